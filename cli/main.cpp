@@ -1,0 +1,204 @@
+// kestrum: the worksheet front end.  Loads the module as a host does,
+// registers its functions once and evaluates expressions through the
+// bridge's NumericEvaluation, one result line per expression.
+#include <unistd.h>
+
+#include <cstdio>
+#include <iostream>
+#include <map>
+#include <string>
+
+#include "cli/expression.h"
+#include "cli/module_loader.h"
+
+using namespace kestrum::cli;
+using Tabrix::Math::Numeric::TComplex;
+using Tabrix::Math::Numeric::TMatrix;
+using Tabrix::Math::Numeric::TNumber;
+
+namespace {
+
+constexpr const char* VERSION = "kestrum 0.1.0";
+
+void usage(std::FILE* out) {
+    std::fputs(
+        "usage: kestrum [--module PATH] [EXPR... | -]\n"
+        "       kestrum --list | --help NAME | --help | --version\n"
+        "\n"
+        "Evaluates each EXPR and prints one result line for each.  With no EXPR, or\n"
+        "with -, reads one expression per line from standard input.\n"
+        "\n"
+        "Expressions: numbers (0.5, .5, 1e-300), imaginary literals (2i), inf, nan,\n"
+        "pi, + - * / ^, parentheses and calls such as Jv(0.5, 1+2i).\n"
+        "Exit status: 0 when every expression evaluated, 1 when any failed, 2 for a\n"
+        "usage error.\n",
+        out);
+}
+
+// The registered functions, by name and argument count, from TermInfos.
+struct Registry {
+    const Module* module;
+    std::map<std::string, std::vector<std::size_t>> arities;  // name -> counts offered
+
+    std::string parameters(const Tabrix::Manager::TermInfo& t) const {
+        const std::string& d = t.Description;
+        if (d.rfind("[ ", 0) == 0) {
+            auto end = d.find(" ] ");
+            if (end != std::string::npos) return d.substr(2, end - 2);
+        }
+        return "";
+    }
+
+    std::string description(const Tabrix::Manager::TermInfo& t) const {
+        const std::string& d = t.Description;
+        if (d.rfind("[ ", 0) == 0) {
+            auto end = d.find(" ] ");
+            if (end != std::string::npos) return d.substr(end + 3);
+        }
+        if (d.rfind("[...] ", 0) == 0) return d.substr(6);
+        return d;
+    }
+};
+
+Value callFunction(const Module& m, const std::string& name, const std::vector<std::complex<double>>& args) {
+    std::vector<TNumber> numbers;
+    numbers.reserve(args.size());
+    for (auto z : args) numbers.push_back(TNumber::Complex(z.real(), z.imag()));
+    TNumber result;
+    bool found;
+    try {
+        found = m.NumericEvaluation(Tabrix::Manager::Term(name, static_cast<std::int32_t>(args.size())), numbers,
+                                    result);
+    } catch (const std::exception& e) {
+        throw ExpressionError(e.what());
+    }
+    if (!found) {
+        throw ExpressionError("no function " + name + " with " + std::to_string(args.size()) +
+                              (args.size() == 1 ? " argument" : " arguments"));
+    }
+    Value v;
+    if (auto* matrix = dynamic_cast<const TMatrix*>(result.obj.get())) {
+        v.isMatrix = true;
+        v.rows = matrix->unit.GetLength(0);
+        v.cols = matrix->unit.GetLength(1);
+        for (int r = 0; r < v.rows; ++r)
+            for (int c = 0; c < v.cols; ++c) {
+                TComplex z = matrix->unit.at(r, c).ToComplex();
+                v.items.emplace_back(z.Re.ToDouble(), z.Im.ToDouble());
+            }
+        return v;
+    }
+    TComplex z = result.ToComplex();
+    v.scalar = {z.Re.ToDouble(), z.Im.ToDouble()};
+    return v;
+}
+
+// Evaluates one line; returns false when it failed.
+bool evaluateLine(const Module& m, const std::string& line, std::string& out) {
+    bool blank = line.find_first_not_of(" \t\r") == std::string::npos;
+    if (blank) {
+        out.clear();
+        return true;
+    }
+    try {
+        NodePtr tree = parse(line);
+        Value v = evaluate(*tree, [&](const std::string& name, const std::vector<std::complex<double>>& args) {
+            return callFunction(m, name, args);
+        });
+        out = formatValue(v);
+        return true;
+    } catch (const std::exception& e) {
+        out = std::string("error: ") + e.what();
+        return false;
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string modulePath = defaultModulePath();
+    std::vector<std::string> exprs;
+    bool list = false, fromStdin = false;
+    std::string helpName;
+    bool helpFunction = false;
+
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--version") {
+            std::puts(VERSION);
+            return 0;
+        } else if (a == "--help" || a == "-h") {
+            if (i + 1 < argc) {
+                helpFunction = true;
+                helpName = argv[++i];
+            } else {
+                usage(stdout);
+                return 0;
+            }
+        } else if (a == "--list") {
+            list = true;
+        } else if (a == "--module") {
+            if (i + 1 >= argc) {
+                std::fputs("kestrum: --module needs a path\n", stderr);
+                return 2;
+            }
+            modulePath = argv[++i];
+        } else if (a == "-") {
+            fromStdin = true;
+        } else if (a == "--") {
+            for (++i; i < argc; ++i) exprs.push_back(argv[i]);
+        } else if (a.size() > 1 && a[0] == '-' && a[1] == '-') {
+            std::fprintf(stderr, "kestrum: unknown option %s\n", a.c_str());
+            usage(stderr);
+            return 2;
+        } else {
+            exprs.push_back(a);
+        }
+    }
+
+    Module m;
+    std::string error;
+    if (!loadModule(modulePath, m, error)) {
+        std::fprintf(stderr, "kestrum: cannot load the module: %s\n", error.c_str());
+        return 2;
+    }
+    m.Initialize();
+
+    if (list || helpFunction) {
+        Registry reg{&m, {}};
+        bool found = false;
+        for (const auto& t : *m.TermInfos) {
+            if (helpFunction && t.Name != helpName) continue;
+            found = true;
+            std::printf("%s(%s)\n    %s\n", t.Name.c_str(), reg.parameters(t).c_str(), reg.description(t).c_str());
+        }
+        if (helpFunction && !found) {
+            std::fprintf(stderr, "kestrum: no function %s\n", helpName.c_str());
+            return 2;
+        }
+        return 0;
+    }
+
+    bool ok = true;
+    std::string out;
+    if (exprs.empty() || fromStdin) {
+        const bool tty = isatty(STDIN_FILENO);
+        std::string line;
+        for (;;) {
+            if (tty) {
+                std::fputs("kestrum> ", stdout);
+                std::fflush(stdout);
+            }
+            if (!std::getline(std::cin, line)) break;
+            ok = evaluateLine(m, line, out) && ok;
+            std::puts(out.c_str());
+            std::fflush(stdout);
+        }
+        if (tty) std::puts("");
+    }
+    for (const auto& e : exprs) {
+        ok = evaluateLine(m, e, out) && ok;
+        std::puts(out.c_str());
+    }
+    return ok ? 0 : 1;
+}

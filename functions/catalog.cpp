@@ -1,0 +1,68 @@
+// The catalog in registration order.  Each record joins the bridge's
+// registration list when the module loads.
+#include "functions/catalog.h"
+
+#include "bridge/manager.h"
+#include "functions/wrappers.h"
+
+namespace kestrum::functions {
+
+namespace {
+
+// A record whose result and arguments are all complex scalars; the argument
+// count is the wrapper's arity.
+template <class... Args>
+tagFUNCTIONINFO scalar(const char* name, const char* parameters, const char* description,
+                       std::int32_t (*entry)(S*, Args...)) {
+    tagFUNCTIONINFO r{};
+    r.lpstrName = name;
+    r.lpstrParameters = parameters;
+    r.lpstrDescription = description;
+    r.lpfnMyCFunction = reinterpret_cast<LPCFUNCTION>(entry);
+    r.returnType = COMPLEX_SCALAR;
+    r.nArgs = sizeof...(Args);
+    for (std::uint32_t i = 0; i < r.nArgs; ++i) r.argType[i] = COMPLEX_SCALAR;
+    return r;
+}
+
+tagFUNCTIONINFO CatalogTable[] = {
+    // Bessel, Hankel, Airy and Struve functions.
+
+    // Gamma family.
+
+    // Incomplete gamma and beta, hypergeometric functions.
+
+    // Elliptic integrals, Jacobian functions, Carlson's integrals.
+
+    // Integrals, dilogarithm and zeta.
+
+    // Legendre functions and spherical harmonics.
+
+    // Utilities.
+    scalar("round", "x", "Round real x to nearest or even integer number.", arrotFunction),
+    scalar("signum", "x", "Sign of x.", signumFunction),
+    scalar("csgn", "x", "Complex sign of x.", csgnFunction),
+
+    // Semifactorial.
+
+    // The partial-loss switch.
+    scalar("mask", "x",
+           "Masks and unmasks the partial loss of precision error. If called with x = 0 that error "
+           "message is disabled, if called with x != 0 that error message is enabled. Returns the "
+           "previous state; default is unmasked.",
+           maskFunction),
+};
+
+struct Registration {
+    Registration() {
+        for (auto& record : CatalogTable) Porvane::FunctionList().push_back(&record);
+    }
+} registration;
+
+} // namespace
+
+std::span<const tagFUNCTIONINFO> Catalog() {
+    return CatalogTable;
+}
+
+} // namespace kestrum::functions
