@@ -3,7 +3,11 @@
 #include "functions/catalog.h"
 
 #include "bridge/manager.h"
-#include "functions/wrappers.h"
+#include "functions/elliptic_wrappers.h"
+#include "functions/gamma_wrappers.h"
+#include "functions/incomplete_wrappers.h"
+#include "functions/integral_wrappers.h"
+#include "functions/utility_wrappers.h"
 
 namespace kestrum::functions {
 
@@ -28,15 +32,21 @@ tagFUNCTIONINFO scalar(const char* name, const char* parameters, const char* des
 tagFUNCTIONINFO CatalogTable[] = {
     // Bessel, Hankel, Airy and Struve functions.
 
+
     // Gamma family.
+
 
     // Incomplete gamma and beta, hypergeometric functions.
 
+
     // Elliptic integrals, Jacobian functions, Carlson's integrals.
+
 
     // Integrals, dilogarithm and zeta.
 
+
     // Legendre functions and spherical harmonics.
+
 
     // Utilities.
     scalar("round", "x", "Round real x to nearest or even integer number.", arrotFunction),
@@ -44,6 +54,7 @@ tagFUNCTIONINFO CatalogTable[] = {
     scalar("csgn", "x", "Complex sign of x.", csgnFunction),
 
     // Semifactorial.
+
 
     // The partial-loss switch.
     scalar("mask", "x",

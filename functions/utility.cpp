@@ -1,7 +1,7 @@
 // The four utility functions: rounding half to even, the sign, the complex
 // sign and the partial-loss switch.
 #include "functions/error_model.h"
-#include "functions/wrappers.h"
+#include "functions/utility_wrappers.h"
 #include "kernels/foundation.h"
 
 namespace kestrum::functions {

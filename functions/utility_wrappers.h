@@ -1,6 +1,6 @@
-// Entry points of the user functions, one per catalog record, named after the
-// record's identifier.  Each takes the result record and one record per
-// argument and returns a result code.
+// Entry points of the utility functions. Every wrapper takes the result
+// record and one record per argument and returns a result code; it is
+// named after its catalog record identifier followed by "Function".
 #pragma once
 
 #include <cstdint>

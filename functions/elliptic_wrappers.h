@@ -1,0 +1,10 @@
+// Elliptic, Jacobian and Carlson user functions.
+#pragma once
+
+#include <cstdint>
+
+#include "bridge/records.h"
+
+namespace kestrum::functions {
+
+} // namespace kestrum::functions

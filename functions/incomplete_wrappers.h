@@ -1,0 +1,10 @@
+// Incomplete gamma and beta, and hypergeometric user functions.
+#pragma once
+
+#include <cstdint>
+
+#include "bridge/records.h"
+
+namespace kestrum::functions {
+
+} // namespace kestrum::functions

@@ -1,0 +1,10 @@
+// Integral, dilogarithm and zeta user functions.
+#pragma once
+
+#include <cstdint>
+
+#include "bridge/records.h"
+
+namespace kestrum::functions {
+
+} // namespace kestrum::functions

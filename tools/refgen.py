@@ -1,0 +1,62 @@
+"""Shared writer for the reference tables under tests/data.
+
+Every generator (tools/gen_*.py) is run with /usr/bin/python3, which has
+mpmath (Debian's python3-mpmath).  It builds rows with row(), then calls
+write().  A table file is
+
+    # comment lines
+    function,region,a_re,a_im[,b_re,b_im...],re,im
+    lgam,positive,0.5,0,0.5723649429247000870717136756765293558,0
+
+Inputs are exact doubles in round-trip text (repr); expected values carry
+30 significant digits, computed with mpmath at 60 digits unless a
+generator asks for more.  Generators are deterministic: they draw points
+from random.Random(seed) with a fixed seed, so a rerun rewrites the same
+files.
+"""
+import os
+import mpmath
+
+mpmath.mp.dps = 60
+DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "data")
+
+
+def fmt_in(x):
+    """An input as exact round-trip text of a double."""
+    x = float(x)
+    if x == int(x) and abs(x) < 1e16:
+        return repr(x).replace(".0", "") if repr(x).endswith(".0") else repr(x)
+    return repr(x)
+
+
+def fmt_out(v, digits=30):
+    """An expected value to `digits` significant digits."""
+    return mpmath.nstr(mpmath.mpf(v), digits, strip_zeros=False)
+
+
+def row(function, region, args, value):
+    """One table row.  args: numbers (float or complex), value: an mpmath
+    number (real or complex)."""
+    fields = [function, region]
+    for a in args:
+        c = complex(a)
+        fields += [fmt_in(c.real), fmt_in(c.imag)]
+    v = mpmath.mpc(value)
+    fields += [fmt_out(v.real), fmt_out(v.imag) if v.imag != 0 else "0"]
+    return ",".join(fields)
+
+
+def write(name, nargs, rows, comment):
+    """Write tests/data/<name>.ref.csv."""
+    path = os.path.join(DATA, name + ".ref.csv")
+    header = ["function", "region"]
+    for i in range(nargs):
+        header += ["a%d_re" % (i + 1), "a%d_im" % (i + 1)]
+    header += ["re", "im"]
+    with open(path, "w") as f:
+        for line in comment.strip().splitlines():
+            f.write("# " + line + "\n")
+        f.write(",".join(header) + "\n")
+        for r in rows:
+            f.write(r + "\n")
+    print("wrote %s (%d rows)" % (os.path.relpath(path), len(rows)))
