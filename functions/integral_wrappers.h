@@ -7,4 +7,6 @@
 
 namespace kestrum::functions {
 
+using S = tagCOMPLEXSCALAR;
+
 } // namespace kestrum::functions
