@@ -80,7 +80,7 @@ TEST(Exports, ModuleIgnoresAnotherRoundLoadedFirst) {
     EXPECT_EQ(evalRound(m, -3.5), -4.0);
 
     // The same with the other library preloaded into the command itself.
-    std::string out = run("LD_PRELOAD='" KESTRUM_INTERPOSER "' '" KESTRUM_CLI "' 'round(2.5)' 'round(0.5)' 2>&1");
+    std::string out = run("ASAN_OPTIONS=\"$ASAN_OPTIONS:verify_asan_link_order=0\" LD_PRELOAD='" KESTRUM_INTERPOSER "' '" KESTRUM_CLI "' 'round(2.5)' 'round(0.5)' 2>&1");
     EXPECT_EQ(out, "2\n0\n");
 }
 
