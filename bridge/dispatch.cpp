@@ -147,11 +147,16 @@ std::int32_t call(LPCFUNCTION f, std::uint32_t n, void* const* s) {
 
 bool Manager::NumericEvaluation(const Tabrix::Manager::Term& value, const std::vector<TNumber>& args,
                                 TNumber& result) {
-    // 1. Lookup: first copy with the exact name and argument count.
+    // 1. Lookup: first copy with the exact name and argument count.  The
+    // count is compared first, then the first character, then the name with
+    // strcmp, which stops at the first difference; the length test keeps the
+    // match exact for a term text with an embedded NUL.
     const FunctionInfo* info = nullptr;
+    const char* const wanted = value.Text.c_str();
     for (const auto& f : FuncInfos) {
-        if (f && f->lpstrName && value.Text == f->lpstrName &&
-            static_cast<std::int64_t>(f->nArgs) == value.ArgsCount) {
+        if (f && f->lpstrName && static_cast<std::int64_t>(f->nArgs) == value.ArgsCount &&
+            f->lpstrName[0] == wanted[0] && std::strcmp(wanted, f->lpstrName) == 0 &&
+            value.Text.size() == std::strlen(f->lpstrName)) {
             info = f.get();
             break;
         }
