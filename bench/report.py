@@ -133,7 +133,7 @@ def main():
     out.append("")
     out.append("Each cell is the time of one call in nanoseconds: the mean over a fixed vector of "
                "argument tuples drawn once per row (the same vector for every column), timed for at "
-               "least %s s. *kernel*: the kestrum kernel called directly; *wrapper*: the user "
+               "least %s s in each of three repetitions, of which the median is shown. *kernel*: the kestrum kernel called directly; *wrapper*: the user "
                "function called through its catalog record's entry point; *bridge*: the full "
                "`Porvane::Manager::NumericEvaluation` path a host takes, host numbers in and out. "
                "Boost.Math runs with a policy that computes in double precision and does not "
