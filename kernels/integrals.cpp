@@ -399,16 +399,19 @@ std::int32_t shichi(double x, double* si, double* ci) {
         // Shi and Chi both equal Ei(x)/2 here (they differ by E_1(x), below
         // e^-2x of their size): e^x/(2x) times the asymptotic series
         // sum k!/x^k, whose terms fall below 2^-53 long before they grow.
-        double sum = 1.0;
-        double term = 1.0;
-        for (int k = 1; k < 60; ++k) {
-            term *= k / x;
-            sum += term;
-            if (term < MACHEP * sum) break;
+        double v = INF;
+        if (!(x >= 720.0)) {  // NaN goes through and stays NaN
+            double sum = 1.0;
+            double term = 1.0;
+            for (int k = 1; k < 60; ++k) {
+                term *= k / x;
+                sum += term;
+                if (term < MACHEP * sum) break;
+            }
+            // e^x overflows before the value does (x up to about 717.1).
+            const double h = std::exp(0.5 * x);
+            v = h * (sum / (2.0 * x)) * h;
         }
-        // e^x overflows before the value does (x up to about 717).
-        const double h = std::exp(0.5 * x);
-        double v = h * (sum / (2.0 * x)) * h;
         if (std::isinf(v)) {
             mtherr("shichi", KERR_OVERFLOW);
             v = MAXNUM;

@@ -110,7 +110,12 @@ double zetaNegative(double x) {
     if (std::fmod(x, 2.0) == 0.0) return 0.0;  // trivial zeros; all |x| >= 2^53
     // zeta(x) = -1/2 - ln(2 pi) x/2 + O(x^2); here 1 - x would round to 1.
     if (x > -0x1p-30) return -0.5 - LS2P * x;
+    // s = 1 - x is rounded when it crosses a power of two; e is the part
+    // lost, and gamma(s + e) = gamma(s) (1 + psi(s) e) puts it back (an
+    // error of psi(s) e would reach 20 units near x = -16).
     const double s = 1.0 - x;
+    const double sb = s - 1.0;
+    const double e = (1.0 - (s - sb)) + (-x - sb);
     const double sn = sinHalfPi(x);
     if (s > 340.0) {
         // |zeta(x)| exceeds 1e400 even next to a trivial zero.
@@ -120,12 +125,16 @@ double zetaNegative(double x) {
     const double zs = s <= 10.0 ? zetaNearPole(s, -x) : 1.0 + zetac(s);
     double b;
     if (s <= 171.0) {
-        b = sn * expProduct(x, LN2PI_HI, LN2PI_LO) * gamma(s) * zs / PI;
+        const double g = gamma(s) * (1.0 + psi(s) * e);
+        b = sn * expProduct(x, LN2PI_HI, LN2PI_LO) * g * zs / PI;
     } else {
         // gamma(s) = 2^(s-1) gamma(s/2) gamma(s/2 + 1/2)/sqrt(pi), and
         // (2 pi)^x 2^(s-1) = pi^x.
+        // (2 pi)^x 2^(s-1) = pi^x.  The lost part e of s moves both gamma
+        // values by e/2: d/ds ln(gamma(s/2) gamma(s/2 + 1/2)) = psi(s) - ln 2.
         const double h = expProduct(0.5 * x, LNPI_HI, LNPI_LO);
-        b = sn * zs / PI_SQRTPI * (h * gamma(0.5 * s)) * (h * gamma(0.5 * s + 0.5));
+        const double c = 1.0 + (psi(s) - LOGE2) * e;
+        b = sn * zs * c / PI_SQRTPI * (h * gamma(0.5 * s)) * (h * gamma(0.5 * s + 0.5));
     }
     if (std::isinf(b)) {
         mtherr("zetac", KERR_OVERFLOW);
