@@ -43,7 +43,20 @@ tagFUNCTIONINFO CatalogTable[] = {
 
 
     // Integrals, dilogarithm and zeta.
-
+    scalar("Dawson", "x", "Dawson's Integral of real argument.", DawsonFunction),
+    scalar("FresnelC", "x", "Fresnel integral C(x) of real argument.", FresnelCFunction),
+    scalar("FresnelS", "x", "Fresnel integral S(x) of real argument.", FresnelSFunction),
+    scalar("dilog", "x", "Dilogarithm function of real argument.", dilogFunction),
+    scalar("Zeta", "x", "Riemann zeta function of real argument. x must be positive", RiezetaFunction),
+    scalar("Zeta2", "x,q",
+           "Riemann zeta function of two arguments. It is the sum, for k integer ranging from 0 to "
+           "infinity, of (k+q)^-x where q is a positive integer and x > 1.",
+           Riezeta2Function),
+    scalar("Ei", "n,x", "Exponential integral Ei. n in an integer, x is real.", expintFunction),
+    scalar("Si", "x", "Sine integral of real argument.", sinintFunction),
+    scalar("Ci", "x", "Cosine integral of real argument.", cosintFunction),
+    scalar("Shi", "x", "Hyperbolic sine integral of real argument.", sinhintFunction),
+    scalar("Chi", "x", "Hyperbolic cosine integral of real argument.", coshintFunction),
 
     // Legendre functions and spherical harmonics.
 
