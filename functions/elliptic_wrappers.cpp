@@ -77,9 +77,12 @@ std::int32_t LegFFunction(S* c, const S* x, const S* k) {
     if (ak > 1.0 && std::isfinite(ak)) {
         // Reciprocal modulus: F(phi | k^2) = F(psi | 1/k^2) / |k| with
         // sin psi = |k| x, taken from x itself rather than from sin(asin x).
-        // Where |k x| > 1 the integrand turns imaginary: no real value.
+        // Where |k x| > 1 the integrand turns imaginary: no real value.  The
+        // test is on the exact product, whose rounding could reach 1 from
+        // above.
         const double s = ak * x->real;
-        if (std::fabs(s) > 1.0) return DOMAIN_1;
+        const double e = std::fma(ak, std::fabs(x->real), -std::fabs(s));
+        if (std::fabs(s) > 1.0 || (std::fabs(s) == 1.0 && e > 0.0)) return DOMAIN_1;
         c->real = kernels::ellik(std::asin(s), 1.0 / (ak * ak)) / ak;
         return takeError();
     }
@@ -93,9 +96,13 @@ std::int32_t LegPFunction(S* c, const S* x, const S* n, const S* k) {
     if (isComplex(n)) return resultCode(2, MUST_BE_REAL);
     if (isComplex(k)) return resultCode(3, MUST_BE_REAL);
     const double s = x->real;
+    // 1 - x^2 and 1 - k^2 x^2 as products of the two factors, with the
+    // rounding error of k x carried into them: accurate also where the
+    // factors nearly vanish.
     const double ks = k->real * s;
-    // 1 - x^2 and 1 - k^2 x^2 as products, exact near their zeros.
-    const std::int32_t code = thirdKind(c, (1.0 - s) * (1.0 + s), (1.0 - ks) * (1.0 + ks), n->real * s * s);
+    const double ke = std::fma(k->real, s, -ks);
+    const double Y = ((1.0 - ks) - ke) * ((1.0 + ks) + ke);
+    const std::int32_t code = thirdKind(c, (1.0 - s) * (1.0 + s), Y, n->real * s * s);
     if (code != 0) return code;
     c->real *= s;
     return 0;

@@ -203,7 +203,11 @@ double ellie(double phi, double m) {
     double a = 1.0 - m;
     const double E = completeE(m);
     double value;
-    if (a == 0.0) {
+    if (npio2 == 0.0 && phi < 1e-4 && std::fabs(m) * phi * phi < 1e-8) {
+        // Small amplitude: E = phi - m phi^3 / 6 + O(m phi^5), the next
+        // term below rounding; the Landen sum would lose a few digits here.
+        value = phi - m * phi * phi * phi / 6.0;
+    } else if (a == 0.0) {
         value = std::sin(phi);
     } else {
         double t = std::tan(phi);
@@ -230,10 +234,12 @@ double ellie(double phi, double m) {
                 phi = phi + std::atan(t * r) + mod * PI;
                 mod = static_cast<int>((phi + PIO2) / PI);
                 t = nextTangent(t, r);
-                c = (a - b) / 2.0;
                 const double g = std::sqrt(a * b);
                 a = (a + b) / 2.0;
                 b = g;
+                // (a - b)/2 of the old pair, without its cancellation:
+                // c1 = m / (4 a1), c(n+1) = c(n)^2 / (4 a(n+1)).
+                c = (pass == 0 ? m : c * c) / (4.0 * a);
                 d += d;
                 sum += c * std::sin(phi);
             }
@@ -374,16 +380,16 @@ int ellpj(double u, double m, double* sn, double* cn, double* dn, double* ph) {
 
     // Backward recurrence for the amplitude.
     double phi = twon * a[i] * u;
-    double prev = phi;
     for (; i > 0; --i) {
         const double t = c[i] * std::sin(phi) / a[i];
-        prev = phi;
         phi = (std::asin(t) + phi) / 2.0;
     }
     *sn = std::sin(phi);
-    const double t = std::cos(phi);
-    *cn = t;
-    const double d = t / std::cos(phi - prev);
+    *cn = std::cos(phi);
+    // dn^2 = 1 - m + m cn^2, a sum of positive terms: dn keeps the
+    // accuracy of cn or better, where the quotient of cos(phi) by the cosine
+    // of the last phase step would lose it.
+    const double d = std::sqrt((1.0 - m) + m * *cn * *cn);
     *dn = d > 1.0 ? 1.0 : d;
     *ph = phi;
     return 0;
