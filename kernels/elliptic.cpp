@@ -48,8 +48,8 @@ static const double QE[10] = {
 // one unit in the last place of the secular part phi K / (pi/2).
 constexpr double REDUCE_LIMIT = 4503599627370496.0 * PIO2;  // 2^52 pi/2
 
-// Ample for the AGM at any parameter: it converges in about 10 passes for
-// 0 < m < 1 and in about 15 for m down to -1e308.
+// Ample for the AGM at any parameter: it converges in at most 9 passes for
+// 0 < m < 1 and in 13 for m down to -1e308.
 constexpr int AGM_PASSES = 64;
 
 // K(m) and E(m) for m <= 1; below 0 through the imaginary-modulus
@@ -67,8 +67,8 @@ double completeE(double m) {
     return ellpe(1.0 / s) * std::sqrt(s);
 }
 
-// Rounds the amplitude to the nearest lower even multiple of pi/2, as the
-// Landen iteration wants |phi| <= pi/2; returns the multiple.
+// Takes the nearest even multiple of pi/2 off the amplitude, leaving it in
+// [-pi/2, pi/2) as the Landen iteration wants; returns the multiple.
 double reduceAmplitude(double& phi) {
     double npio2 = std::floor(phi / PIO2);
     if (std::fmod(npio2, 2.0) != 0.0) npio2 += 1.0;

@@ -1,6 +1,6 @@
 // The elliptic integrals, Carlson's integrals and the Jacobian functions
 // against the peer library's tables (../shared/peer-data): Legendre-form
-// integrals take the modulus k and Boost's characteristic n with the minus
+// integrals take the modulus k and the characteristic n with the minus
 // sign, as ours; Carlson's forms are the same; the Jacobian tables take the
 // modulus k.  Every row inside the domain our functions accept must agree
 // within the table's bound (units of 2^-52); every row outside it (|k| > 1,

@@ -187,7 +187,7 @@ TEST(EllipticMessages, BadInputGivesItsMessage) {
         {"Rf", {1, -1, 1}, "domain: [2]"},
         {"Rf", {1, 1, -1}, "domain: [3]"},
         {"Rf", {1, 0, 0}, "domain: [1]"},
-        {"Rf", {0, 0, 0}, "domain: [1]"},
+        {"Rf", {0, 0, 1}, "domain: [1]"},
         {"Rf", {4e307, 1, 1}, "domain: [1]"},
         {"Rf", {1, inf, 1}, "domain: [1]"},
         {"Rd", {1, 1, 0}, "domain: [3]"},
@@ -294,8 +294,27 @@ TEST(Carlson, SymmetricPointsAndSpecialValues) {
     std::int32_t ierr = 1;
     EXPECT_DOUBLE_EQ(carlson::rc_(&x, &y, &tol, &ierr), 1.0 / 3);
     EXPECT_EQ(ierr, 0);
-    const double zero = 0;
+    const double zero = 0, one = 1, neg = -1;
     carlson::rc_(&x, &zero, &tol, &ierr);
+    EXPECT_EQ(ierr, 1);
+    // A zero pair, a zero third argument of RD, a zero p, a negative one.
+    carlson::rf_(&zero, &zero, &one, &tol, &ierr);
+    EXPECT_EQ(ierr, 1);
+    carlson::rd_(&zero, &zero, &one, &tol, &ierr);
+    EXPECT_EQ(ierr, 1);
+    carlson::rd_(&one, &one, &zero, &tol, &ierr);
+    EXPECT_EQ(ierr, 1);
+    carlson::rj_(&zero, &zero, &one, &one, &tol, &ierr);
+    EXPECT_EQ(ierr, 1);
+    carlson::rj_(&one, &one, &one, &zero, &tol, &ierr);
+    EXPECT_EQ(ierr, 1);
+    carlson::rc_(&neg, &one, &tol, &ierr);
+    EXPECT_EQ(ierr, 1);
+    carlson::rf_(&one, &neg, &one, &tol, &ierr);
+    EXPECT_EQ(ierr, 1);
+    carlson::rd_(&neg, &one, &one, &tol, &ierr);
+    EXPECT_EQ(ierr, 1);
+    carlson::rj_(&one, &one, &neg, &one, &tol, &ierr);
     EXPECT_EQ(ierr, 1);
 }
 
@@ -449,6 +468,8 @@ TEST(EllipticKernels, JacobianExpansionsHoldFarOut) {
     EXPECT_LE(ulps(s1, sn), 8);
     EXPECT_LE(ulps(c1, cn), 64);
     EXPECT_LE(ulps(d1, dn), 64);
+    // Eight AGM steps reach every parameter left to the AGM: no report.
+    EXPECT_EQ(merror, NO_ERROR);
 }
 
 } // namespace
