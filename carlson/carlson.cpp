@@ -1,0 +1,204 @@
+// Carlson's symmetric elliptic integrals by the duplication theorem: each
+// pass replaces every argument a by (a + lambda)/4, which leaves the
+// integral unchanged (up to a known term for RD and RJ) and draws the
+// arguments towards their mean; once every relative deviation from the
+// mean is below errtol, a short Taylor series in the deviations finishes
+// the job.
+#include "carlson/carlson.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace kestrum::carlson {
+
+namespace {
+
+const double NaN = std::numeric_limits<double>::quiet_NaN();
+
+// Upper bound on duplication passes.  Valid arguments need far fewer: RC,
+// RF and RD at most 15 over their whole accepted range, RJ at most about
+// 345 (x, y, z at the bottom of the range and p at the top, where p
+// shrinks by a factor of 4 per pass while x, y, z stay put).  The cap only
+// stops a loop whose tolerance is not a positive number.
+constexpr int MAX_PASSES = 1000;
+
+bool anyNaN(double a, double b) { return std::isnan(a) || std::isnan(b); }
+bool anyNaN(double a, double b, double c) { return anyNaN(a, b) || std::isnan(c); }
+
+} // namespace
+
+double rc_(const double* x, const double* y, const double* errtol, std::int32_t* ierr) {
+    static const double lolim = 1.113e-307;
+    static const double uplim = 3.59e307;
+    static const double c1 = 0.1428571428571428;  // 1/7
+    static const double c2 = 0.4090909090909091;  // 9/22
+
+    *ierr = 1;
+    if (anyNaN(*x, *y)) return NaN;
+    if (*x < 0.0 || *y <= 0.0) return NaN;
+    if (*x + *y < lolim) return NaN;
+    if (std::max(*x, *y) > uplim) return NaN;
+    *ierr = 0;
+
+    double xn = *x, yn = *y, mu = 0.0, sn = 0.0;
+    for (int pass = 0;; ++pass) {
+        mu = (xn + yn + yn) / 3.0;
+        sn = (yn + mu) / mu - 2.0;
+        if (std::fabs(sn) < *errtol) break;
+        if (pass == MAX_PASSES) {
+            *ierr = 1;
+            return NaN;
+        }
+        const double lamda = 2.0 * std::sqrt(xn) * std::sqrt(yn) + yn;
+        xn = (xn + lamda) * 0.25;
+        yn = (yn + lamda) * 0.25;
+    }
+    const double s = sn * sn * (0.3 + sn * (c1 + sn * (0.375 + sn * c2)));
+    return (1.0 + s) / std::sqrt(mu);
+}
+
+double rf_(const double* x, const double* y, const double* z, const double* errtol, std::int32_t* ierr) {
+    static const double lolim = 1.113e-307;
+    static const double uplim = 3.59e307;
+    static const double c1 = 0.04166666666666666;  // 1/24
+    static const double c2 = 0.06818181818181818;  // 3/44
+    static const double c3 = 0.07142857142857142;  // 1/14
+
+    *ierr = 1;
+    if (anyNaN(*x, *y, *z)) return NaN;
+    if (std::min({*x, *y, *z}) < 0.0) return NaN;
+    if (std::min({*x + *y, *x + *z, *y + *z}) < lolim) return NaN;
+    if (std::max({*x, *y, *z}) > uplim) return NaN;
+    *ierr = 0;
+
+    double xn = *x, yn = *y, zn = *z;
+    double mu = 0.0, xndev = 0.0, yndev = 0.0, zndev = 0.0;
+    for (int pass = 0;; ++pass) {
+        mu = (xn + yn + zn) / 3.0;
+        xndev = 2.0 - (mu + xn) / mu;
+        yndev = 2.0 - (mu + yn) / mu;
+        zndev = 2.0 - (mu + zn) / mu;
+        const double epslon = std::max({std::fabs(xndev), std::fabs(yndev), std::fabs(zndev)});
+        if (epslon < *errtol) break;
+        if (pass == MAX_PASSES) {
+            *ierr = 1;
+            return NaN;
+        }
+        const double xnroot = std::sqrt(xn), ynroot = std::sqrt(yn), znroot = std::sqrt(zn);
+        const double lamda = xnroot * (ynroot + znroot) + ynroot * znroot;
+        xn = (xn + lamda) * 0.25;
+        yn = (yn + lamda) * 0.25;
+        zn = (zn + lamda) * 0.25;
+    }
+    const double e2 = xndev * yndev - zndev * zndev;
+    const double e3 = xndev * yndev * zndev;
+    const double s = 1.0 + (c1 * e2 - 0.1 - c2 * e3) * e2 + c3 * e3;
+    return s / std::sqrt(mu);
+}
+
+double rd_(const double* x, const double* y, const double* z, const double* errtol, std::int32_t* ierr) {
+    static const double lolim = 6.28e-206;
+    static const double uplim = 2.72e202;
+    static const double c1 = 0.2142857142857143;  // 3/14
+    static const double c2 = 0.1666666666666667;  // 1/6
+    static const double c3 = 0.4090909090909091;  // 9/22
+    static const double c4 = 0.1153846153846154;  // 3/26
+
+    *ierr = 1;
+    if (anyNaN(*x, *y, *z)) return NaN;
+    if (std::min(*x, *y) < 0.0) return NaN;
+    if (std::min(*x + *y, *z) < lolim) return NaN;
+    if (std::max({*x, *y, *z}) > uplim) return NaN;
+    *ierr = 0;
+
+    double xn = *x, yn = *y, zn = *z;
+    double sigma = 0.0, power4 = 1.0;
+    double mu = 0.0, xndev = 0.0, yndev = 0.0, zndev = 0.0;
+    for (int pass = 0;; ++pass) {
+        mu = (xn + yn + 3.0 * zn) * 0.2;
+        xndev = (mu - xn) / mu;
+        yndev = (mu - yn) / mu;
+        zndev = (mu - zn) / mu;
+        const double epslon = std::max({std::fabs(xndev), std::fabs(yndev), std::fabs(zndev)});
+        if (epslon < *errtol) break;
+        if (pass == MAX_PASSES) {
+            *ierr = 1;
+            return NaN;
+        }
+        const double xnroot = std::sqrt(xn), ynroot = std::sqrt(yn), znroot = std::sqrt(zn);
+        const double lamda = xnroot * (ynroot + znroot) + ynroot * znroot;
+        sigma += power4 / (znroot * (zn + lamda));
+        power4 *= 0.25;
+        xn = (xn + lamda) * 0.25;
+        yn = (yn + lamda) * 0.25;
+        zn = (zn + lamda) * 0.25;
+    }
+    const double ea = xndev * yndev;
+    const double eb = zndev * zndev;
+    const double ec = ea - eb;
+    const double ed = ea - 6.0 * eb;
+    const double ef = ed + ec + ec;
+    const double s1 = ed * (-c1 + 0.25 * c3 * ed - 1.5 * c4 * zndev * ef);
+    const double s2 = zndev * (c2 * ef + zndev * (-c3 * ec + zndev * c4 * ea));
+    return 3.0 * sigma + power4 * (1.0 + s1 + s2) / (mu * std::sqrt(mu));
+}
+
+double rj_(const double* x, const double* y, const double* z, const double* p, const double* errtol,
+           std::int32_t* ierr) {
+    static const double lolim = 4.81e-103;
+    static const double uplim = 9.89e101;
+    static const double c1 = 0.2142857142857143;  // 3/14
+    static const double c2 = 0.3333333333333333;  // 1/3
+    static const double c3 = 0.1363636363636364;  // 3/22
+    static const double c4 = 0.1153846153846154;  // 3/26
+
+    *ierr = 1;
+    if (anyNaN(*x, *y, *z) || std::isnan(*p)) return NaN;
+    if (std::min({*x, *y, *z}) < 0.0) return NaN;
+    if (std::min({*x + *y, *x + *z, *y + *z, *p}) < lolim) return NaN;
+    if (std::max({*x, *y, *z, *p}) > uplim) return NaN;
+    *ierr = 0;
+
+    double xn = *x, yn = *y, zn = *z, pn = *p;
+    double sigma = 0.0, power4 = 1.0;
+    const double etolrc = 0.5 * *errtol;
+    double mu = 0.0, xndev = 0.0, yndev = 0.0, zndev = 0.0, pndev = 0.0;
+    for (int pass = 0;; ++pass) {
+        mu = (xn + yn + zn + pn + pn) * 0.2;
+        xndev = (mu - xn) / mu;
+        yndev = (mu - yn) / mu;
+        zndev = (mu - zn) / mu;
+        pndev = (mu - pn) / mu;
+        const double epslon =
+            std::max({std::fabs(xndev), std::fabs(yndev), std::fabs(zndev), std::fabs(pndev)});
+        if (epslon < *errtol) break;
+        if (pass == MAX_PASSES) {
+            *ierr = 1;
+            return NaN;
+        }
+        const double xnroot = std::sqrt(xn), ynroot = std::sqrt(yn), znroot = std::sqrt(zn);
+        const double lamda = xnroot * (ynroot + znroot) + ynroot * znroot;
+        double alfa = pn * (xnroot + ynroot + znroot) + xnroot * ynroot * znroot;
+        alfa = alfa * alfa;
+        const double beta = pn * (pn + lamda) * (pn + lamda);
+        sigma += power4 * rc_(&alfa, &beta, &etolrc, ierr);
+        if (*ierr != 0) return NaN;
+        power4 *= 0.25;
+        xn = (xn + lamda) * 0.25;
+        yn = (yn + lamda) * 0.25;
+        zn = (zn + lamda) * 0.25;
+        pn = (pn + lamda) * 0.25;
+    }
+    const double ea = xndev * (yndev + zndev) + yndev * zndev;
+    const double eb = xndev * yndev * zndev;
+    const double ec = pndev * pndev;
+    const double e2 = ea - 3.0 * ec;
+    const double e3 = eb + 2.0 * pndev * (ea - ec);
+    const double s1 = 1.0 + e2 * (-c1 + 0.75 * c3 * e2 - 1.5 * c4 * e3);
+    const double s2 = eb * (0.5 * c2 + pndev * (-c3 - c3 + pndev * c4));
+    const double s3 = pndev * ea * (c2 - pndev * c3) - c2 * pndev * ec;
+    return 3.0 * sigma + power4 * (s1 + s2 + s3) / (mu * std::sqrt(mu));
+}
+
+} // namespace kestrum::carlson

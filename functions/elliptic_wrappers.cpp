@@ -1,0 +1,197 @@
+// Legendre's elliptic integrals of the three kinds, Carlson's integrals and
+// the Jacobian elliptic functions.  The user gives the modulus k; each
+// wrapper hands its kernel the parameter k^2 or the complementary
+// parameter (1 - k)(1 + k).  The third kind is built from Carlson's RF and
+// RJ:  Pi(n; phi | m) = s RF(c^2, 1 - m s^2, 1) + (n s^3 / 3) RJ(c^2, 1 - m s^2, 1, 1 - n s^2)
+// with s = sin phi, c = cos phi.
+#include <cmath>
+
+#include "carlson/carlson.h"
+#include "functions/elliptic_wrappers.h"
+#include "functions/error_model.h"
+#include "kernels/elliptic.h"
+
+namespace kestrum::functions {
+
+namespace {
+
+bool isComplex(const S* a) { return !(a->imag == 0.0); }
+
+const std::int32_t DOMAIN_1 = resultCode(1, DOMAIN);
+
+// x [RF(X, Y, 1) + (n x^2 / 3) RJ(X, Y, 1, 1 - n x^2)] with x = 1 for the
+// complete integral; any refusal by the Carlson routines is a domain error
+// of argument 1.
+std::int32_t thirdKind(S* c, double X, double Y, double nx2) {
+    const double tol = 0.001;
+    const double Z = 1.0;
+    const double P = 1.0 - nx2;
+    std::int32_t ierr = 0;
+    c->real = carlson::rf_(&X, &Y, &Z, &tol, &ierr);
+    if (ierr != 0) return DOMAIN_1;
+    c->real += nx2 * carlson::rj_(&X, &Y, &Z, &P, &tol, &ierr) / 3.0;
+    if (ierr != 0) return DOMAIN_1;
+    return 0;
+}
+
+enum class Jacobi { SN, CN, DN, PHI };
+
+std::int32_t jacobi(S* c, const S* u, const S* k, Jacobi which) {
+    if (isComplex(u)) return resultCode(1, MUST_BE_REAL);
+    if (isComplex(k)) return resultCode(2, MUST_BE_REAL);
+    const double m = k->real * k->real;
+    if (m > 1.0) return resultCode(2, DOMAIN);
+    double sn, cn, dn, ph;
+    kernels::ellpj(u->real, m, &sn, &cn, &dn, &ph);
+    switch (which) {
+    case Jacobi::SN: c->real = sn; break;
+    case Jacobi::CN: c->real = cn; break;
+    case Jacobi::DN: c->real = dn; break;
+    case Jacobi::PHI: c->real = ph; break;
+    }
+    return takeError();
+}
+
+// The checks shared by the complete integrals of the first and second kind.
+std::int32_t checkModulus(const S* k) {
+    if (isComplex(k)) return resultCode(1, MUST_BE_REAL);
+    if (std::fabs(k->real) > 1.0) return DOMAIN_1;
+    return 0;
+}
+
+} // namespace
+
+std::int32_t LegEFunction(S* c, const S* x, const S* k) {
+    if (isComplex(x)) return resultCode(1, MUST_BE_REAL);
+    if (std::fabs(x->real) > 1.0) return DOMAIN_1;
+    if (isComplex(k)) return resultCode(2, MUST_BE_REAL);
+    c->real = kernels::ellie(std::asin(x->real), k->real * k->real);
+    return takeError();
+}
+
+std::int32_t LegFFunction(S* c, const S* x, const S* k) {
+    if (isComplex(x)) return resultCode(1, MUST_BE_REAL);
+    if (std::fabs(x->real) > 1.0) return DOMAIN_1;
+    if (isComplex(k)) return resultCode(2, MUST_BE_REAL);
+    const double ak = std::fabs(k->real);
+    if (ak > 1.0 && std::isfinite(ak)) {
+        // Reciprocal modulus: F(phi | k^2) = F(psi | 1/k^2) / |k| with
+        // sin psi = |k| x, taken from x itself rather than from sin(asin x).
+        // Where |k x| > 1 the integrand turns imaginary: no real value.  The
+        // test is on the exact product, whose rounding could reach 1 from
+        // above.
+        const double s = ak * x->real;
+        const double e = std::fma(ak, std::fabs(x->real), -std::fabs(s));
+        if (std::fabs(s) > 1.0 || (std::fabs(s) == 1.0 && e > 0.0)) return DOMAIN_1;
+        c->real = kernels::ellik(std::asin(s), 1.0 / (ak * ak)) / ak;
+        return takeError();
+    }
+    c->real = kernels::ellik(std::asin(x->real), k->real * k->real);
+    return takeError();
+}
+
+std::int32_t LegPFunction(S* c, const S* x, const S* n, const S* k) {
+    if (isComplex(x)) return resultCode(1, MUST_BE_REAL);
+    if (std::fabs(x->real) > 1.0) return DOMAIN_1;
+    if (isComplex(n)) return resultCode(2, MUST_BE_REAL);
+    if (isComplex(k)) return resultCode(3, MUST_BE_REAL);
+    const double s = x->real;
+    // 1 - x^2 and 1 - k^2 x^2 as products of the two factors, with the
+    // rounding error of k x carried into them: accurate also where the
+    // factors nearly vanish.
+    const double ks = k->real * s;
+    const double ke = std::fma(k->real, s, -ks);
+    const double Y = ((1.0 - ks) - ke) * ((1.0 + ks) + ke);
+    const std::int32_t code = thirdKind(c, (1.0 - s) * (1.0 + s), Y, n->real * s * s);
+    if (code != 0) return code;
+    c->real *= s;
+    return 0;
+}
+
+std::int32_t LegEcFunction(S* c, const S* k) {
+    if (const std::int32_t code = checkModulus(k)) return code;
+    c->real = kernels::ellpe((1.0 - k->real) * (1.0 + k->real));
+    return takeError();
+}
+
+std::int32_t LegEc1Function(S* c, const S* k) {
+    if (const std::int32_t code = checkModulus(k)) return code;
+    c->real = kernels::ellpe(k->real * k->real);
+    return takeError();
+}
+
+std::int32_t LegKcFunction(S* c, const S* k) {
+    if (const std::int32_t code = checkModulus(k)) return code;
+    c->real = kernels::ellpk((1.0 - k->real) * (1.0 + k->real));
+    return takeError();
+}
+
+std::int32_t LegKc1Function(S* c, const S* k) {
+    if (const std::int32_t code = checkModulus(k)) return code;
+    c->real = kernels::ellpk(k->real * k->real);
+    return takeError();
+}
+
+std::int32_t LegPcFunction(S* c, const S* n, const S* k) {
+    if (isComplex(n)) return resultCode(1, MUST_BE_REAL);
+    if (n->real >= 1.0) return DOMAIN_1;
+    if (isComplex(k)) return resultCode(2, MUST_BE_REAL);
+    if (std::fabs(k->real) >= 1.0) return resultCode(2, DOMAIN);
+    return thirdKind(c, 0.0, (1.0 - k->real) * (1.0 + k->real), n->real);
+}
+
+std::int32_t LegPc1Function(S* c, const S* n, const S* k) {
+    if (isComplex(n)) return resultCode(1, MUST_BE_REAL);
+    if (n->real >= 1.0) return DOMAIN_1;
+    if (isComplex(k)) return resultCode(2, MUST_BE_REAL);
+    if (std::fabs(k->real) > 1.0 || k->real == 0.0) return resultCode(2, DOMAIN);
+    return thirdKind(c, 0.0, k->real * k->real, n->real);
+}
+
+std::int32_t RfFunction(S* c, const S* x, const S* y, const S* z) {
+    static const double tol = 0.001;
+    if (isComplex(x)) return resultCode(1, MUST_BE_REAL);
+    if (isComplex(y)) return resultCode(2, MUST_BE_REAL);
+    if (isComplex(z)) return resultCode(3, MUST_BE_REAL);
+    if (x->real < 0.0) return DOMAIN_1;
+    if (y->real < 0.0) return resultCode(2, DOMAIN);
+    if (z->real < 0.0) return resultCode(3, DOMAIN);
+    std::int32_t ierr = 0;
+    c->real = carlson::rf_(&x->real, &y->real, &z->real, &tol, &ierr);
+    return ierr != 0 ? DOMAIN_1 : 0;
+}
+
+std::int32_t RdFunction(S* c, const S* x, const S* y, const S* z) {
+    static const double tol = 0.001;
+    if (isComplex(x)) return resultCode(1, MUST_BE_REAL);
+    if (isComplex(y)) return resultCode(2, MUST_BE_REAL);
+    if (isComplex(z)) return resultCode(3, MUST_BE_REAL);
+    if (x->real < 0.0) return DOMAIN_1;
+    if (y->real < 0.0) return resultCode(2, DOMAIN);
+    if (z->real <= 0.0) return resultCode(3, DOMAIN);
+    std::int32_t ierr = 0;
+    c->real = carlson::rd_(&x->real, &y->real, &z->real, &tol, &ierr);
+    return ierr != 0 ? DOMAIN_1 : 0;
+}
+
+std::int32_t RjFunction(S* c, const S* x, const S* y, const S* z, const S* p) {
+    static const double tol = 0.001;
+    if (isComplex(x)) return resultCode(1, MUST_BE_REAL);
+    if (isComplex(y)) return resultCode(2, MUST_BE_REAL);
+    if (isComplex(z)) return resultCode(3, MUST_BE_REAL);
+    if (isComplex(p)) return resultCode(4, MUST_BE_REAL);
+    if (x->real < 0.0) return DOMAIN_1;
+    if (y->real < 0.0) return resultCode(2, DOMAIN);
+    if (z->real < 0.0) return resultCode(3, DOMAIN);
+    if (p->real <= 0.0) return resultCode(4, DOMAIN);
+    std::int32_t ierr = 0;
+    c->real = carlson::rj_(&x->real, &y->real, &z->real, &p->real, &tol, &ierr);
+    return ierr != 0 ? DOMAIN_1 : 0;
+}
+
+std::int32_t snFunction(S* c, const S* u, const S* k) { return jacobi(c, u, k, Jacobi::SN); }
+std::int32_t cnFunction(S* c, const S* u, const S* k) { return jacobi(c, u, k, Jacobi::CN); }
+std::int32_t dnFunction(S* c, const S* u, const S* k) { return jacobi(c, u, k, Jacobi::DN); }
+std::int32_t phiFunction(S* c, const S* u, const S* k) { return jacobi(c, u, k, Jacobi::PHI); }
+
+} // namespace kestrum::functions

@@ -1,0 +1,21 @@
+// Complete and incomplete elliptic integrals of the first and second kind
+// in Legendre's form, and the Jacobian elliptic functions.  The parameter
+// is m = k^2; the complete integrals take the complementary parameter
+// 1 - m.  Failures are reported through mtherr.
+#pragma once
+
+namespace kestrum::kernels {
+
+// K(m) given x = 1 - m, 0 <= x <= 1.
+double ellpk(double x);
+// E(m) given x = 1 - m, 0 <= x <= 1.
+double ellpe(double x);
+// F(phi | m) = int_0^phi (1 - m sin^2 t)^(-1/2) dt.
+double ellik(double phi, double m);
+// E(phi | m) = int_0^phi (1 - m sin^2 t)^(1/2) dt.
+double ellie(double phi, double m);
+// sn, cn, dn and the amplitude of (u | m), 0 <= m <= 1; returns 0, or -1
+// when the arguments are refused.
+int ellpj(double u, double m, double* sn, double* cn, double* dn, double* ph);
+
+} // namespace kestrum::kernels
