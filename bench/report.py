@@ -142,8 +142,24 @@ def main():
                "points of the vector, and the wrapper and the bridge on all of them; a cell "
                "reads *skipped* when that check failed (the reasons are listed at the end). "
                "The last column is kestrum's kernel time divided by the fastest peer's: below "
-               "1 kestrum is faster." % min_time)
+               "1 kestrum is faster. On a machine that runs other work at the same time (see the load "
+               "average), single cells move by up to a fifth between runs; the ratios within a row, "
+               "timed one right after the other, are steadier." % min_time)
     out.append("")
+
+    ratios = []
+    for key in order:
+        cells = table[key]
+        peer_times = [cells[p] for p in PEERS if isinstance(cells.get(p), float)]
+        if peer_times and isinstance(cells.get("kernel"), float):
+            ratios.append(cells["kernel"] / min(peer_times))
+    if ratios:
+        ratios.sort()
+        out.append("Of %d rows with a peer, kestrum's kernel is faster than the fastest peer in %d "
+                   "and within a factor 1.5 of it in %d more; the median ratio is %.2f."
+                   % (len(ratios), sum(r < 1 for r in ratios), sum(1 <= r < 1.5 for r in ratios),
+                      ratios[len(ratios) // 2]))
+        out.append("")
 
     cols = KESTRUM + PEERS + extra
     out.append("| function | region | " + " | ".join(TITLES.get(c, c) for c in cols)
