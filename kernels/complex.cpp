@@ -92,6 +92,53 @@ bool lgamRight(cmplx u, cmplx* s) {
     return true;
 }
 
+// The tail of Stirling's series, sum c_k / u^(2k+1), for |u| >= 20 within
+// |arg u| <= 3 pi/4, where its 11 terms reach double precision.
+void stirlingTail(const cmplx* u, cmplx* t) {
+    cmplx v, p;
+    cddiv(u, 1.0, &v);
+    cmul(&v, &v, &p);
+    *t = {0.0, 0.0};
+    for (int k = 0; k < 11; ++k) {
+        cmplx term;
+        cdmul(&v, STIRLING[k], &term);
+        cadd(&term, t, t);
+        cmul(&v, &p, &v);
+        if (!(std::fmax(std::fabs(term.r), std::fabs(term.i)) > MACHEP * cabs(t))) break;
+    }
+}
+
+// Where lnGammaDiff may take its argument.
+bool stirlingRegion(const cmplx* u) {
+    return cabs(u) >= 20.0 && std::fabs(std::atan2(u->i, u->r)) <= 0.75 * PI;
+}
+
+// ln gamma(x) - ln gamma(x + y) (principal branches) for x and x + y in the
+// Stirling region:
+//   -y ln x - (x + y - 1/2) ln(1 + y/x) + y + tail(x) - tail(x + y).
+// The large parts (x - 1/2) ln x of both log-gammas cancel analytically;
+// ln(1 + y/x) is taken on the branch that makes ln x + ln(1 + y/x) the
+// principal ln(x + y).
+void lnGammaDiff(const cmplx* x, const cmplx* y, cmplx* d) {
+    cmplx s, lx, ls, q, l1;
+    cadd(x, y, &s);
+    clog(x, &lx);
+    clog(&s, &ls);
+    cdiv(x, y, &q);
+    // ln(1 + q) without cancellation for small q.
+    l1.r = 0.5 * std::log1p(q.r * (2.0 + q.r) + q.i * q.i);
+    l1.i = std::atan2(q.i, 1.0 + q.r);
+    l1.i += 2.0 * PI * round((ls.i - lx.i - l1.i) / (2.0 * PI));
+    cmplx t1, t2, h{s.r - 0.5, s.i};
+    cmul(y, &lx, &t1);
+    cmul(&h, &l1, &t2);
+    cmplx tx, ts;
+    stirlingTail(x, &tx);
+    stirlingTail(&s, &ts);
+    d->r = (y->r - t1.r - t2.r) + (tx.r - ts.r);
+    d->i = (y->i - t1.i - t2.i) + (tx.i - ts.i);
+}
+
 // ln sin(pi z) on the branch that is continuous in the half-plane of z (the
 // upper one for Im z = 0).  For Im z >= 0
 //   sin(pi z) = (i/2) e^(-i pi z) (1 - e^(2 pi i z)),
@@ -358,6 +405,20 @@ double ctans(const cmplx* z) {
     return d;
 }
 
+namespace {
+
+// cosh 2y - cos 2x (with t = sin x), or cos 2x + cosh 2y (with t = cos x),
+// when it is below 1/4: by ctans, whose reduction modulo pi is exact for a
+// moderate x, and otherwise as 2 (t^2 + sinh^2 y), which has no
+// cancellation either.
+double smallDenominator(const cmplx* z, double t) {
+    if (std::fabs(z->r) < 1.0e6) return ctans(z);
+    const double sh = std::sinh(z->i);
+    return 2.0 * (t * t + sh * sh);
+}
+
+} // namespace
+
 void ccot(const cmplx* z, cmplx* w) {
     const double x = z->r, y = z->i;
     // cot z tends to -i as y -> +inf and to +i as y -> -inf; beyond MAXLOG
@@ -368,7 +429,7 @@ void ccot(const cmplx* z, cmplx* w) {
         return;
     }
     double d = std::cosh(2.0 * y) - std::cos(2.0 * x);
-    if (std::fabs(d) < 0.25) d = ctans(z);
+    if (std::fabs(d) < 0.25) d = smallDenominator(z, std::sin(x));
     if (d == 0.0) {
         mtherr("ccot", KERR_OVERFLOW);
         w->r = w->i = MAXNUM;
@@ -387,7 +448,7 @@ void ctan(const cmplx* z, cmplx* w) {
         return;
     }
     double d = std::cos(2.0 * x) + std::cosh(2.0 * y);
-    if (std::fabs(d) < 0.25) d = ctans(z);
+    if (std::fabs(d) < 0.25) d = smallDenominator(z, std::cos(x));
     if (d == 0.0) {
         mtherr("ctan", KERR_OVERFLOW);
         w->r = w->i = MAXNUM;
@@ -477,6 +538,24 @@ void clbeta(const cmplx* a, const cmplx* b, cmplx* w) {
         !isPoleOfGamma(b)) {
         w->r = -INF;
         w->i = 0.0;
+        return;
+    }
+    // With the larger argument and the sum in the Stirling region, the
+    // difference of their log-gammas is formed directly: the log-gammas
+    // themselves may be large against it, or beyond the double range.
+    const bool aLarger = cabs(a) >= cabs(b);
+    const cmplx* hi = aLarger ? a : b;
+    const cmplx* lo = aLarger ? b : a;
+    if (std::isfinite(cabs(hi)) && stirlingRegion(hi) && stirlingRegion(&sum)) {
+        cmplx g, d;
+        if (!lgamTerm(lo, &g)) {
+            w->r = MAXNUM;
+            w->i = 0.0;
+            return;
+        }
+        lnGammaDiff(hi, lo, &d);
+        w->r = g.r + d.r;
+        w->i = g.i + d.i;
         return;
     }
     cmplx ga, gb, gs;

@@ -397,12 +397,23 @@ bool productBeta(double a, double b, double& value) {
 } // namespace
 
 double beta(double a, double b) {
+    if (std::isnan(a) || std::isnan(b)) return a + b;
     if (isNonPositiveInteger(a) || isNonPositiveInteger(b)) {
         mtherr("beta", KERR_OVERFLOW);
         return MAXNUM;
     }
     // 1/gamma(a + b) vanishes while gamma(a) gamma(b) stays finite.
     if (isNonPositiveInteger(a + b)) return 0.0;
+    // B(+inf, y) = lim gamma(y) x^-y: 0 for y > 0, infinite for y < 0.
+    if (std::isinf(a) || std::isinf(b)) {
+        const double y = std::isinf(a) ? b : a;
+        if (y > 0.0) return 0.0;
+        if (y < 0.0) {
+            gamma(y);
+            mtherr("beta", KERR_OVERFLOW);
+            return sgngam * MAXNUM;
+        }
+    }
     double v;
     if (productBeta(a, b, v)) return v;
     double sign;
@@ -415,6 +426,7 @@ double beta(double a, double b) {
 }
 
 double lbeta(double a, double b) {
+    if (std::isnan(a) || std::isnan(b)) return a + b;
     if (isNonPositiveInteger(a) || isNonPositiveInteger(b)) {
         mtherr("lbeta", KERR_OVERFLOW);
         return MAXNUM;
@@ -423,6 +435,18 @@ double lbeta(double a, double b) {
     if (isNonPositiveInteger(a + b)) {
         sgngam = 1;
         return -INF;
+    }
+    if (std::isinf(a) || std::isinf(b)) {
+        const double y = std::isinf(a) ? b : a;
+        if (y > 0.0) {
+            sgngam = 1;
+            return -INF;
+        }
+        if (y < 0.0) {
+            gamma(y);
+            mtherr("lbeta", KERR_OVERFLOW);
+            return MAXNUM;
+        }
     }
     double v;
     if (productBeta(a, b, v)) {
