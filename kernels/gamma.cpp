@@ -522,6 +522,11 @@ double bino(double a, std::int32_t k) {
         mtherr("bino", KERR_DOMAIN);
         return 0.0;
     }
+    // C(+-inf, k) = (+-inf)^k / k!: infinite for k >= 1.
+    if (std::isinf(a) && k > 0) {
+        mtherr("bino", KERR_OVERFLOW);
+        return (a < 0.0 && (k & 1)) ? -MAXNUM : MAXNUM;
+    }
     double r;
     if (a == std::floor(a)) {
         if (a >= k) {
