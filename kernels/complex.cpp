@@ -474,13 +474,14 @@ void cpsi(const cmplx* z, cmplx* w) {
         return;
     }
     if (std::isinf(x) || std::isinf(y)) {
-        // psi(z) = ln z + O(1/z) away from the negative real axis; along it
-        // there is no limit.
+        // psi(z) = ln z + O(1/z) away from the negative real axis.  Towards
+        // Re z = -inf the term pi cot(pi z) depends on the fractional part of
+        // Re z, of which nothing is left: no value.
         if (x == -INF) {
-            w->r = w->i = std::numeric_limits<double>::quiet_NaN();
-        } else {
-            clog(z, w);
+            mtherr("cpsi", KERR_TLOSS);
+            return;
         }
+        clog(z, w);
         return;
     }
     const bool reflect = x < 0.5;

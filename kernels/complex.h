@@ -40,12 +40,16 @@ void ccot(const cmplx* z, cmplx* w);  // overflow reported at the poles
 // reported and w is not written; |z| beyond 2.556348e305 reports overflow
 // and leaves w unwritten.
 void clgam(const cmplx* z, cmplx* w);
-// psi(z); a singularity is reported at the poles, w then unwritten.
+// psi(z).  A singularity is reported at the poles and a total loss of
+// precision for Re z = -inf; w is then not written.
 void cpsi(const cmplx* z, cmplx* w);
 // ln B(a, b) = ln gamma(a) + ln gamma(b) - ln gamma(a + b), each term on the
 // branch of clgam (for a real negative term, +ceil(-x) pi as imaginary part).
+// Where a + b is a pole of gamma and a, b are not, B = 0: w = -inf.  When a
+// log-gamma term fails its report stands and w is MAXNUM (B infinite: a
+// pole of gamma(a) or gamma(b)) or -MAXNUM (B vanishing: gamma(a + b)).
 void clbeta(const cmplx* a, const cmplx* b, cmplx* w);
-// B(a, b) = exp(clbeta(a, b)).
+// B(a, b) = exp(clbeta(a, b)); overflow reported where |B| exceeds MAXNUM.
 void cbeta(const cmplx* a, const cmplx* b, cmplx* w);
 
 // Helpers of the tangent and cotangent.

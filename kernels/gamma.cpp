@@ -351,7 +351,7 @@ double sumCorrection(double a, double b, double y) {
     return std::fabs(c) < 0.5 ? c : 0.0;
 }
 
-// ln|B(a, b)| from the three log-gammas; sign gets the sign of B.
+// ln|B(a, b)| by logarithms; sign gets the sign of B.
 double logBeta(double a, double b, double& sign) {
     // With the larger argument x and x + y both large, gamma(x) and
     // gamma(x + y) are positive: ln|B| = ln|gamma(y)| + lgamDiff(x, y).

@@ -236,7 +236,7 @@ TEST(GammaWrappers, HardInput) {
         {"Psi", {{-inf, 0}}, Message, "singularity: [1]"},
         {"Psi", {{inf, 1}}, PlusInf},
         {"Psi", {{1, inf}}, PlusInf},
-        {"Psi", {{-inf, 1}}, NaN},
+        {"Psi", {{-inf, 1}}, Message, "total loss of precision: [1]"},
         {"Psi", {{subnormal, 0}}, Message, "overflow: [1]"},
         {"Psi", {{-2.5, 1e300}}, Finite},
         {"Psi", {{-2.5, -1e300}}, Finite},
@@ -254,6 +254,8 @@ TEST(GammaWrappers, HardInput) {
         {"binomial", {{-inf, 0}, {1, 0}}, Message, "overflow: [1]"},
         {"binomial", {{1e300, 0}, {2, 0}}, Message, "overflow: [1]"},
         {"binomial", {{1e300, 0}, {0, 0}}, Finite},
+        {"binomial", {{inf, 0}, {172, 0}}, Message, "overflow: [1]"},
+        {"binomial", {{-inf, 0}, {0, 0}}, Finite},
         {"binomial", {{-0.5, 0}, {2147483647, 0}}, Finite},
         {"sfact", {{-0.0, 0}}, Finite},
     };
@@ -304,6 +306,28 @@ TEST(GammaKernels, GammaAndLogGamma) {
     EXPECT_EQ(reported([&] { v = gamma(1000); }), NO_ERROR);
     EXPECT_EQ(v, inf);
     EXPECT_EQ(gamma(-1000.5), 0.0);
+
+    // Both sides of the switch points 33 (Stirling) and 143.01608 (split
+    // power), the near-zero form below 1e-9 and the reflection below -33;
+    // mpmath values.  (gamma is reached by users only inside beta.)
+    struct Value {
+        double x, want;
+    };
+    const Value values[] = {
+        {32.9, 1.8580122626455231e+35},   {33.0, 2.6313083693369353e+35},
+        {33.1, 3.7275934243564029e+35},   {143.01608, 2.9191149496330269e+245},
+        {143.1, 4.4260290091404869e+245}, {150.25, 1.3321507761951635e+261},
+        {171.6, 1.5858969096672565e+308}, {171.62, 1.7576826789978127e+308},
+        {-33.5, 6.2276090425358178e-38},  {-34.5, -1.805104070300237e-39},
+        {-100.25, -1.5030877093227509e-158}, {2.5, 1.329340388179137},
+        {-2.5, -0.94530872048294188},     {1e-10, 9999999999.422784},
+        {-1e-10, -10000000000.577215},    {-5e-10, -2000000000.5772155},
+        {0.999, 1.0005782056293586},
+    };
+    for (Value t : values) EXPECT_LE(units(gamma(t.x), t.want), 4) << t.x;
+    // Subnormal below -170.5 (the product |z| stirf(q) used to overflow to
+    // inf, giving 0): within a unit of the last place of the subnormal.
+    EXPECT_NEAR(gamma(-171.5), 1.9316265431711996e-310, 0x1p-1074 * 2) << gamma(-171.5);
 
     EXPECT_EQ(lgam(1), 0.0);
     EXPECT_EQ(sgngam, 1);
