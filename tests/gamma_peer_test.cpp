@@ -64,9 +64,9 @@ const PeerTable tables[] = {
 
 void PrintTo(const PeerTable& t, std::ostream* os) { *os << t.function << " on " << t.file; }
 
-class Peer : public ::testing::TestWithParam<PeerTable> {};
+class GammaPeer : public ::testing::TestWithParam<PeerTable> {};
 
-TEST_P(Peer, WithinBound) {
+TEST_P(GammaPeer, WithinBound) {
     const PeerTable& t = GetParam();
     const std::string path = peerDataDir() + "/" + t.file;
     if (!std::filesystem::exists(path)) GTEST_SKIP() << "no peer table " << path;
@@ -122,7 +122,7 @@ std::string peerName(const ::testing::TestParamInfo<PeerTable>& info) {
     return n;
 }
 
-INSTANTIATE_TEST_SUITE_P(GammaFamily, Peer, ::testing::ValuesIn(tables), peerName);
+INSTANTIATE_TEST_SUITE_P(GammaFamily, GammaPeer, ::testing::ValuesIn(tables), peerName);
 
 } // namespace
 } // namespace kestrum::test
