@@ -128,6 +128,19 @@ tagFUNCTIONINFO textResultRecord = record("t_tres", "x", entry(textResultFunctio
 tagFUNCTIONINFO infileResultRecord = record("t_fres", "x", entry(codeFunction), 13, {1});
 tagFUNCTIONINFO badResultRecord = record("t_bres", "x", entry(codeFunction), 7, {1});
 
+// Restores the registry's lists to their size at construction, for tests
+// that register more.
+struct RegistryGuard {
+    std::size_t terms = Manager::TermInfos.size(), infos = Manager::FuncInfos.size(),
+                messages = Manager::ErrorMessages.size();
+    ~RegistryGuard() {
+        Manager::TermInfos.resize(terms, Manager::TermInfos.empty() ? Tabrix::Manager::TermInfo("", 0, "", 0, false, {})
+                                                                     : Manager::TermInfos.front());
+        Manager::FuncInfos.resize(infos);
+        Manager::ErrorMessages.resize(messages);
+    }
+};
+
 void registerTestRecords() {
     ensureInitialized();
     static bool done = [] {
@@ -268,6 +281,7 @@ TEST(Registry, BadRecordIsSkippedAndLaterRecordsRegister) {
     tagFUNCTIONINFO good = record("t_good", "", entry(codeFunction), 1, {1});
     auto& list = Porvane::FunctionList();
     const auto saved = list;
+    RegistryGuard guard;
     const std::size_t terms = Manager::TermInfos.size(), infos = Manager::FuncInfos.size();
     const std::size_t messages = Manager::ErrorMessages.size();
     list = {&bad, &tooMany, &good};
@@ -292,6 +306,8 @@ TEST(Registry, BadRecordIsSkippedAndLaterRecordsRegister) {
 
 TEST(Registry, SecondInitializeDoublesTheListsButEvaluationIsUnchanged) {
     ensureInitialized();
+    registerTestRecords();
+    RegistryGuard guard;
     const std::size_t n = Manager::TermInfos.size();
     Manager::Initialize();
     EXPECT_EQ(Manager::TermInfos.size(), n + kestrum::functions::Catalog().size());

@@ -38,9 +38,9 @@ const PeerTable tables[] = {
 
 void PrintTo(const PeerTable& t, std::ostream* os) { *os << t.file; }
 
-class Peer : public ::testing::TestWithParam<PeerTable> {};
+class IntegralsPeer : public ::testing::TestWithParam<PeerTable> {};
 
-TEST_P(Peer, WithinBound) {
+TEST_P(IntegralsPeer, WithinBound) {
     const PeerTable& t = GetParam();
     const std::string path = peerDataDir() + "/" + t.file;
     if (!std::filesystem::exists(path)) GTEST_SKIP() << "no peer table " << path;
@@ -88,7 +88,7 @@ std::string tableName(const ::testing::TestParamInfo<PeerTable>& info) {
     return n;
 }
 
-INSTANTIATE_TEST_SUITE_P(Tables, Peer, ::testing::ValuesIn(tables), tableName);
+INSTANTIATE_TEST_SUITE_P(Tables, IntegralsPeer, ::testing::ValuesIn(tables), tableName);
 
 } // namespace
 } // namespace kestrum::test

@@ -54,10 +54,11 @@ std::vector<std::string> split(const std::string& line) {
     return out;
 }
 
+// strtod rather than stod: subnormal inputs are exact doubles, not errors.
 double toDouble(const std::string& s) {
-    std::size_t used = 0;
-    double v = std::stod(s, &used);
-    if (used != s.size()) throw std::invalid_argument("not a number: " + s);
+    char* end = nullptr;
+    double v = std::strtod(s.c_str(), &end);
+    if (end == s.c_str() || *end != '\0') throw std::invalid_argument("not a number: " + s);
     return v;
 }
 
