@@ -1,5 +1,6 @@
 // The gamma family against Boost.Math and GSL: gamma, log-gamma, 1/gamma,
-// beta, log-beta, digamma, binomial coefficient, semifactorial.
+// beta, log-beta, digamma, binomial coefficient, semifactorial, and the
+// complex log-gamma and digamma.
 #include <boost/math/special_functions/beta.hpp>
 #include <boost/math/special_functions/binomial.hpp>
 #include <boost/math/special_functions/digamma.hpp>
@@ -7,11 +8,13 @@
 #include <boost/math/special_functions/gamma.hpp>
 #include <gsl/gsl_sf_gamma.h>
 #include <gsl/gsl_sf_psi.h>
+#include <gsl/gsl_sf_result.h>
 
 #include <cmath>
 
 #include "bench/harness.h"
 #include "bench/peers.h"
+#include "kernels/complex.h"
 #include "kernels/gamma.h"
 
 namespace kbench {
@@ -184,6 +187,84 @@ void sfactCases() {
     }
 }
 
+Point complexPoint(double x, double y) {
+    Point p;
+    p.re[0] = x;
+    p.im[0] = y;
+    return p;
+}
+
+Value clgam(const Point& p) {
+    const kk::cmplx z{p.re[0], p.im[0]};
+    kk::cmplx w{0.0, 0.0};
+    kk::clgam(&z, &w);
+    return {w.r, w.i};
+}
+
+Value cpsi(const Point& p) {
+    const kk::cmplx z{p.re[0], p.im[0]};
+    kk::cmplx w{0.0, 0.0};
+    kk::cpsi(&z, &w);
+    return {w.r, w.i};
+}
+
+// GSL gives the phase of gamma reduced to (-pi, pi]; kestrum the continuous
+// branch of ln gamma: the imaginary parts are compared modulo 2 pi.
+Value gslLngamma(const Point& p) {
+    gsl_sf_result lnr, arg;
+    gsl_sf_lngamma_complex_e(p.re[0], p.im[0], &lnr, &arg);
+    return {lnr.val, arg.val};
+}
+
+Value gslPsi(const Point& p) {
+    gsl_sf_result re, im;
+    gsl_sf_complex_psi_e(p.re[0], p.im[0], &re, &im);
+    return {re.val, im.val};
+}
+
+// Complex arguments: Boost.Math has no complex gamma; GSL has ln gamma and
+// psi.  The right half-plane takes Stirling's series after a shift; the left
+// one the reflection formula on top.
+void complexCases() {
+    struct Region {
+        const char* name;
+        double xlo, xhi, ylo, yhi;
+    };
+    for (Region g : {Region{"0.5 < Re z < 10, 0 < Im z < 10", 0.5, 10, 0.01, 10},
+                     Region{"10 < Re z < 100, -100 < Im z < 100", 10, 100, -100, 100},
+                     Region{"-10 < Re z < 0.5, 0 < Im z < 10", -10, 0.5, 0.01, 10}}) {
+        auto l = makeCase("lgam, complex z", g.name, "lgam", 1, points(std::string("clgam ") + g.name, [g](Rng& r) {
+                              return complexPoint(r.uniform(g.xlo, g.xhi), r.uniform(g.ylo, g.yhi));
+                          }));
+        l->compare = Compare::ImagMod2Pi;
+        addKernel(l, clgam);
+        addPeer(l, "gsl", gslLngamma);
+
+        auto q = makeCase("Psi, complex z", g.name, "Psi", 1, points(std::string("cpsi ") + g.name, [g](Rng& r) {
+                              return complexPoint(r.uniform(g.xlo, g.xhi), r.uniform(g.ylo, g.yhi));
+                          }));
+        addKernel(q, cpsi);
+        addPeer(q, "gsl", gslPsi);
+    }
+}
+
+// ln gamma(1 + iy): the shift to Re u >= 10 does not depend on y, and the
+// Stirling sum needs fewer terms the larger |u|, so the cost stays bounded
+// as |Im z| grows.
+void clgamSweep() {
+    for (double y : {0.1, 1.0, 10.0, 100.0, 1e3, 1e4, 1e6, 1e8}) {
+        char param[32];
+        std::snprintf(param, sizeof param, "Im z = %g", y);
+        auto c = makeSweepPoint("lgam(z), Re z in (0.5, 1.5), over Im z", param, 1,
+                                points(std::string("clgam sweep ") + param, [y](Rng& r) {
+                                    return complexPoint(r.uniform(0.5, 1.5), y * r.uniform(0.9, 1.1));
+                                }));
+        c->compare = Compare::ImagMod2Pi;
+        addKernel(c, clgam);
+        addPeer(c, "gsl", gslLngamma);
+    }
+}
+
 // Below 33 gamma climbs down to [2, 3] one step at a time: the cost grows
 // with x until the Stirling formula takes over.
 void gammaSweep() {
@@ -207,7 +288,9 @@ void registerGamma() {
     psiCases();
     binomialCases();
     sfactCases();
+    complexCases();
     gammaSweep();
+    clgamSweep();
 }
 
 const Family family(10, "gamma", registerGamma);
