@@ -1,0 +1,627 @@
+// Hypergeometric functions: 1F1 by its power series, Kummer's transformation
+// and its asymptotic expansion; 2F0 as an asymptotic sum; 2F1 by its power
+// series and the linear transformations to 1 - x and x/(x - 1); 1F2 and 3F0
+// by their series.
+#include "kernels/hypergeometric.h"
+
+#include <cmath>
+#include <initializer_list>
+#include <limits>
+
+#include "functions/error_model.h"
+#include "kernels/foundation.h"
+#include "kernels/gamma.h"
+#include "kernels/incomplete.h"
+
+namespace kestrum::kernels {
+
+namespace {
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double INF = std::numeric_limits<double>::infinity();
+constexpr double EPS = 1.0e-13;      // distance from an integer counted as integer in 2F1
+constexpr double ETHRESH = 1.0e-12;  // error estimate above which a result is imprecise
+
+bool nonPositiveInteger(double v) { return v <= 0.0 && std::floor(v) == v; }
+
+// ---------------------------------------------------------------------------
+// Products of gamma functions.
+// ---------------------------------------------------------------------------
+
+// ln Gamma(p) - ln Gamma(q) for p, q >= 10 from Stirling's formula, written so
+// that the large parts cancel exactly: (p - 1/2) ln(p/q) + (p - q)(ln q - 1)
+// plus the difference of the Stirling remainders.
+double lgamDifference(double p, double q) {
+    return (p - 0.5) * std::log1p((p - q) / q) + (p - q) * (std::log(q) - 1.0) + lgamCorrection(p) -
+           lgamCorrection(q);
+}
+
+// Gamma(num[0]) ... / (Gamma(den[0]) ...), taken in pairs num[i]/den[i].
+// Plain gamma values are used while every argument is moderate and the
+// product stays finite; otherwise the logarithms with their signs.  A pole
+// in the denominator makes the product 0; a pole in the numerator sets
+// *pole and gives +inf.  Nothing is reported.
+double gammaRatio(std::initializer_list<double> num, std::initializer_list<double> den, bool* pole = nullptr) {
+    if (pole) *pole = false;
+    for (double q : den)
+        if (nonPositiveInteger(q)) return 0.0;
+    for (double p : num) {
+        if (nonPositiveInteger(p)) {
+            if (pole) *pole = true;
+            return INF;
+        }
+    }
+    bool moderate = true;
+    for (double v : num) moderate = moderate && std::fabs(v) <= 160.0;
+    for (double v : den) moderate = moderate && std::fabs(v) <= 160.0;
+    const double* np = num.begin();
+    const double* dp = den.begin();
+    const std::size_t nn = num.size(), nd = den.size();
+    const std::size_t pairs = nn < nd ? nn : nd;
+    if (moderate) {
+        double r = 1.0;
+        for (std::size_t i = 0; i < pairs; ++i) r *= gamma(np[i]) / gamma(dp[i]);
+        for (std::size_t i = pairs; i < nn; ++i) r *= gamma(np[i]);
+        for (std::size_t i = pairs; i < nd; ++i) r /= gamma(dp[i]);
+        if (std::isfinite(r) && r != 0.0) return r;
+    }
+    double lg = 0.0;
+    int sign = 1;
+    for (std::size_t i = 0; i < pairs; ++i) {
+        const double p = np[i], q = dp[i];
+        if (p >= 10.0 && q >= 10.0) {
+            lg += lgamDifference(p, q);
+        } else {
+            lg += lgam(p);
+            sign *= sgngam;
+            lg -= lgam(q);
+            sign *= sgngam;
+        }
+    }
+    for (std::size_t i = pairs; i < nn; ++i) {
+        lg += lgam(np[i]);
+        sign *= sgngam;
+    }
+    for (std::size_t i = pairs; i < nd; ++i) {
+        lg -= lgam(dp[i]);
+        sign *= sgngam;
+    }
+    if (std::isnan(lg)) return NaN;
+    if (lg > 709.782712893384) return sign * INF;
+    return sign * std::exp(lg);
+}
+
+// ---------------------------------------------------------------------------
+// 1F1 and 2F0.
+// ---------------------------------------------------------------------------
+
+// Longest terminating series that is summed to its end.
+constexpr double POLYMAX = 1.0e7;
+
+// Power series of 1F1(a; b; x).  When b is a pole that the numerator does not
+// cancel it reports a singularity, sets *singular and returns MAXNUM.
+double hy1f1p(double a, double b, double x, double* err, bool* singular) {
+    *singular = false;
+    if (x == 0.0) {
+        *err = 0.0;
+        return 1.0;
+    }
+    double nmax;
+    bool terminating = false;
+    if (nonPositiveInteger(a)) {
+        // A polynomial of degree -a, unless b reaches 0 first (or together).
+        if (nonPositiveInteger(b) && b >= a) {
+            mtherr("hyperg", KERR_SING);
+            *singular = true;
+            return MAXNUM;
+        }
+        nmax = -a;
+        terminating = true;
+    } else if (nonPositiveInteger(b)) {
+        mtherr("hyperg", KERR_SING);
+        *singular = true;
+        return MAXNUM;
+    } else {
+        nmax = std::ceil(2.0 * std::fabs(x));
+        if (nmax < 200.0) nmax = 200.0;
+        if (nmax > 1000.0) nmax = 1000.0;
+    }
+    const bool cut = terminating && nmax > POLYMAX;
+    if (cut) nmax = POLYMAX;
+
+    double an = a, bn = b, a0 = 1.0, sum = 1.0, n = 1.0, t = 1.0, tmax = 0.0;
+    while (t > std::fmax(1.0, std::fabs(sum)) * MACHEP && n <= nmax) {
+        const double u = x * (an / (bn * n));
+        const double temp = std::fabs(u);
+        if (temp > 1.0 && tmax > MAXNUM / temp) {
+            *err = 1.0;
+            return sum;
+        }
+        a0 *= u;
+        sum += a0;
+        t = std::fabs(a0);
+        if (t > tmax) tmax = t;
+        an += 1.0;
+        bn += 1.0;
+        n += 1.0;
+    }
+    if (sum != 0.0) tmax /= std::fabs(sum);
+    tmax *= MACHEP;
+    *err = std::fabs(MACHEP * n + tmax);
+    // A series cut off by the term limit before its terms became negligible
+    // is only as good as its last term.
+    const bool converged = t <= std::fmax(1.0, std::fabs(sum)) * MACHEP;
+    if (!converged && (!terminating || cut)) {
+        const double trunc = sum != 0.0 ? t / std::fabs(sum) : 1.0;
+        if (trunc > *err) *err = trunc;
+    }
+    return sum;
+}
+
+// The asymptotic sum of 2F0 without any report; *overflow is set when a term
+// would overflow.
+double hyp2f0sum(double a, double b, double x, std::int32_t type, double* err, bool* overflow) {
+    *overflow = false;
+    double an = a, bn = b, a0 = 1.0, alast = 1.0, sum = 0.0, n = 1.0, t = 1.0, tlast = 1.0e9, maxt = 0.0;
+    // A terminating series is summed to its end: it is a polynomial, and
+    // stopping at its smallest term would cut it short.
+    const bool terminating =
+        (nonPositiveInteger(a) && -a <= POLYMAX) || (nonPositiveInteger(b) && -b <= POLYMAX);
+    double u, temp;
+    do {
+        if (an == 0.0 || bn == 0.0) goto pdone;
+        u = an * (bn * x / n);
+        temp = std::fabs(u);
+        if (temp > 1.0 && maxt > MAXNUM / temp) {
+            *err = MAXNUM;
+            *overflow = true;
+            return sum;
+        }
+        a0 *= u;
+        t = std::fabs(a0);
+        if (!terminating && t > tlast) goto ndone;
+        tlast = t;
+        sum += alast;
+        alast = a0;
+        if (!terminating && n > 200.0) goto ndone;
+        an += 1.0;
+        bn += 1.0;
+        n += 1.0;
+        if (t > maxt) maxt = t;
+    } while (terminating || t > MACHEP);
+
+pdone:
+    *err = std::fabs(MACHEP * (n + maxt));
+    sum += a0;
+    return sum;
+
+ndone:
+    // The terms grow: stop at the smallest one and add an estimate of the
+    // remainder.
+    n -= 1.0;
+    x = 1.0 / x;
+    switch (type) {
+    case 1:
+        alast *= 0.5 + (0.125 + 0.25 * b - 0.5 * a + 0.25 * x - 0.25 * n) / x;
+        break;
+    case 2:
+        alast *= 0.6666666666666666 - b + 2.0 * a + x - n;
+        break;
+    default:
+        break;
+    }
+    *err = MACHEP * (n + maxt) + std::fabs(a0);
+    sum += alast;
+    return sum;
+}
+
+// Asymptotic expansion of 1F1(a; b; x) for large |x|.
+double hy1f1a(double a, double b, double x, double* err) {
+    if (x == 0.0) {
+        *err = 1.0;
+        return MAXNUM;
+    }
+    bool overflow;
+    double temp = std::log(std::fabs(x));
+    double t = x + temp * (a - b);
+    double u = -temp * a;
+    if (b > 0.0) {
+        temp = lgam(b);
+        t += temp;
+        u += temp;
+    }
+
+    double err1, err2;
+    double h1 = hyp2f0sum(a, a - b + 1.0, -1.0 / x, 1, &err1, &overflow);
+    const double lgba = lgam(b - a);
+    temp = std::exp(u - lgba) * sgngam;
+    h1 *= temp;
+    err1 *= temp;
+
+    double h2 = hyp2f0sum(b - a, 1.0 - a, 1.0 / x, 2, &err2, &overflow);
+    temp = a < 0.0 ? std::exp(t) / gamma(a) : std::exp(t - lgam(a));
+    h2 *= temp;
+    err2 *= temp;
+
+    double asum = x < 0.0 ? h1 : h2;
+    double acanc = std::fabs(err1) + std::fabs(err2);
+    if (b < 0.0) {
+        temp = gamma(b);
+        asum *= temp;
+        acanc *= std::fabs(temp);
+    }
+    if (asum != 0.0) acanc /= std::fabs(asum);
+    acanc *= 30.0;
+    *err = acanc;
+    return asum;
+}
+
+// ---------------------------------------------------------------------------
+// 2F1.
+// ---------------------------------------------------------------------------
+
+// Power series of 2F1(a, b; c; x); a series whose numerator reaches 0 ends
+// there.
+double hys2f1(double a, double b, double c, double x, double* loss) {
+    if (std::fabs(c) < 1.0e-13) {
+        *loss = 1.0;
+        return MAXNUM;
+    }
+    double s = 1.0, u = 1.0, k = 0.0, umax = 0.0;
+    int i = 0;
+    do {
+        if (a + k == 0.0 || b + k == 0.0) break;
+        const double m = k + 1.0;
+        u *= (a + k) * (b + k) * x / ((c + k) * m);
+        s += u;
+        const double au = std::fabs(u);
+        if (au > umax) umax = au;
+        k = m;
+        if (++i > 10000) {
+            *loss = 1.0;
+            return s;
+        }
+    } while (std::fabs(u / s) > MACHEP);
+    *loss = MACHEP * umax / std::fabs(s) + MACHEP * i;
+    return s;
+}
+
+// Degrees beyond which the psi expansion and the recurrence in c are not
+// used: their work grows with the integer c - a - b.
+constexpr double INTMAX = 10000.0;
+
+// 2F1 by the transformations to x/(x - 1) (for x < -0.5) and to 1 - x (for
+// x > 0.9), or by its power series.
+double hyt2f1(double a, double b, double c, double x, double* loss) {
+    double err = 0.0, err1, y, q, r, p, t, e, d1, d2, y1, ax;
+    const double s = 1.0 - x;
+    if (x < -0.5) {
+        if (b > a)
+            y = std::pow(s, -a) * hys2f1(a, c - b, c, -x / s, &err);
+        else
+            y = std::pow(s, -b) * hys2f1(c - a, b, c, -x / s, &err);
+        *loss = err;
+        return y;
+    }
+
+    const double d = c - a - b;
+    const double id = kernels::round(d);
+
+    if (x > 0.9 && std::fabs(d - id) > EPS) {
+        // Try the power series first.
+        y = hys2f1(a, b, c, x, &err);
+        if (err < ETHRESH) {
+            *loss = err;
+            return y;
+        }
+        // 2F1 = Gamma(c) [Gamma(d)/(Gamma(c-a) Gamma(c-b)) F(a, b; 1-d; s)
+        //       + s^d Gamma(-d)/(Gamma(a) Gamma(b)) F(c-a, c-b; d+1; s)].
+        q = hys2f1(a, b, 1.0 - d, s, &err);
+        q *= gammaRatio({c, d}, {c - a, c - b});
+        r = std::pow(s, d) * hys2f1(c - a, c - b, d + 1.0, s, &err1);
+        r *= gammaRatio({c, -d}, {a, b});
+        y = q + r;
+        err += err1 + MACHEP * std::fmax(std::fabs(q), std::fabs(r)) / std::fabs(y);
+        *loss = err;
+        return y;
+    }
+
+    // A polynomial is summed directly: the psi expansion would meet the
+    // poles of psi and gamma at its parameters.
+    const bool polynomial = nonPositiveInteger(a) || nonPositiveInteger(b);
+    if (x > 0.9 && !polynomial && std::fabs(id) <= INTMAX) {
+        // c - a - b an integer: the psi expansion.
+        int aid;
+        if (id >= 0.0) {
+            e = d;
+            d1 = d;
+            d2 = 0.0;
+            aid = static_cast<int>(id);
+        } else {
+            e = -d;
+            d1 = 0.0;
+            d2 = d;
+            aid = static_cast<int>(-id);
+        }
+        ax = std::log(s);
+
+        // The sum below is Gamma(e + 1) times that of the expansion; the
+        // factor goes into the gamma ratio at the end.
+        y = psi(1.0) + psi(1.0 + e) - psi(a + d1) - psi(b + d1) - ax;
+        p = (a + d1) * (b + d1) * s / (e + 1.0);
+        t = 1.0;
+        for (int i = 0; i < 10000; ++i) {
+            r = psi(1.0 + t) + psi(1.0 + t + e) - psi(a + t + d1) - psi(b + t + d1) - ax;
+            q = p * r;
+            y += q;
+            p *= s * (a + t + d1) / (t + 1.0);
+            p *= (b + t + d1) / (t + 1.0 + e);
+            t += 1.0;
+            if (!(std::fabs(q / y) > EPS)) break;
+            if (i == 9999) err = 1.0;
+        }
+
+        if (id == 0.0) {
+            y *= gammaRatio({c}, {a, b});
+            *loss = err;
+            return y;
+        }
+
+        y1 = 1.0;
+        if (aid != 1) {
+            t = 0.0;
+            p = 1.0;
+            for (int i = 1; i < aid; ++i) {
+                r = 1.0 - e + t;
+                p *= s * (a + t + d2) * (b + t + d2) / r;
+                t += 1.0;
+                p /= t;
+                y1 += p;
+            }
+        }
+
+        y1 *= gammaRatio({c, e}, {a + d1, b + d1});
+        y *= gammaRatio({c}, {e + 1.0, a + d2, b + d2});
+        if (aid & 1) y = -y;
+        q = std::pow(s, id);
+        if (id > 0.0)
+            y *= q;
+        else
+            y1 *= q;
+        y += y1;
+        *loss = err;
+        return y;
+    }
+
+    // The power series.
+    y = hys2f1(a, b, c, x, &err);
+    *loss = err;
+    return y;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+
+double hyperg(double a, double b, double x) {
+    if (std::isnan(a) || std::isnan(b) || std::isnan(x)) return a + b + x;
+    const double temp = b - a;
+    // Kummer's transformation 1F1(a; b; x) = e^x 1F1(b - a; b; -x) does not
+    // hold for the terminating series when b is a non-positive integer; a
+    // terminating series is summed as the polynomial it is, for either sign
+    // of x.
+    const bool kummer = !nonPositiveInteger(b);
+    const bool polynomial = nonPositiveInteger(a);
+    bool singular;
+    double est, altest, val, alt;
+
+    const bool direct = x >= 0.0 || polynomial || !kummer;
+    if (direct)
+        val = hy1f1p(a, b, x, &est, &singular);
+    else
+        val = std::exp(x) * hy1f1p(temp, b, -x, &est, &singular);
+    // A pole of the series: the singularity is what is reported.
+    if (singular) return MAXNUM;
+    if (est < 1.0e-15) goto done;
+
+    // The other form.
+    if (kummer) {
+        if (direct) {
+            alt = hy1f1p(temp, b, -x, &altest, &singular);
+            if (altest < est) alt *= std::exp(x);
+        } else {
+            alt = hy1f1p(a, b, x, &altest, &singular);
+        }
+        if (!singular && altest < est) {
+            val = alt;
+            est = altest;
+        }
+        if (est < 1.0e-15) goto done;
+    }
+
+    // The asymptotic expansion.
+    if (!nonPositiveInteger(a) && !nonPositiveInteger(b) && !nonPositiveInteger(temp)) {
+        alt = hy1f1a(a, b, x, &altest);
+        if (altest < est) {
+            val = alt;
+            est = altest;
+        }
+    }
+
+done:
+    if (est > ETHRESH) mtherr("hyperg", KERR_PLOSS);
+    return val;
+}
+
+double hyp2f0(double a, double b, double x, std::int32_t type, double* err) {
+    bool overflow;
+    const double sum = hyp2f0sum(a, b, x, type, err, &overflow);
+    if (overflow) mtherr("hyperg", KERR_TLOSS);
+    return sum;
+}
+
+double hyp2f1(double a, double b, double c, double x) {
+    if (std::isnan(a) || std::isnan(b) || std::isnan(c) || std::isnan(x)) return a + b + c + x;
+    double d, d1, d2, e, p, q, r, y, err = 0.0;
+    double ia, ib, id;
+    int i, aid;
+    bool negIntA = false, negIntB = false, negIntCaCb = false;
+
+    const double ax = std::fabs(x);
+    const double s = 1.0 - x;
+    ia = kernels::round(a);
+    ib = kernels::round(b);
+    if (a <= 0.0 && std::fabs(a - ia) < EPS) negIntA = true;
+    if (b <= 0.0 && std::fabs(b - ib) < EPS) negIntB = true;
+
+    if (ax < 1.0) {
+        if (std::fabs(b - c) < EPS) return std::pow(s, -a);
+        if (std::fabs(a - c) < EPS) return std::pow(s, -b);
+    }
+
+    if (c <= 0.0) {
+        const double ic = kernels::round(c);
+        if (std::fabs(c - ic) < EPS) {
+            // A non-positive integer c: only a series that ends before c + k
+            // reaches 0 is defined.
+            if (negIntA && ia > ic) goto hypok;
+            if (negIntB && ib > ic) goto hypok;
+            goto hypdiv;
+        }
+    }
+
+    if (negIntA || negIntB) goto hypok;
+    if (ax > 1.0) goto hypdiv;
+
+    p = c - a;
+    ia = kernels::round(p);
+    if (ia <= 0.0 && std::fabs(p - ia) < EPS) negIntCaCb = true;
+    r = c - b;
+    ib = kernels::round(r);
+    if (ib <= 0.0 && std::fabs(r - ib) < EPS) negIntCaCb = true;
+
+    d = c - a - b;
+    id = kernels::round(d);
+
+    if (std::fabs(ax - 1.0) < EPS) {
+        if (x > 0.0) {
+            if (negIntCaCb) {
+                if (d >= 0.0) goto hypf;
+                goto hypdiv;
+            }
+            if (d <= 0.0) goto hypdiv;
+            // Gauss's sum, in logarithms where a gamma value would overflow.
+            y = gammaRatio({c, d}, {c - a, c - b});
+            if (!std::isfinite(y)) goto hypdiv;
+            goto hypdon;
+        }
+        if (d <= -1.0) goto hypdiv;
+    }
+
+    if (d < 0.0) {
+        // Try the transformations first.
+        y = hyt2f1(a, b, c, x, &err);
+        if (err < ETHRESH) goto hypdon;
+        // Otherwise raise c by an integer, to c - a - b > 0, and recur down.
+        if (2.0 - id > INTMAX) goto hypdon;
+        err = 0.0;
+        aid = static_cast<int>(2.0 - id);
+        e = c + aid;
+        d2 = hyp2f1(a, b, e, x);
+        d1 = hyp2f1(a, b, e + 1.0, x);
+        q = a + b + 1.0;
+        for (i = 0; i < aid; ++i) {
+            r = e - 1.0;
+            y = (e * (r - (2.0 * e - q) * x) * d2 + (e - a) * (e - b) * x * d1) / (e * r * s);
+            e = r;
+            d1 = d2;
+            d2 = y;
+        }
+        goto hypdon;
+    }
+
+    if (negIntCaCb) goto hypf;
+
+hypok:
+    y = hyt2f1(a, b, c, x, &err);
+    goto hypdon;
+
+hypf:
+    // Euler's transformation: the series in c - a, c - b terminates.
+    y = std::pow(s, d) * hys2f1(c - a, c - b, c, x, &err);
+    goto hypdon;
+
+hypdiv:
+    mtherr("hyp2f1", KERR_OVERFLOW);
+    return MAXNUM;
+
+hypdon:
+    if (err > ETHRESH) mtherr("hyp2f1", KERR_PLOSS);
+    return y;
+}
+
+double onef2(double a, double b, double c, double x, double* err) {
+    double an = a, bn = b, cn = c, a0 = 1.0, sum = 1.0, n = 1.0, t = 1.0, max = 0.0, z;
+    do {
+        if (an == 0.0) goto done;
+        if (bn == 0.0 || cn == 0.0) goto error;
+        if (a0 > 1.0e34 || n > 200.0) goto error;
+        a0 *= (an * x) / (bn * cn * n);
+        sum += a0;
+        an += 1.0;
+        bn += 1.0;
+        cn += 1.0;
+        n += 1.0;
+        z = std::fabs(a0);
+        if (z > max) max = z;
+        t = sum != 0.0 ? std::fabs(a0 / sum) : z;
+    } while (t > stop);
+
+done:
+    *err = std::fabs(MACHEP * max / sum);
+    return sum;
+
+error:
+    *err = 1.0e38;
+    return sum;
+}
+
+double threef0(double a, double b, double c, double x, double* err) {
+    double an = a, bn = b, cn = c, a0 = 1.0, sum = 1.0, n = 1.0, t = 1.0, max = 0.0, z;
+    double conv = 1.0e38, conv1 = 1.0e38;
+    do {
+        // An upper parameter reached 0: the series ended and is summed
+        // exactly, up to rounding.
+        if (an == 0.0 || bn == 0.0 || cn == 0.0) goto terminated;
+        if (a0 > 1.0e34 || n > 200.0) goto error;
+        a0 *= (an * bn * cn * x) / n;
+        an += 1.0;
+        bn += 1.0;
+        cn += 1.0;
+        n += 1.0;
+        z = std::fabs(a0);
+        if (z > max) max = z;
+        // Stop before the terms start to grow again.
+        if (z >= conv && z < max && z > conv1) goto done;
+        conv1 = conv;
+        conv = z;
+        sum += a0;
+        t = sum != 0.0 ? std::fabs(a0 / sum) : z;
+    } while (t > stop);
+
+done:
+    t = std::fabs(MACHEP * max / sum);
+    z = std::fabs(conv / sum);
+    *err = z > t ? z : t;
+    return sum;
+
+terminated:
+    *err = std::fabs(MACHEP * max / sum);
+    return sum;
+
+error:
+    *err = 1.0e38;
+    return sum;
+}
+
+} // namespace kestrum::kernels
