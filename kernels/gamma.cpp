@@ -1,0 +1,515 @@
+// The real gamma family.  Every failure is reported through mtherr and the
+// function returns a defined value; no loop here runs more than a few dozen
+// times on any input, NaN and infinities included.
+#include "kernels/gamma.h"
+
+#include <cmath>
+#include <limits>
+
+#include "functions/error_model.h"
+#include "kernels/foundation.h"
+
+namespace kestrum::kernels {
+
+std::int32_t sgngam = 0;
+
+namespace {
+
+constexpr double EULER = 0.5772156649015329;
+// Largest x with a finite gamma(x).
+constexpr double MAXGAM = 171.6243769563027;
+constexpr double INF = std::numeric_limits<double>::infinity();
+
+// Stirling correction, polynomial in 1/x.
+static const double STIR[5] = {
+    0.00078731139579309368, -0.00022954996161337813, -0.0026813261780578124,
+    0.0034722222160545866,  0.08333333333334822,
+};
+
+// gamma(2 + t) = P(t)/Q(t) for 0 <= t < 1.
+static const double P[7] = {
+    0.00016011952247675185, 0.0011913514700658638, 0.010421379756176158, 0.047636780045713721,
+    0.20744822764843598,    0.49421482680149709,   1.0,
+};
+static const double Q[8] = {
+    -2.3158187332412014e-05, 0.00053960558049330335, -0.0044564191385179728, 0.011813978522206043,
+    0.035823639860549865,    -0.23459179571824335,   0.071430491703027302,   1.0,
+};
+
+// ln gamma(2 + t) = t B(t)/C(t) for 0 <= t < 1; C is monic.
+static const double B[6] = {
+    -1378.2515256912086, -38801.631513463784, -331612.99273887119,
+    -1162370.9749276231, -1721737.0082083966, -853555.66424576542,
+};
+static const double C[6] = {
+    -351.81570143652345,  -17064.210665188115, -220528.59055385445,
+    -1139334.4436798252,  -2532523.0717758294, -2018891.4143353277,
+};
+
+// Stirling series correction in 1/x^2 for 13 <= x < 1000.
+static const double A[5] = {
+    0.00081161416747050849, -0.00059506190428430144, 0.00079365034045771694,
+    -0.0027777777773009969, 0.08333333333333319,
+};
+
+// 1/gamma on 0 < w < 1: Chebyshev series at 4w - 2.
+static const double R[16] = {
+    3.1317345823123002e-17, -6.7071860647790797e-16, 2.2003907817225954e-15,
+    2.4769163034825414e-13, -6.6007410041129518e-12, 5.1385018632422698e-11,
+    1.0896538645441867e-09, -3.3396463068683694e-08, 2.6897599644059546e-07,
+    2.9600117751880168e-06, -8.0481412497847109e-05, 0.00041660913870968889,
+    0.005065798640286087,   -0.064192543610915823,   -0.0049855872868400358,
+    0.12754601561052395,
+};
+
+// Asymptotic series of psi in 1/s^2: B(2k)/(2k), k = 7 down to 1.
+static const double A2[7] = {
+    0.083333333333333329,  -0.021092796092796094, 0.007575757575757576, -0.0041666666666666666,
+    0.003968253968253968, -0.0083333333333333332, 0.083333333333333329,
+};
+
+// n!! for n = 0 ... 34.
+static const double SEMIFACT[35] = {
+    1.0, 1.0, 2.0, 3.0, 8.0, 15.0, 48.0, 105.0, 384.0, 945.0, 3840.0, 10395.0,
+    46080.0, 135135.0, 645120.0, 2027025.0, 10321920.0, 34459425.0, 185794560.0,
+    654729075.0, 3715891200.0, 13749310575.0, 81749606400.0, 316234143225.0,
+    1961990553600.0, 7905853580625.0, 51011754393600.0, 213458046676875.0,
+    1428329123020800.0, 6190283353629375.0, 4.2849873690624e+16, 1.9189878396251059e17,
+    1.371195958099968e+18, 6.33265987076285e+18, 4.6620662575398912e19,
+};
+
+// i! for i = 0 ... 33.
+static const double factbl[34] = {
+    1.0, 1.0, 2.0, 6.0, 24.0, 120.0, 720.0, 5040.0, 40320.0, 362880.0, 3628800.0,
+    39916800.0, 479001600.0, 6227020800.0, 87178291200.0, 1307674368000.0,
+    20922789888000.0, 355687428096000.0, 6402373705728000.0, 1.21645100408832e+17,
+    2.43290200817664e+18, 5.109094217170944e+19, 1.1240007277776077e+21,
+    2.585201673888498e+22, 6.204484017332394e+23, 1.5511210043330986e+25,
+    4.0329146112660565e+26, 1.0888869450418352e+28, 3.0488834461171387e+29,
+    8.841761993739702e+30, 2.6525285981219107e+32, 8.222838654177922e+33,
+    2.631308369336935e+35, 8.6833176188118859e+36,
+};
+
+bool isNonPositiveInteger(double x) { return x <= 0.0 && x == std::floor(x); }
+
+// A gamma value the product formulas can use without loss: finite and normal.
+bool usable(double g) { return std::isnormal(g); }
+
+} // namespace
+
+double stirf(double x) {
+    // Beyond MAXGAM gamma is not representable; the powers below would give
+    // inf/inf there.
+    if (x > MAXGAM) return INF;
+    double w = 1.0 / x;
+    w = 1.0 + w * polevl(w, STIR, 4);
+    double y = std::exp(x);
+    if (x > 143.01608) {
+        // Split the power so that it does not overflow before the division.
+        const double v = std::pow(x, 0.5 * x - 0.25);
+        y = v * (v / y);
+    } else {
+        y = std::pow(x, x - 0.5) / y;
+    }
+    return SQT * y * w;
+}
+
+double gamma(double x) {
+    sgngam = 1;
+    const double q = std::fabs(x);
+    if (q > 33.0) {
+        double z;
+        if (x < 0.0) {
+            double p = std::floor(q);
+            if (p == q) {
+                mtherr("gamma", KERR_OVERFLOW);
+                return sgngam * MAXNUM;
+            }
+            if (std::fmod(p, 2.0) == 0.0) sgngam = -1;
+            z = q - p;
+            if (z > 0.5) {
+                p += 1.0;
+                z = q - p;
+            }
+            z = q * std::sin(PI * z);
+            if (z == 0.0) {
+                mtherr("gamma", KERR_OVERFLOW);
+                return sgngam * MAXNUM;
+            }
+            // Divide twice so that |z| stirf(q) cannot overflow first.
+            z = (PI / std::fabs(z)) / stirf(q);
+        } else {
+            z = stirf(x);
+        }
+        return sgngam * z;
+    }
+
+    double z = 1.0;
+    while (x >= 3.0) {
+        x -= 1.0;
+        z *= x;
+    }
+    while (x < 0.0) {
+        if (x > -1e-9) goto small;
+        z /= x;
+        x += 1.0;
+    }
+    while (x < 2.0) {
+        if (x < 1e-9) goto small;
+        z /= x;
+        x += 1.0;
+    }
+    if (x == 2.0) return z;
+    {
+        const double t = x - 2.0;
+        return z * polevl(t, P, 6) / polevl(t, Q, 7);
+    }
+
+small:
+    if (x == 0.0) {
+        mtherr("gamma", KERR_SING);
+        return MAXNUM;
+    }
+    return z / ((1.0 + EULER * x) * x);
+}
+
+double lgam(double x) {
+    sgngam = 1;
+    if (x < -34.0) {
+        const double q = -x;
+        const double w = lgam(q);
+        double p = std::floor(q);
+        if (p == q) goto overflow;
+        sgngam = std::fmod(p, 2.0) == 0.0 ? -1 : 1;
+        double z = q - p;
+        if (z > 0.5) {
+            p += 1.0;
+            z = p - q;
+        }
+        z = q * std::sin(PI * z);
+        if (z == 0.0) goto overflow;
+        return LPI - std::log(z) - w;
+    }
+
+    if (x < 13.0) {
+        // Here gamma(x) = 1/x to double precision, and 1/x may overflow.
+        if (x != 0.0 && std::fabs(x) < 0x1p-60) {
+            sgngam = x < 0.0 ? -1 : 1;
+            return -std::log(std::fabs(x));
+        }
+        double z = 1.0;
+        while (x >= 3.0) {
+            x -= 1.0;
+            z *= x;
+        }
+        while (x < 2.0) {
+            if (x == 0.0) goto overflow;
+            z /= x;
+            x += 1.0;
+        }
+        if (z < 0.0) {
+            sgngam = -1;
+            z = -z;
+        } else {
+            sgngam = 1;
+        }
+        if (x == 2.0) return std::log(z);
+        const double t = x - 2.0;
+        return std::log(z) + t * polevl(t, B, 5) / p1evl(t, C, 6);
+    }
+
+    if (x > 2.556348e305) goto overflow;
+    {
+        double q = (x - 0.5) * std::log(x) - x + LS2P;
+        if (x > 1.0e8) return q;
+        const double p = 1.0 / (x * x);
+        if (x >= 1000.0)
+            q += ((7.9365079365079365079365e-4 * p - 2.7777777777777777777778e-3) * p +
+                  0.0833333333333333333333) / x;
+        else
+            q += polevl(p, A, 4) / x;
+        return q;
+    }
+
+overflow:
+    mtherr("lgam", KERR_OVERFLOW);
+    return sgngam * MAXNUM;
+}
+
+double fac(std::int32_t i) {
+    if (i < 0) {
+        mtherr("fac", KERR_SING);
+        return MAXNUM;
+    }
+    if (i > 170) {
+        mtherr("fac", KERR_OVERFLOW);
+        return MAXNUM;
+    }
+    if (i < 34) return factbl[i];
+    if (i > 55) return gamma(i + 1.0);
+    double n = 34.0, f = 34.0;
+    for (std::int32_t j = 35; j <= i; ++j) {
+        n += 1.0;
+        f *= n;
+    }
+    return f * factbl[33];
+}
+
+double rgamma(double x) {
+    if (x > 34.84425627277176) {
+        // 1/gamma(x) stays a normal double up to about 171 and nonzero up to
+        // about 178; only a result that rounds to zero has left the range.
+        if (x <= MAXGAM) return 1.0 / stirf(x);
+        // The reciprocal Stirling formula, arranged so that only the last
+        // operation can land below the normal range.
+        if (x < 200.0) {
+            double w = 1.0 / x;
+            w = 1.0 + w * polevl(w, STIR, 4);
+            const double v = std::pow(x, 0.5 * x - 0.25);
+            const double r = ((std::exp(x) / v) / (SQT * w)) / v;
+            if (r != 0.0) return r;
+        }
+        mtherr("rgamma", KERR_UNDERFLOW);
+        return 0.0;
+    }
+
+    if (x < -34.034) {
+        const double w = -x;
+        // 1/gamma vanishes at the negative integers.  sin(pi w) is not
+        // exactly zero there in floating point, so the test is on w itself,
+        // and the sine is taken of the exact distance to the nearest integer.
+        double p = std::floor(w);
+        if (p == w) return 0.0;
+        const double sign = std::fmod(p, 2.0) == 0.0 ? -1.0 : 1.0;
+        double z = w - p;
+        if (z > 0.5) z = (p + 1.0) - w;
+        z = std::sin(PI * z);
+        const double y = std::log(w * z) - LPI + lgam(w);
+        if (y < -MAXLOG) {
+            mtherr("rgamma", KERR_UNDERFLOW);
+            return sign / MAXNUM;
+        }
+        if (y > MAXLOG) {
+            mtherr("rgamma", KERR_OVERFLOW);
+            return sign * MAXNUM;
+        }
+        return sign * std::exp(y);
+    }
+
+    // 1/gamma(x) = x (1 + 0.577 x + ...): x itself to double precision, and
+    // the recurrence below would divide by it.
+    if (std::fabs(x) < 0x1p-60) return x;
+    double z = 1.0, w = x;
+    while (w > 1.0) {
+        w -= 1.0;
+        z *= w;
+    }
+    while (w < 0.0) {
+        z /= w;
+        w += 1.0;
+    }
+    if (w == 0.0) return 0.0;
+    if (w == 1.0) return 1.0 / z;
+    return w * (1.0 + chbevl(4.0 * w - 2.0, R, 16)) / z;
+}
+
+namespace {
+
+// ln|B(a, b)| from the three log-gammas; sign gets the sign of B.
+double logBeta(double a, double b, double& sign) {
+    sign = 1.0;
+    double y = lgam(a + b);
+    sign *= sgngam;
+    y = lgam(b) - y;
+    sign *= sgngam;
+    y = lgam(a) + y;
+    sign *= sgngam;
+    return y;
+}
+
+// B(a, b) as a product of gamma values when all three are normal doubles
+// and the product stays finite; false otherwise.
+bool productBeta(double a, double b, double& value) {
+    const double y = a + b;
+    if (std::fabs(a) > MAXGAM || std::fabs(b) > MAXGAM || std::fabs(y) > MAXGAM) return false;
+    const double gy = gamma(y);
+    const double ga = gamma(a);
+    const double gb = gamma(b);
+    if (!usable(gy) || !usable(ga) || !usable(gb)) return false;
+    double v;
+    if (a > b) {
+        v = ga / gy;
+        v *= gb;
+    } else {
+        v = gb / gy;
+        v *= ga;
+    }
+    if (!usable(v)) return false;
+    value = v;
+    return true;
+}
+
+} // namespace
+
+double beta(double a, double b) {
+    if (isNonPositiveInteger(a) || isNonPositiveInteger(b)) {
+        mtherr("beta", KERR_OVERFLOW);
+        return MAXNUM;
+    }
+    // 1/gamma(a + b) vanishes while gamma(a) gamma(b) stays finite.
+    if (isNonPositiveInteger(a + b)) return 0.0;
+    double v;
+    if (productBeta(a, b, v)) return v;
+    double sign;
+    const double y = logBeta(a, b, sign);
+    if (y > MAXLOG) {
+        mtherr("beta", KERR_OVERFLOW);
+        return sign * MAXNUM;
+    }
+    return sign * std::exp(y);
+}
+
+double lbeta(double a, double b) {
+    if (isNonPositiveInteger(a) || isNonPositiveInteger(b)) {
+        mtherr("lbeta", KERR_OVERFLOW);
+        return MAXNUM;
+    }
+    // B(a, b) = 0 exactly: its logarithm is -inf.
+    if (isNonPositiveInteger(a + b)) {
+        sgngam = 1;
+        return -INF;
+    }
+    double v;
+    if (productBeta(a, b, v)) {
+        if (v < 0.0) {
+            sgngam = -1;
+            v = -v;
+        } else {
+            sgngam = 1;
+        }
+        return std::log(v);
+    }
+    double sign;
+    const double y = logBeta(a, b, sign);
+    sgngam = static_cast<std::int32_t>(sign);
+    return y;
+}
+
+double psi(double x) {
+    bool negative = false;
+    double c = 0.0;
+    if (x <= 0.0) {
+        negative = true;
+        const double q = x;
+        double p = std::floor(q);
+        if (p == q) {
+            mtherr("psi", KERR_SING);
+            return MAXNUM;
+        }
+        c = q - p;
+        if (c == 0.5) {
+            c = 0.0;
+        } else {
+            if (c > 0.5) {
+                p += 1.0;
+                c = q - p;
+            }
+            c = PI / std::tan(PI * c);
+        }
+        x = 1.0 - x;
+    }
+
+    double y;
+    if (x <= 10.0 && x == std::floor(x)) {
+        const int n = static_cast<int>(x);
+        y = 0.0;
+        for (int i = 1; i < n; ++i) y += 1.0 / i;
+        y -= EULER;
+    } else {
+        double s = x, w = 0.0;
+        while (s < 10.0) {
+            w += 1.0 / s;
+            s += 1.0;
+        }
+        if (s < 1.0e17) {
+            const double z = 1.0 / (s * s);
+            y = z * polevl(z, A2, 6);
+        } else {
+            y = 0.0;
+        }
+        y = std::log(s) - 0.5 / s - y - w;
+    }
+    if (negative) y -= c;
+    // Next to the pole at 0 the value leaves the double range.
+    if (std::isinf(y) && std::isfinite(x)) {
+        mtherr("psi", KERR_OVERFLOW);
+        return y > 0.0 ? MAXNUM : -MAXNUM;
+    }
+    return y;
+}
+
+double bino(double a, std::int32_t k) {
+    if (k < 0) {
+        mtherr("bino", KERR_DOMAIN);
+        return 0.0;
+    }
+    double r;
+    if (a == std::floor(a)) {
+        if (a >= k) {
+            if (a < 56.0) {
+                const std::int32_t n = static_cast<std::int32_t>(a);
+                r = fac(n) / (fac(k) * fac(n - k));
+            } else {
+                r = std::exp(lgam(a + 1.0) - lgam(a - k + 1.0) - lgam(k + 1.0));
+            }
+            r = round(r);
+        } else if (a >= 0.0) {
+            return 0.0;
+        } else {
+            const double v = bino(k - a - 1.0, k);
+            return (k & 1) ? -v : v;
+        }
+    } else {
+        double y = lgam(a + 1.0);
+        double s = sgngam;
+        y -= lgam(a - k + 1.0);
+        s *= sgngam;
+        y -= lgam(k + 1.0);
+        r = s * std::exp(y);
+    }
+    if (std::isinf(r)) {
+        mtherr("bino", KERR_OVERFLOW);
+        return r > 0.0 ? MAXNUM : -MAXNUM;
+    }
+    return r;
+}
+
+double semifact(std::int32_t n) {
+    // 300!! = 8.15e307 is the largest semifactorial below the double limit.
+    if (n > 300) {
+        mtherr("semifact", KERR_DOMAIN);
+        return INF;
+    }
+    if (n < 0) {
+        mtherr("semifact", KERR_DOMAIN);
+        return std::numeric_limits<double>::quiet_NaN();
+    }
+    if (n < 35) return SEMIFACT[n];
+    if (n < 60) {
+        double p = n;
+        std::int32_t m = n - 2;
+        for (; m >= 35; m -= 2) p *= m;
+        return p * SEMIFACT[m];
+    }
+    double L;
+    if (n & 1) {
+        const std::int32_t k = (n - 1) / 2;
+        L = lgam(n + 1.0) - k * LOGE2 - lgam(k + 1.0);
+    } else {
+        const std::int32_t k = n / 2;
+        L = k * LOGE2 + lgam(k + 1.0);
+    }
+    return std::exp(L);
+}
+
+} // namespace kestrum::kernels
