@@ -4,6 +4,7 @@
 // by their series.
 #include "kernels/hypergeometric.h"
 
+#include <cfloat>
 #include <cmath>
 #include <initializer_list>
 #include <limits>
@@ -27,14 +28,6 @@ bool nonPositiveInteger(double v) { return v <= 0.0 && std::floor(v) == v; }
 // ---------------------------------------------------------------------------
 // Products of gamma functions.
 // ---------------------------------------------------------------------------
-
-// ln Gamma(p) - ln Gamma(q) for p, q >= 10 from Stirling's formula, written so
-// that the large parts cancel exactly: (p - 1/2) ln(p/q) + (p - q)(ln q - 1)
-// plus the difference of the Stirling remainders.
-double lgamDifference(double p, double q) {
-    return (p - 0.5) * std::log1p((p - q) / q) + (p - q) * (std::log(q) - 1.0) + lgamCorrection(p) -
-           lgamCorrection(q);
-}
 
 // Gamma(num[0]) ... / (Gamma(den[0]) ...), taken in pairs num[i]/den[i].
 // Plain gamma values are used while every argument is moderate and the
@@ -70,7 +63,7 @@ double gammaRatio(std::initializer_list<double> num, std::initializer_list<doubl
     for (std::size_t i = 0; i < pairs; ++i) {
         const double p = np[i], q = dp[i];
         if (p >= 10.0 && q >= 10.0) {
-            lg += lgamDifference(p, q);
+            lg += lgamDifference(p, q, p - q);
         } else {
             lg += lgam(p);
             sign *= sgngam;
@@ -97,6 +90,22 @@ double gammaRatio(std::initializer_list<double> num, std::initializer_list<doubl
 
 // Longest terminating series that is summed to its end.
 constexpr double POLYMAX = 1.0e7;
+
+// The index from which the terms of the 1F1 series fall for good: past the
+// sign changes of a + n and b + n, and past the last n where
+// |x (a + n)| > |(b + n)(n + 1)|.  Before it a small term (after a tiny a,
+// or ahead of b + n near 0) may be followed by large ones.
+double hy1f1pSettled(double a, double b, double x) {
+    double n = 0.0;
+    if (a < 0.0) n = std::fmax(n, std::ceil(-a));
+    if (b < 0.0) n = std::fmax(n, std::ceil(-b));
+    // n^2 + (b + 1 - |x|) n + b - |x| a < 0 between the roots.
+    const double ax = std::fabs(x);
+    const double qb = b + 1.0 - ax, qc = b - ax * a;
+    const double disc = qb * qb - 4.0 * qc;
+    if (disc >= 0.0) n = std::fmax(n, std::ceil(0.5 * (-qb + std::sqrt(disc))));
+    return n;
+}
 
 // Power series of 1F1(a; b; x).  When b is a pole that the numerator does not
 // cancel it reports a singularity, sets *singular and returns MAXNUM.
@@ -128,9 +137,10 @@ double hy1f1p(double a, double b, double x, double* err, bool* singular) {
     }
     const bool cut = terminating && nmax > POLYMAX;
     if (cut) nmax = POLYMAX;
+    const double settled = hy1f1pSettled(a, b, x);
 
     double an = a, bn = b, a0 = 1.0, sum = 1.0, n = 1.0, t = 1.0, tmax = 0.0;
-    while (t > std::fmax(1.0, std::fabs(sum)) * MACHEP && n <= nmax) {
+    while ((t > std::fmax(1.0, std::fabs(sum)) * MACHEP || n <= settled) && n <= nmax) {
         const double u = x * (an / (bn * n));
         const double temp = std::fabs(u);
         if (temp > 1.0 && tmax > MAXNUM / temp) {
@@ -144,18 +154,38 @@ double hy1f1p(double a, double b, double x, double* err, bool* singular) {
         an += 1.0;
         bn += 1.0;
         n += 1.0;
+        if (a0 == 0.0) break;  // a terminating series has ended
+    }
+    if (!std::isfinite(sum)) {
+        // The terms stayed finite but their sum did not.
+        *err = 1.0;
+        return sum;
     }
     if (sum != 0.0) tmax /= std::fabs(sum);
     tmax *= MACHEP;
     *err = std::fabs(MACHEP * n + tmax);
-    // A series cut off by the term limit before its terms became negligible
-    // is only as good as its last term.
-    const bool converged = t <= std::fmax(1.0, std::fabs(sum)) * MACHEP;
-    if (!converged && (!terminating || cut)) {
-        const double trunc = sum != 0.0 ? t / std::fabs(sum) : 1.0;
+    // A series cut off by the term limit is only as good as its last term,
+    // and not even that while its terms could still grow again.
+    if (n > nmax && a0 != 0.0 && (!terminating || cut)) {
+        double trunc = sum != 0.0 ? t / std::fabs(sum) : 1.0;
+        if (n <= settled) trunc = 1.0;
         if (trunc > *err) *err = trunc;
     }
     return sum;
+}
+
+// e^x s, by logarithms where e^x alone would overflow or underflow;
+// *under is set when the product leaves the normal range at the small end.
+double expTimes(double x, double s, bool* under) {
+    *under = false;
+    const double ex = std::exp(x);
+    const double p = ex * s;
+    if (s == 0.0 || !std::isfinite(s)) return p;
+    if (ex != 0.0 && std::isfinite(ex) && std::isfinite(p) && std::fabs(p) >= DBL_MIN) return p;
+    const double l = x + std::log(std::fabs(s));
+    if (l > 709.782712893384) return std::copysign(INF, s);
+    if (l < -708.3964185322641) *under = true;
+    return std::copysign(std::exp(l), s);
 }
 
 // The asymptotic sum of 2F0 without any report; *overflow is set when a term
@@ -222,43 +252,84 @@ double hy1f1a(double a, double b, double x, double* err) {
         return MAXNUM;
     }
     bool overflow;
-    double temp = std::log(std::fabs(x));
-    double t = x + temp * (a - b);
-    double u = -temp * a;
-    if (b > 0.0) {
-        temp = lgam(b);
-        t += temp;
-        u += temp;
-    }
+    const double lx = std::log(std::fabs(x));
+    const double lgb = b > 0.0 ? lgam(b) : 0.0;
 
+    // h1 = Gamma(b)/Gamma(b - a) |x|^-a 2F0(a, a - b + 1; ; -1/x).  The
+    // exponent is a sum of logarithms whose rounding (size1 MACHEP) is part
+    // of the error; for large b and b - a their difference is taken from
+    // Stirling's formula, where it cancels exactly.
+    double lg1, size1;
+    int sign1;
+    if (b >= 10.0 && b - a >= 10.0) {
+        lg1 = lgamDifference(b, b - a, a);
+        sign1 = 1;
+        size1 = std::fabs(lg1);
+    } else {
+        const double lgba = lgam(b - a);
+        sign1 = sgngam;
+        lg1 = lgb - lgba;
+        size1 = std::fabs(lgb) + std::fabs(lgba);
+    }
+    const double u = -a * lx;
+    size1 += std::fabs(u);
     double err1, err2;
-    double h1 = hyp2f0sum(a, a - b + 1.0, -1.0 / x, 1, &err1, &overflow);
-    const double lgba = lgam(b - a);
-    temp = std::exp(u - lgba) * sgngam;
-    h1 *= temp;
-    err1 *= temp;
+    const double f1 = hyp2f0sum(a, a - b + 1.0, -1.0 / x, 1, &err1, &overflow);
+    const double scale1 = std::exp(u + lg1) * sign1;
+    const double h1 = f1 * scale1;
 
-    double h2 = hyp2f0sum(b - a, 1.0 - a, 1.0 / x, 2, &err2, &overflow);
-    temp = a < 0.0 ? std::exp(t) / gamma(a) : std::exp(t - lgam(a));
-    h2 *= temp;
-    err2 *= temp;
-
-    double asum = x < 0.0 ? h1 : h2;
-    double acanc = std::fabs(err1) + std::fabs(err2);
-    if (b < 0.0) {
-        temp = gamma(b);
-        asum *= temp;
-        acanc *= std::fabs(temp);
+    // h2 = Gamma(b)/Gamma(a) e^x x^(a - b) 2F0(b - a, 1 - a; ; 1/x).
+    const double t = x + lx * (a - b) + lgb;
+    double size2 = std::fabs(x) + std::fabs(lx * (a - b)) + std::fabs(lgb);
+    const double f2 = hyp2f0sum(b - a, 1.0 - a, 1.0 / x, 2, &err2, &overflow);
+    double scale2;
+    if (a < 0.0) {
+        scale2 = std::exp(t) / gamma(a);
+    } else {
+        const double lga = lgam(a);
+        scale2 = std::exp(t - lga);
+        size2 += std::fabs(lga);
     }
-    if (asum != 0.0) acanc /= std::fabs(asum);
-    acanc *= 30.0;
-    *err = acanc;
+    const double h2 = f2 * scale2;
+
+    // Only one of the two parts is taken; the other (of size |h2| for x < 0,
+    // |h1| for x > 0) is a part of the error, and so is the rounding of the
+    // exponent of the part taken.  The relative error of the part taken is
+    // that of its 2F0 sum.
+    const bool first = x < 0.0;
+    double asum = first ? h1 : h2;
+    const double f = first ? f1 : f2;
+    const double rel = f != 0.0 ? std::fabs(first ? err1 : err2) / std::fabs(f) : INF;
+    const double other = first ? std::fabs(err2 * scale2) + std::fabs(h2) : std::fabs(err1 * scale1) + std::fabs(h1);
+    const double otherRel = other == 0.0 ? 0.0 : (asum != 0.0 ? other / std::fabs(asum) : INF);
+    if (b < 0.0) asum *= gamma(b);
+    *err = 30.0 * (rel + otherRel) + MACHEP * (first ? size1 : size2);
     return asum;
 }
 
 // ---------------------------------------------------------------------------
 // 2F1.
 // ---------------------------------------------------------------------------
+
+// The index from which the terms of 2F1(a, b; c; x), |x| <= 1, fall for
+// good: past every sign change of a + k, b + k and c + k, and past the last
+// k where |(a + k)(b + k) x| > |(c + k)(k + 1)|.  Before it a small term may
+// be followed by large ones (c + k near 0 for a negative c, or a large b
+// after a tiny a), so a small term there does not end the series.
+double hys2f1Settled(double a, double b, double c, double x) {
+    double k = 0.0;
+    for (double v : {a, b, c})
+        if (v < 0.0) k = std::fmax(k, std::ceil(-v));
+    // (|x| - 1) k^2 + (|x| (a + b) - c - 1) k + |x| a b - c > 0 between the
+    // roots of this downward parabola (for |x| < 1).
+    const double ax = std::fabs(x);
+    if (ax < 1.0) {
+        const double qa = ax - 1.0, qb = ax * (a + b) - c - 1.0, qc = ax * a * b - c;
+        const double disc = qb * qb - 4.0 * qa * qc;
+        if (disc >= 0.0) k = std::fmax(k, std::ceil((-qb - std::sqrt(disc)) / (2.0 * qa)));
+    }
+    return k;
+}
 
 // Power series of 2F1(a, b; c; x); a series whose numerator reaches 0 ends
 // there.
@@ -267,6 +338,7 @@ double hys2f1(double a, double b, double c, double x, double* loss) {
         *loss = 1.0;
         return MAXNUM;
     }
+    const double settled = hys2f1Settled(a, b, c, x);
     double s = 1.0, u = 1.0, k = 0.0, umax = 0.0;
     int i = 0;
     do {
@@ -281,7 +353,7 @@ double hys2f1(double a, double b, double c, double x, double* loss) {
             *loss = 1.0;
             return s;
         }
-    } while (std::fabs(u / s) > MACHEP);
+    } while (std::fabs(u / s) > MACHEP || k < settled);
     *loss = MACHEP * umax / std::fabs(s) + MACHEP * i;
     return s;
 }
@@ -409,32 +481,38 @@ double hyperg(double a, double b, double x) {
     // Kummer's transformation 1F1(a; b; x) = e^x 1F1(b - a; b; -x) does not
     // hold for the terminating series when b is a non-positive integer; a
     // terminating series is summed as the polynomial it is, for either sign
-    // of x.
-    const bool kummer = !nonPositiveInteger(b);
+    // of x.  Nor is it used when b - a, rounded, lands next to a
+    // non-positive integer: the transformed series then ends (or nearly
+    // ends) where the true one does not.
+    const bool exactTemp = temp + a == b && b - temp == a;
+    const bool kummer = !nonPositiveInteger(b) &&
+                        (exactTemp || !(temp <= 0.0 && std::fabs(temp - kernels::round(temp)) < 1.0e-6));
     const bool polynomial = nonPositiveInteger(a);
-    bool singular;
+    bool singular, under = false, altUnder = false;
     double est, altest, val, alt;
 
     const bool direct = x >= 0.0 || polynomial || !kummer;
     if (direct)
         val = hy1f1p(a, b, x, &est, &singular);
     else
-        val = std::exp(x) * hy1f1p(temp, b, -x, &est, &singular);
+        val = expTimes(x, hy1f1p(temp, b, -x, &est, &singular), &under);
     // A pole of the series: the singularity is what is reported.
     if (singular) return MAXNUM;
+    // A form that overflowed (e^x times an infinite sum, say) is no result,
+    // whatever its estimate says.
+    if (!std::isfinite(val)) est = INF;
     if (est < 1.0e-15) goto done;
 
     // The other form.
     if (kummer) {
-        if (direct) {
-            alt = hy1f1p(temp, b, -x, &altest, &singular);
-            if (altest < est) alt *= std::exp(x);
-        } else {
+        if (direct)
+            alt = expTimes(x, hy1f1p(temp, b, -x, &altest, &singular), &altUnder);
+        else
             alt = hy1f1p(a, b, x, &altest, &singular);
-        }
-        if (!singular && altest < est) {
+        if (!singular && std::isfinite(alt) && altest < est) {
             val = alt;
             est = altest;
+            under = altUnder;
         }
         if (est < 1.0e-15) goto done;
     }
@@ -442,14 +520,21 @@ double hyperg(double a, double b, double x) {
     // The asymptotic expansion.
     if (!nonPositiveInteger(a) && !nonPositiveInteger(b) && !nonPositiveInteger(temp)) {
         alt = hy1f1a(a, b, x, &altest);
-        if (altest < est) {
+        if (std::isfinite(alt) && altest < est) {
             val = alt;
             est = altest;
+            under = false;
         }
     }
 
 done:
+    if (!std::isfinite(val)) {
+        // No form gave a finite value: an overflow, or nothing at all.
+        mtherr("hyperg", std::isnan(val) ? KERR_TLOSS : KERR_OVERFLOW);
+        return std::isnan(val) ? val : std::copysign(MAXNUM, val);
+    }
     if (est > ETHRESH) mtherr("hyperg", KERR_PLOSS);
+    if (under) mtherr("hyperg", KERR_UNDERFLOW);
     return val;
 }
 
@@ -460,12 +545,18 @@ double hyp2f0(double a, double b, double x, std::int32_t type, double* err) {
     return sum;
 }
 
-double hyp2f1(double a, double b, double c, double x) {
-    if (std::isnan(a) || std::isnan(b) || std::isnan(c) || std::isnan(x)) return a + b + c + x;
-    double d, d1, d2, e, p, q, r, y, err = 0.0;
+namespace {
+
+// 2F1 with its error estimate in *err; *diverges is set where the series
+// has no finite value (c a non-positive integer that nothing cancels, |x| > 1
+// for a non-polynomial, x = 1 or x = -1 where the sum diverges).
+double hyp2f1e(double a, double b, double c, double x, double* err, bool* diverges) {
+    *diverges = false;
+    *err = 0.0;
+    double d, d1, d2, e, p, q, r, y, err1, err2;
     double ia, ib, id;
     int i, aid;
-    bool negIntA = false, negIntB = false, negIntCaCb = false;
+    bool negIntA = false, negIntB = false, negIntCaCb = false, div1, div2;
 
     const double ax = std::fabs(x);
     const double s = 1.0 - x;
@@ -513,49 +604,75 @@ double hyp2f1(double a, double b, double c, double x) {
             // Gauss's sum, in logarithms where a gamma value would overflow.
             y = gammaRatio({c, d}, {c - a, c - b});
             if (!std::isfinite(y)) goto hypdiv;
-            goto hypdon;
+            return y;
         }
         if (d <= -1.0) goto hypdiv;
     }
 
     if (d < 0.0) {
         // Try the transformations first.
-        y = hyt2f1(a, b, c, x, &err);
-        if (err < ETHRESH) goto hypdon;
+        y = hyt2f1(a, b, c, x, err);
+        if (*err < ETHRESH) return y;
         // Otherwise raise c by an integer, to c - a - b > 0, and recur down.
-        if (2.0 - id > INTMAX) goto hypdon;
-        err = 0.0;
+        // The recurrence can amplify the errors of its two starting values;
+        // their estimates, and the rounding of every step, are carried along
+        // as absolute bounds.
+        if (2.0 - id > INTMAX) return y;
         aid = static_cast<int>(2.0 - id);
         e = c + aid;
-        d2 = hyp2f1(a, b, e, x);
-        d1 = hyp2f1(a, b, e + 1.0, x);
+        d2 = hyp2f1e(a, b, e, x, &err2, &div2);
+        d1 = hyp2f1e(a, b, e + 1.0, x, &err1, &div1);
+        if (div1 || div2) return y;
+        double bound2 = err2 * std::fabs(d2), bound1 = err1 * std::fabs(d1), yr = d2;
         q = a + b + 1.0;
         for (i = 0; i < aid; ++i) {
             r = e - 1.0;
-            y = (e * (r - (2.0 * e - q) * x) * d2 + (e - a) * (e - b) * x * d1) / (e * r * s);
+            const double k2 = e * (r - (2.0 * e - q) * x);
+            const double k1 = (e - a) * (e - b) * x;
+            const double t2 = k2 * d2, t1 = k1 * d1;
+            const double den = std::fabs(e * r * s);
+            yr = (t2 + t1) / (e * r * s);
+            const double bound = (std::fabs(k2) * bound2 + std::fabs(k1) * bound1 +
+                                  4.0 * MACHEP * (std::fabs(t2) + std::fabs(t1))) / den;
             e = r;
             d1 = d2;
-            d2 = y;
+            bound1 = bound2;
+            d2 = yr;
+            bound2 = bound;
         }
-        goto hypdon;
+        const double errRec = yr != 0.0 ? bound2 / std::fabs(yr) : INF;
+        if (std::isfinite(yr) && !(errRec >= *err)) {
+            *err = errRec;
+            return yr;
+        }
+        return y;
     }
 
     if (negIntCaCb) goto hypf;
 
 hypok:
-    y = hyt2f1(a, b, c, x, &err);
-    goto hypdon;
+    return hyt2f1(a, b, c, x, err);
 
 hypf:
     // Euler's transformation: the series in c - a, c - b terminates.
-    y = std::pow(s, d) * hys2f1(c - a, c - b, c, x, &err);
-    goto hypdon;
+    return std::pow(s, d) * hys2f1(c - a, c - b, c, x, err);
 
 hypdiv:
-    mtherr("hyp2f1", KERR_OVERFLOW);
+    *diverges = true;
     return MAXNUM;
+}
 
-hypdon:
+} // namespace
+
+double hyp2f1(double a, double b, double c, double x) {
+    if (std::isnan(a) || std::isnan(b) || std::isnan(c) || std::isnan(x)) return a + b + c + x;
+    double err;
+    bool diverges;
+    const double y = hyp2f1e(a, b, c, x, &err, &diverges);
+    if (diverges) {
+        mtherr("hyp2f1", KERR_OVERFLOW);
+        return MAXNUM;
+    }
     if (err > ETHRESH) mtherr("hyp2f1", KERR_PLOSS);
     return y;
 }

@@ -63,11 +63,10 @@ static const double TEMME[12][20] = {
     {2.0470855345905963e-08, -3.5609886164949055e-08, 4.6714772409838506e-14, 2.0653236975414888e-07, -6.869339637952674e-07, 1.1223224418895174e-06, -1.1024320105776174e-11, -5.641377387290428e-06, 1.7281818956040464e-05, -2.5779417251947842e-05, 2.12114184918303e-09, 0.00010449513336495887, -0.00028143901463712157, 0.0003623502508476469, -3.99127055299192e-07, -0.0010108559391263003, 0.00213896861856891, -0.0020633421035543276, 0.00016251626278391583, 0.001579727660730835}
 };
 
-// mu - ln(1 + mu) with mu = (x - a)/a, accurate also where mu is small
-// (through the atanh series of ln(1 + mu)) or where x is far below a
-// (through ln(x/a) instead of ln(1 + mu)).
-double lambdaTerm(double a, double x) {
-    const double mu = (x - a) / a;
+// mu - ln(r) with r = 1 + mu, given apart because it is often known more
+// exactly than 1 + mu: by the atanh series of ln(1 + mu) where mu is small,
+// and through ln(r) where r is far from 1 (x far below a, say).
+double muMinusLog(double mu, double r) {
     if (std::fabs(mu) < 0.5) {
         const double t = mu / (2.0 + mu), t2 = t * t;
         double term = t * t2, s = 0.0;
@@ -79,8 +78,11 @@ double lambdaTerm(double a, double x) {
         }
         return mu * t - 2.0 * s;
     }
-    return mu - std::log(x / a);
+    return mu - std::log(r);
 }
+
+// mu - ln(1 + mu) with mu = (x - a)/a.
+double lambdaTerm(double a, double x) { return muMinusLog((x - a) / a, x / a); }
 
 // ln(x^a e^-x / Gamma(a)).
 double logPrefactor(double a, double x) {
@@ -209,11 +211,12 @@ void reportIncgam(const char* name, int status) {
 // ---------------------------------------------------------------------------
 
 // Continued fraction for I_x(a, b).
-double incbcf(double a, double b, double x) {
+double incbcf(double a, double b, double x, int passes, double* change) {
     double k1 = a, k2 = a + b, k3 = a, k4 = a + 1.0, k5 = 1.0, k6 = b - 1.0, k7 = a + 1.0, k8 = a + 2.0;
     double pkm2 = 0.0, qkm2 = 1.0, pkm1 = 1.0, qkm1 = 1.0, ans = 1.0, r = 1.0, t;
     const double thresh = 3.0 * MACHEP;
-    for (int n = 0; n < 300; ++n) {
+    t = 1.0;
+    for (int n = 0; n < passes; ++n) {
         double xk = -(x * k1 * k2) / (k3 * k4);
         double pk = pkm1 + pkm2 * xk;
         double qk = qkm1 + qkm2 * xk;
@@ -237,7 +240,10 @@ double incbcf(double a, double b, double x) {
         } else {
             t = 1.0;
         }
-        if (t < thresh) return ans;
+        if (t < thresh) {
+            *change = 0.0;
+            return ans;
+        }
 
         k1 += 1.0;
         k2 += 1.0;
@@ -261,16 +267,18 @@ double incbcf(double a, double b, double x) {
             qkm1 *= big;
         }
     }
+    *change = t;
     return ans;
 }
 
 // Second continued fraction for I_x(a, b), in z = x/(1 - x).
-double incbd(double a, double b, double x) {
+double incbd(double a, double b, double x, int passes, double* change) {
     double k1 = a, k2 = b - 1.0, k3 = a, k4 = a + 1.0, k5 = 1.0, k6 = a + b, k7 = a + 1.0, k8 = a + 2.0;
     double pkm2 = 0.0, qkm2 = 1.0, pkm1 = 1.0, qkm1 = 1.0, ans = 1.0, r = 1.0, t;
     const double z = x / (1.0 - x);
     const double thresh = 3.0 * MACHEP;
-    for (int n = 0; n < 300; ++n) {
+    t = 1.0;
+    for (int n = 0; n < passes; ++n) {
         double xk = -(z * k1 * k2) / (k3 * k4);
         double pk = pkm1 + pkm2 * xk;
         double qk = qkm1 + qkm2 * xk;
@@ -294,7 +302,10 @@ double incbd(double a, double b, double x) {
         } else {
             t = 1.0;
         }
-        if (t < thresh) return ans;
+        if (t < thresh) {
+            *change = 0.0;
+            return ans;
+        }
 
         k1 += 1.0;
         k2 -= 1.0;
@@ -318,11 +329,48 @@ double incbd(double a, double b, double x) {
             qkm1 *= big;
         }
     }
+    *change = t;
     return ans;
 }
 
-// Power series for I_x(a, b), for b x <= 1 and x <= 0.95.
-double pseries(double a, double b, double x) {
+// ln(x^a (1 - x)^b Gamma(a + b) / (Gamma(a) Gamma(b))) for a, b >= 10, with
+// d = x (a + b) - a.  With mu_a = d/a and mu_b = -d/b, a mu_a + b mu_b = 0,
+// so the large parts of a ln(x (a+b)/a) + b ln((1-x)(a+b)/b) cancel exactly
+// and what remains is -a (mu_a - ln(1 + mu_a)) - b (mu_b - ln(1 + mu_b)),
+// plus Stirling's formula for the gamma quotient.
+double betaLogPrefactor(double a, double b, double x, double xc, double d) {
+    const double s = a + b;
+    const double la = muMinusLog(d / a, x * (s / a));
+    const double lb = muMinusLog(-d / b, xc * (s / b));
+    return -a * la - b * lb + 0.5 * (std::log(a) + std::log(b) - std::log(s) - std::log(2.0 * PI)) +
+           lgamCorrection(s) - lgamCorrection(a) - lgamCorrection(b);
+}
+
+// lgam(a + b) - lgam(a) - lgam(b); where one of a, b is large, the quotient
+// Gamma(a + b)/Gamma(big) comes from Stirling's formula without the
+// cancellation of two large logarithms.
+double lgamQuotient(double a, double b) {
+    if (b >= 10.0 && a < 10.0) return lgamDifference(a + b, b, a) - lgam(a);
+    if (a >= 10.0 && b < 10.0) return lgamDifference(a + b, a, b) - lgam(b);
+    return lgam(a + b) - lgam(a) - lgam(b);
+}
+
+// x a + x b - a in double-double arithmetic, rounded once at the end (the
+// products and sums are split into their exact high and low parts).
+double meanDistance(double a, double b, double x) {
+    const double p1 = x * a, e1 = std::fma(x, a, -p1);
+    const double p2 = x * b, e2 = std::fma(x, b, -p2);
+    double s1 = p1 - a;
+    double bp = s1 - p1;
+    const double f1 = (p1 - (s1 - bp)) + (-a - bp);
+    const double s2 = s1 + p2;
+    bp = s2 - s1;
+    const double f2 = (s1 - (s2 - bp)) + (p2 - bp);
+    return s2 + (f1 + f2 + e1 + e2);
+}
+
+// Power series for I_x(a, b), for b x <= 1 and x <= 0.95; d = x (a + b) - a.
+double pseries(double a, double b, double x, double d) {
     const double ai = 1.0 / a;
     double u = (1.0 - b) * x;
     double v = u / (a + 1.0);
@@ -344,7 +392,10 @@ double pseries(double a, double b, double x) {
         t = gamma(a + b) / (gamma(a) * gamma(b));
         s = s * t * std::pow(x, a);
     } else {
-        t = lgam(a + b) - lgam(a) - lgam(b) + u + std::log(s);
+        if (a >= 10.0 && b >= 10.0)
+            t = betaLogPrefactor(a, b, x, 1.0 - x, d) - b * std::log1p(-x) + std::log(s);
+        else
+            t = lgamQuotient(a, b) + u + std::log(s);
         s = t < MINLOG ? 0.0 : std::exp(t);
     }
     return s;
@@ -391,6 +442,12 @@ static const double STIRC[8] = {
 double lgamCorrection(double a) {
     const double z = 1.0 / (a * a);
     return polevl(z, STIRC, 7) / a;
+}
+
+// (p - 1/2) ln(p/q) + (p - q)(ln q - 1) plus the difference of the Stirling
+// remainders.
+double lgamDifference(double p, double q, double pq) {
+    return (p - 0.5) * std::log1p(pq / q) + pq * (std::log(q) - 1.0) + lgamCorrection(p) - lgamCorrection(q);
 }
 
 double igam(double a, double x) {
@@ -513,34 +570,47 @@ double igami(double a, double y0) {
     return x;
 }
 
-double incbet(double aa, double bb, double xx) {
+namespace {
+
+// Flags of the quiet incomplete beta integral.
+constexpr int IB_DOMAIN = 1;  // a parameter or x outside the domain
+constexpr int IB_TLOSS = 2;   // a continued fraction far from converged
+constexpr int IB_PLOSS = 4;   // a continued fraction not quite converged
+
+// I_x(a, b) without any report; *status collects the flags above.
+double incbetq(double aa, double bb, double xx, int* status) {
+    *status = 0;
     if (std::isnan(aa) || std::isnan(bb) || std::isnan(xx)) {
-        mtherr("incbet", KERR_DOMAIN);
+        *status = IB_DOMAIN;
         return NaN;
     }
     if (aa <= 0.0 || bb <= 0.0) {
-        mtherr("incbet", KERR_DOMAIN);
+        *status = IB_DOMAIN;
         return 0.0;
     }
     if (xx <= 0.0 || xx >= 1.0) {
         if (xx == 0.0) return 0.0;
         if (xx == 1.0) return 1.0;
-        mtherr("incbet", KERR_DOMAIN);
+        *status = IB_DOMAIN;
         return 0.0;
     }
     // The limits of I_x(a, b) for an infinite parameter; with both infinite
     // the value depends on how they grow.
     if (aa == INF && bb == INF) {
-        mtherr("incbet", KERR_DOMAIN);
+        *status = IB_DOMAIN;
         return NaN;
     }
     if (aa == INF) return 0.0;
     if (bb == INF) return 1.0;
 
-    double a, b, x, xc, t, w, y;
+    double a, b, x, xc, t, w, y, d, change = 0.0;
+    int passes;
     bool flag = false;
+    // x a + x b - a, to about one rounding: it carries the distance of x
+    // from the mean a/(a + b) into the prefactor for large a and b.
+    const double d0 = meanDistance(aa, bb, xx);
     if (bb * xx <= 1.0 && xx <= 0.95) {
-        t = pseries(aa, bb, xx);
+        t = pseries(aa, bb, xx, d0);
         goto done;
     }
 
@@ -552,24 +622,29 @@ double incbet(double aa, double bb, double xx) {
         b = aa;
         xc = xx;
         x = w;
+        d = -d0;
     } else {
         a = aa;
         b = bb;
         xc = w;
         x = xx;
+        d = d0;
     }
 
     if (flag && b * x <= 1.0 && x <= 0.95) {
-        t = pseries(a, b, x);
+        t = pseries(a, b, x, d);
         goto done;
     }
 
-    // Choose the expansion for the better convergence.
+    // Choose the expansion for the better convergence.  Near the mean the
+    // fractions need of the order of sqrt(max(a, b)) passes; within the
+    // bound on them their last change is the error, and it is reported.
+    passes = static_cast<int>(std::fmin(1.0e6, std::fmax(10000.0, 30.0 * std::sqrt(std::fmax(a, b)))));
     y = x * (a + b - 2.0) - (a - 1.0);
     if (y < 0.0)
-        w = incbcf(a, b, x);
+        w = incbcf(a, b, x, passes, &change);
     else
-        w = incbd(a, b, x) / xc;
+        w = incbd(a, b, x, passes, &change) / xc;
 
     // x^a (1 - x)^b Gamma(a + b) / (a Gamma(a) Gamma(b)), by logarithms
     // where the plain products would leave the double range.
@@ -583,12 +658,34 @@ double incbet(double aa, double bb, double xx) {
         t *= gamma(a + b) / (gamma(a) * gamma(b));
         goto done;
     }
-    y += t + lgam(a + b) - lgam(a) - lgam(b);
+    if (a >= 10.0 && b >= 10.0)
+        y = betaLogPrefactor(a, b, x, xc, d);
+    else
+        y += t + lgamQuotient(a, b);
     y += std::log(w / a);
     t = y < MINLOG ? 0.0 : std::exp(y);
 
 done:
     if (flag) t = t <= MACHEP ? 1.0 - MACHEP : 1.0 - t;
+    if (change > 1.0e-3)
+        *status = IB_TLOSS;
+    else if (change > 0.0)
+        *status = IB_PLOSS;
+    return t;
+}
+
+void reportIncbet(const char* name, int status) {
+    if (status & IB_DOMAIN) mtherr(name, KERR_DOMAIN);
+    if (status & IB_TLOSS) mtherr(name, KERR_TLOSS);
+    if (status & IB_PLOSS) mtherr(name, KERR_PLOSS);
+}
+
+} // namespace
+
+double incbet(double aa, double bb, double xx) {
+    int status;
+    const double t = incbetq(aa, bb, xx, &status);
+    reportIncbet("incbet", status);
     return t;
 }
 
@@ -612,7 +709,7 @@ double incbi(double aa, double bb, double yy0) {
     if (bb == INF) return 0.0;
 
     double a = aa, b = bb, y0 = yy0, d, y, x, x0 = 0.0, x1 = 1.0, lgm, yp, di, dithresh, yl = 0.0, yh = 1.0, xt;
-    int i, dir;
+    int i, dir, status = 0;
     bool rflg = false, nflg = false;
     // Each swap of the roles of a and b restarts the halving; a bounded
     // number of swaps keeps the search finite whatever incbet returns.
@@ -621,7 +718,7 @@ double incbi(double aa, double bb, double yy0) {
     if (aa <= 1.0 || bb <= 1.0) {
         dithresh = 1.0e-6;
         x = a / (a + b);
-        y = incbet(a, b, x);
+        y = incbetq(a, b, x, &status);
         goto ihalve;
     }
     dithresh = 1.0e-4;
@@ -642,7 +739,7 @@ double incbi(double aa, double bb, double yy0) {
     d = 2.0 * d;
     if (d < MINLOG) goto under;
     x = a / (a + b * std::exp(d));
-    y = incbet(a, b, x);
+    y = incbetq(a, b, x, &status);
     yp = (y - y0) / y0;
     if (std::fabs(yp) < 0.2) goto newt;
 
@@ -659,7 +756,7 @@ ihalve:
                 x = x0 + di * (x1 - x0);
                 if (x == 0.0) goto under;
             }
-            y = incbet(a, b, x);
+            y = incbetq(a, b, x, &status);
             yp = (x1 - x0) / (x1 + x0);
             if (std::fabs(yp) < dithresh) goto newt;
             yp = (y - y0) / y0;
@@ -679,7 +776,10 @@ ihalve:
                 di = (y0 - y) / (yh - yl);
             }
             dir += 1;
-            if (x0 > 0.75 && swaps < 8) {
+            // Past 0.75 the other tail is solved instead, with the roles of
+            // a and b exchanged, where 1 - x has the digits that x lacks;
+            // but not for a small y0, of which 1 - y0 keeps too few digits.
+            if (x0 > 0.75 && y0 >= 1.0e-3 && swaps < 8) {
                 ++swaps;
                 if (rflg) {
                     rflg = false;
@@ -693,7 +793,7 @@ ihalve:
                     y0 = 1.0 - yy0;
                 }
                 x = 1.0 - x;
-                y = incbet(a, b, x);
+                y = incbetq(a, b, x, &status);
                 x0 = 0.0;
                 yl = 0.0;
                 x1 = 1.0;
@@ -741,7 +841,7 @@ newt:
     nflg = true;
     lgm = lgam(a + b) - lgam(a) - lgam(b);
     for (i = 0; i < 8; ++i) {
-        if (i != 0) y = incbet(a, b, x);
+        if (i != 0) y = incbetq(a, b, x, &status);
         if (y < yl) {
             x = x0;
             y = yl;
@@ -781,6 +881,10 @@ newt:
     goto ihalve;
 
 done:
+    // The last evaluation was next to the result: a continued fraction that
+    // had not converged there leaves the result as uncertain.
+    status &= IB_TLOSS | IB_PLOSS;
+    reportIncbet("incbi", status);
     if (rflg) x = x <= MACHEP ? 1.0 - MACHEP : 1.0 - x;
     return x;
 }

@@ -18,6 +18,10 @@ double incbi(double aa, double bb, double yy0);
 // ln Gamma(a) - ((a - 1/2) ln a - a + ln sqrt(2 pi)), the remainder of
 // Stirling's formula, for a >= 10.
 double lgamCorrection(double a);
+// ln Gamma(p) - ln Gamma(q) for p, q >= 10, with pq = p - q (passed apart
+// where it is known more exactly than the difference of the rounded p and
+// q): the large parts of Stirling's formula cancel exactly.
+double lgamDifference(double p, double q, double pq);
 // x with Phi(x) = y0, Phi the standard normal distribution function.
 double ndtri(double y0);
 
