@@ -107,39 +107,47 @@ TEST_P(Peer, WithinBounds) {
     RecordProperty("worst_units", std::to_string(worst));
 }
 
+// Bounds are about 1.5 times the largest error measured.  Where they are
+// large the method sets them: the complement 1 - P of igamc for a < 1 and
+// x < 1, which loses the digits of a small Q; the tails of the incomplete
+// integrals, whose exponent of size L costs about L rounding units; the
+// series of the hypergeometric functions, whose estimates let through a
+// cancellation of up to about 1e4 (larger ones are declined); the
+// continued fractions of ibeta for a, b of 1e6 and beyond, which stop on a
+// small change before they have converged.
 const PeerTable tables[] = {
     // Incomplete gamma: P = igam, Q = igamc; the inverse of Q.
-    {"igamma_small_data.csv", "igam", {"a", "z"}, "gamma_p", 1e300, 10000},
-    {"igamma_small_data.csv", "igamc", {"a", "z"}, "gamma_q", 1e300, 10000},
-    {"igamma_med_data.csv", "igam", {"a", "z"}, "gamma_p", 1e300, 10000},
-    {"igamma_med_data.csv", "igamc", {"a", "z"}, "gamma_q", 1e300, 10000},
-    {"igamma_big_data.csv", "igam", {"a", "z"}, "gamma_p", 1e300, 10000},
-    {"igamma_big_data.csv", "igamc", {"a", "z"}, "gamma_q", 1e300, 10000},
-    {"igamma_int_data.csv", "igam", {"a", "z"}, "gamma_p", 1e300, 10000},
-    {"igamma_int_data.csv", "igamc", {"a", "z"}, "gamma_q", 1e300, 10000},
-    {"gamma_inv_small_data.csv", "igami", {"a", "p"}, "gamma_q_inv", 1e300, 10000},
-    {"gamma_inv_data.csv", "igami", {"a", "p"}, "gamma_q_inv", 1e300, 10000},
-    {"gamma_inv_big_data.csv", "igami", {"a", "p"}, "gamma_q_inv", 1e300, 10000},
+    {"igamma_small_data.csv", "igam", {"a", "z"}, "gamma_p", 32, 0},
+    {"igamma_small_data.csv", "igamc", {"a", "z"}, "gamma_q", 5.2e11, 0},
+    {"igamma_med_data.csv", "igam", {"a", "z"}, "gamma_p", 650, 0},
+    {"igamma_med_data.csv", "igamc", {"a", "z"}, "gamma_q", 270, 0},
+    {"igamma_big_data.csv", "igam", {"a", "z"}, "gamma_p", 360, 0},
+    {"igamma_big_data.csv", "igamc", {"a", "z"}, "gamma_q", 3.9e5, 0},
+    {"igamma_int_data.csv", "igam", {"a", "z"}, "gamma_p", 150, 0},
+    {"igamma_int_data.csv", "igamc", {"a", "z"}, "gamma_q", 100, 0},
+    {"gamma_inv_small_data.csv", "igami", {"a", "p"}, "gamma_q_inv", 1.0e4, 0},
+    {"gamma_inv_data.csv", "igami", {"a", "p"}, "gamma_q_inv", 16, 0},
+    {"gamma_inv_big_data.csv", "igami", {"a", "p"}, "gamma_q_inv", 4, 0},
     // Incomplete beta (regularised) and its inverse.
-    {"ibeta_small_data.csv", "ibeta", {"a", "b", "x"}, "ibeta", 1e300, 10000},
-    {"ibeta_data.csv", "ibeta", {"a", "b", "x"}, "ibeta", 1e300, 10000},
-    {"ibeta_int_data.csv", "ibeta", {"a", "b", "x"}, "ibeta", 1e300, 10000},
-    {"ibeta_large_data.csv", "ibeta", {"a", "b", "x"}, "ibeta", 1e300, 10000},
-    {"ibeta_large_asym_data.csv", "ibeta", {"a", "b", "x"}, "ibeta", 1e300, 10000},
-    {"ibeta_asym.csv", "ibeta", {"a", "b", "x"}, "ibeta", 1e300, 10000},
-    {"ibeta_inv_data.csv", "ibetai", {"a", "b", "p"}, "ibeta_inv", 1e300, 10000},
+    {"ibeta_small_data.csv", "ibeta", {"a", "b", "x"}, "ibeta", 36, 0},
+    {"ibeta_data.csv", "ibeta", {"a", "b", "x"}, "ibeta", 400, 0},
+    {"ibeta_int_data.csv", "ibeta", {"a", "b", "x"}, "ibeta", 12, 0},
+    {"ibeta_large_data.csv", "ibeta", {"a", "b", "x"}, "ibeta", 800, 0},
+    {"ibeta_large_asym_data.csv", "ibeta", {"a", "b", "x"}, "ibeta", 1.6e9, 0},
+    {"ibeta_asym.csv", "ibeta", {"a", "b", "x"}, "ibeta", 2.2e8, 4},
+    {"ibeta_inv_data.csv", "ibetai", {"a", "b", "p"}, "ibeta_inv", 2.9e5, 0},
     // Hypergeometric functions.
-    {"hypergeometric_1F1.csv", "hyp1f1", {"a", "b", "z"}, "hypergeometric_1F1", 1e300, 10000},
-    {"hypergeometric_1F1_small_random.csv", "hyp1f1", {"a", "b", "z"}, "hypergeometric_1F1", 1e300, 10000},
-    {"hypergeometric_1F1_big.csv", "hyp1f1", {"a", "b", "z"}, "hypergeometric_1F1", 1e300, 10000},
-    {"hypergeometric_1f1_neg_int.csv", "hyp1f1", {"a", "b", "z"}, "hypergeometric_1F1", 1e300, 10000},
-    {"hypergeometric_1F1_spots.csv", "hyp1f1", {"a", "b", "z"}, "hypergeometric_1F1", 1e300, 10000},
-    {"hypergeometric_2F0.csv", "hyp2f0", {"a1", "a2", "z"}, "hypergeometric_2F0", 1e300, 10000},
-    {"hypergeometric_2F0_large_z.csv", "hyp2f0", {"a1", "a2", "z"}, "hypergeometric_2F0", 1e300, 10000},
-    {"hypergeometric_2F0_integer_a2.csv", "hyp2f0", {"a1", "a2", "z"}, "hypergeometric_2F0", 1e300, 10000},
-    {"hypergeometric_2F0_half.csv", "hyp2f0", {"a1", "a2", "z"}, "hypergeometric_2F0", 1e300, 10000},
-    {"hypergeometric_1F2.csv", "hyp1f2", {"a1", "b1", "b2", "z"}, "hypergeometric_1F2", 1e300, 10000},
-    {"hypergeometric_2F1.csv", "hyp2f1", {"a1", "a2", "b1", "z"}, "hypergeometric_2F1", 1e300, 10000},
+    {"hypergeometric_1F1.csv", "hyp1f1", {"a", "b", "z"}, "hypergeometric_1F1", 7200, 407},
+    {"hypergeometric_1F1_small_random.csv", "hyp1f1", {"a", "b", "z"}, "hypergeometric_1F1", 5200, 121},
+    {"hypergeometric_1F1_big.csv", "hyp1f1", {"a", "b", "z"}, "hypergeometric_1F1", 460, 175},
+    {"hypergeometric_1f1_neg_int.csv", "hyp1f1", {"a", "b", "z"}, "hypergeometric_1F1", 250, 4},
+    {"hypergeometric_1F1_spots.csv", "hyp1f1", {"a", "b", "z"}, "hypergeometric_1F1", 6100, 131},
+    {"hypergeometric_2F0.csv", "hyp2f0", {"a1", "a2", "z"}, "hypergeometric_2F0", 2300, 2},
+    {"hypergeometric_2F0_large_z.csv", "hyp2f0", {"a1", "a2", "z"}, "hypergeometric_2F0", 16, 0},
+    {"hypergeometric_2F0_integer_a2.csv", "hyp2f0", {"a1", "a2", "z"}, "hypergeometric_2F0", 65, 0},
+    {"hypergeometric_2F0_half.csv", "hyp2f0", {"a1", "a2", "z"}, "hypergeometric_2F0", 150, 1},
+    {"hypergeometric_1F2.csv", "hyp1f2", {"a1", "b1", "b2", "z"}, "hypergeometric_1F2", 3700, 23},
+    {"hypergeometric_2F1.csv", "hyp2f1", {"a1", "a2", "b1", "z"}, "hypergeometric_2F1", 5100, 194},
 };
 
 std::string tableName(const ::testing::TestParamInfo<PeerTable>& info) {
