@@ -7,6 +7,7 @@
 #include <cfloat>
 #include <cmath>
 #include <initializer_list>
+#include <utility>
 #include <limits>
 
 #include "functions/error_model.h"
@@ -88,24 +89,89 @@ double gammaRatio(std::initializer_list<double> num, std::initializer_list<doubl
 // 1F1 and 2F0.
 // ---------------------------------------------------------------------------
 
+// ---------------------------------------------------------------------------
+// Where a hypergeometric series may stop.
+//
+// A series stops when its term is negligible.  That is safe only once the
+// terms fall for good: a small term may be followed by large ones where a
+// lower parameter c + k passes near 0, or where the ratio of the terms,
+// after falling below 1, rises above 1 again (after a tiny upper parameter,
+// say).  With one or two upper parameters u and one lower parameter l, the
+// ratio |x (u1 + k)(u2 + k)| / |(l + k)(k + 1)| exceeds 1 where the
+// quadratic  |x| |u1 + k| |u2 + k| - |l + k| (k + 1)  is positive; on each
+// interval between the sign changes of the factors it is an ordinary
+// quadratic.  settledIndex is past every such k and past -l.
+// ---------------------------------------------------------------------------
+
+// The last k in [lo, hi) where A k^2 + B k + C >= 0: -inf when there is
+// none, +inf when it is positive without end.
+double lastNonNegative(double A, double B, double C, double lo, double hi) {
+    const auto q = [&](double k) { return (A * k + B) * k + C; };
+    double last = -INF;
+    if (q(lo) >= 0.0) last = lo;
+    if (std::isinf(hi)) {
+        if (A > 0.0 || (A == 0.0 && (B > 0.0 || (B == 0.0 && C >= 0.0)))) return INF;
+    } else if (q(hi) >= 0.0) {
+        return hi;
+    }
+    if (A == 0.0) {
+        if (B != 0.0) {
+            const double r = -C / B;
+            if (r >= lo && r < hi) last = std::fmax(last, r);
+        }
+        return last;
+    }
+    const double disc = B * B - 4.0 * A * C;
+    if (disc < 0.0) return last;
+    const double sq = std::sqrt(disc);
+    for (double r : {(-B - sq) / (2.0 * A), (-B + sq) / (2.0 * A)})
+        if (r >= lo && r < hi) last = std::fmax(last, r);
+    return last;
+}
+
+// The index past which the terms of sum (u1)_k (u2)_k / (l)_k x^k / k! fall
+// for good; u2 is NaN for the series with one upper parameter.
+double settledIndex(double u1, double u2, double l, double x) {
+    const bool two = !std::isnan(u2);
+    const double ax = std::fabs(x);
+    double cuts[3];
+    int n = 0;
+    for (double v : {u1, two ? u2 : 1.0, l})
+        if (v < 0.0) cuts[n++] = -v;
+    for (int i = 1; i < n; ++i)
+        for (int j = i; j > 0 && cuts[j] < cuts[j - 1]; --j) std::swap(cuts[j], cuts[j - 1]);
+    double settled = l < 0.0 ? std::ceil(-l) : 0.0;
+    double lo = 0.0;
+    for (int i = 0; i <= n; ++i) {
+        const double hi = i < n ? cuts[i] : INF;
+        if (hi > lo) {
+            const double mid = std::isinf(hi) ? lo + 1.0 : 0.5 * (lo + hi);
+            const double s1 = u1 + mid < 0.0 ? -1.0 : 1.0;
+            const double sl = l + mid < 0.0 ? -1.0 : 1.0;
+            // |x| s1 (u1 + k) [s2 (u2 + k)] - sl (l + k)(k + 1).
+            double A, B, C;
+            if (two) {
+                const double s2 = u2 + mid < 0.0 ? -1.0 : 1.0;
+                const double g = ax * s1 * s2;
+                A = g - sl;
+                B = g * (u1 + u2) - sl * (l + 1.0);
+                C = g * u1 * u2 - sl * l;
+            } else {
+                const double g = ax * s1;
+                A = -sl;
+                B = g - sl * (l + 1.0);
+                C = g * u1 - sl * l;
+            }
+            const double last = lastNonNegative(A, B, C, lo, hi);
+            if (last > settled) settled = std::ceil(last);
+        }
+        lo = std::fmax(lo, hi);
+    }
+    return settled;
+}
+
 // Longest terminating series that is summed to its end.
 constexpr double POLYMAX = 1.0e7;
-
-// The index from which the terms of the 1F1 series fall for good: past the
-// sign changes of a + n and b + n, and past the last n where
-// |x (a + n)| > |(b + n)(n + 1)|.  Before it a small term (after a tiny a,
-// or ahead of b + n near 0) may be followed by large ones.
-double hy1f1pSettled(double a, double b, double x) {
-    double n = 0.0;
-    if (a < 0.0) n = std::fmax(n, std::ceil(-a));
-    if (b < 0.0) n = std::fmax(n, std::ceil(-b));
-    // n^2 + (b + 1 - |x|) n + b - |x| a < 0 between the roots.
-    const double ax = std::fabs(x);
-    const double qb = b + 1.0 - ax, qc = b - ax * a;
-    const double disc = qb * qb - 4.0 * qc;
-    if (disc >= 0.0) n = std::fmax(n, std::ceil(0.5 * (-qb + std::sqrt(disc))));
-    return n;
-}
 
 // Power series of 1F1(a; b; x).  When b is a pole that the numerator does not
 // cancel it reports a singularity, sets *singular and returns MAXNUM.
@@ -137,7 +203,7 @@ double hy1f1p(double a, double b, double x, double* err, bool* singular) {
     }
     const bool cut = terminating && nmax > POLYMAX;
     if (cut) nmax = POLYMAX;
-    const double settled = hy1f1pSettled(a, b, x);
+    const double settled = settledIndex(a, NaN, b, x);
 
     double an = a, bn = b, a0 = 1.0, sum = 1.0, n = 1.0, t = 1.0, tmax = 0.0;
     while ((t > std::fmax(1.0, std::fabs(sum)) * MACHEP || n <= settled) && n <= nmax) {
@@ -245,8 +311,10 @@ ndone:
     return sum;
 }
 
-// Asymptotic expansion of 1F1(a; b; x) for large |x|.
-double hy1f1a(double a, double b, double x, double* err) {
+// Asymptotic expansion of 1F1(a; b; x) for large |x|; *under is set when
+// the value underflows.
+double hy1f1a(double a, double b, double x, double* err, bool* under) {
+    *under = false;
     if (x == 0.0) {
         *err = 1.0;
         return MAXNUM;
@@ -304,32 +372,13 @@ double hy1f1a(double a, double b, double x, double* err) {
     const double otherRel = other == 0.0 ? 0.0 : (asum != 0.0 ? other / std::fabs(asum) : INF);
     if (b < 0.0) asum *= gamma(b);
     *err = 30.0 * (rel + otherRel) + MACHEP * (first ? size1 : size2);
+    *under = f != 0.0 && std::fabs(asum) < DBL_MIN;
     return asum;
 }
 
 // ---------------------------------------------------------------------------
 // 2F1.
 // ---------------------------------------------------------------------------
-
-// The index from which the terms of 2F1(a, b; c; x), |x| <= 1, fall for
-// good: past every sign change of a + k, b + k and c + k, and past the last
-// k where |(a + k)(b + k) x| > |(c + k)(k + 1)|.  Before it a small term may
-// be followed by large ones (c + k near 0 for a negative c, or a large b
-// after a tiny a), so a small term there does not end the series.
-double hys2f1Settled(double a, double b, double c, double x) {
-    double k = 0.0;
-    for (double v : {a, b, c})
-        if (v < 0.0) k = std::fmax(k, std::ceil(-v));
-    // (|x| - 1) k^2 + (|x| (a + b) - c - 1) k + |x| a b - c > 0 between the
-    // roots of this downward parabola (for |x| < 1).
-    const double ax = std::fabs(x);
-    if (ax < 1.0) {
-        const double qa = ax - 1.0, qb = ax * (a + b) - c - 1.0, qc = ax * a * b - c;
-        const double disc = qb * qb - 4.0 * qa * qc;
-        if (disc >= 0.0) k = std::fmax(k, std::ceil((-qb - std::sqrt(disc)) / (2.0 * qa)));
-    }
-    return k;
-}
 
 // Power series of 2F1(a, b; c; x); a series whose numerator reaches 0 ends
 // there.
@@ -338,7 +387,7 @@ double hys2f1(double a, double b, double c, double x, double* loss) {
         *loss = 1.0;
         return MAXNUM;
     }
-    const double settled = hys2f1Settled(a, b, c, x);
+    const double settled = settledIndex(a, b, c, x);
     double s = 1.0, u = 1.0, k = 0.0, umax = 0.0;
     int i = 0;
     do {
@@ -519,11 +568,11 @@ double hyperg(double a, double b, double x) {
 
     // The asymptotic expansion.
     if (!nonPositiveInteger(a) && !nonPositiveInteger(b) && !nonPositiveInteger(temp)) {
-        alt = hy1f1a(a, b, x, &altest);
+        alt = hy1f1a(a, b, x, &altest, &altUnder);
         if (std::isfinite(alt) && altest < est) {
             val = alt;
             est = altest;
-            under = false;
+            under = altUnder;
         }
     }
 

@@ -139,9 +139,9 @@ const PeerTable tables[] = {
     // Hypergeometric functions.
     {"hypergeometric_1F1.csv", "hyp1f1", {"a", "b", "z"}, "hypergeometric_1F1", 7200, 407},
     {"hypergeometric_1F1_small_random.csv", "hyp1f1", {"a", "b", "z"}, "hypergeometric_1F1", 5200, 121},
-    {"hypergeometric_1F1_big.csv", "hyp1f1", {"a", "b", "z"}, "hypergeometric_1F1", 460, 175},
+    {"hypergeometric_1F1_big.csv", "hyp1f1", {"a", "b", "z"}, "hypergeometric_1F1", 460, 169},
     {"hypergeometric_1f1_neg_int.csv", "hyp1f1", {"a", "b", "z"}, "hypergeometric_1F1", 250, 4},
-    {"hypergeometric_1F1_spots.csv", "hyp1f1", {"a", "b", "z"}, "hypergeometric_1F1", 6100, 131},
+    {"hypergeometric_1F1_spots.csv", "hyp1f1", {"a", "b", "z"}, "hypergeometric_1F1", 6100, 130},
     {"hypergeometric_2F0.csv", "hyp2f0", {"a1", "a2", "z"}, "hypergeometric_2F0", 2300, 2},
     {"hypergeometric_2F0_large_z.csv", "hyp2f0", {"a1", "a2", "z"}, "hypergeometric_2F0", 16, 0},
     {"hypergeometric_2F0_integer_a2.csv", "hyp2f0", {"a1", "a2", "z"}, "hypergeometric_2F0", 65, 0},

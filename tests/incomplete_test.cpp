@@ -224,6 +224,17 @@ TEST(IncompleteBeta, EdgesOfTheDomain) {
     for (const auto& c : errors) expectError(c.name, c.args, c.message);
 }
 
+// Large parameters: the prefactor without the cancellation of large
+// logarithms, and continued fractions long enough for a, b near 1e9; beyond
+// what they can reach, a report.
+TEST(IncompleteBeta, LargeParameters) {
+    expectValue("ibeta", {438183040, 438183040, 0.5}, 0.5, 6000);  // symmetry
+    // 300 passes left 4.5e-6 here; the 1400 it takes leave their rounding.
+    expectValue("ibeta", {35247.55078125, 0.00044111299212090671, 0.999999}, 0.00123587110404111839403042319595,
+                1e5);  // mpmath
+    expectError("ibeta", {1e16, 1e16, 0.5}, "partial loss of precision: [1]");
+}
+
 // incbi(a, b, incbet(a, b, x)) recovers x.  Its Newton steps stop at
 // 128 MACHEP relative and its final halving at a bracket of 256 MACHEP;
 // beyond that the condition kappa = y / (x dI/dx) of x with respect to y
@@ -295,6 +306,30 @@ TEST(Hypergeometric, GaussSumForLargeC) {
     expectValue("hyp2f1", {1, 1, 150, 1}, 149.0 / 148.0, 8);
     expectValue("hyp2f1", {1, 1, 300.5, 1}, 299.5 / 298.5, 8);
     expectValue("hyp2f1", {2, 3, 400, 1}, (399.0 * 398.0) / (396.0 * 395.0), 16);
+}
+
+// A series may not stop at a small term while later terms can still grow:
+// after a tiny upper parameter, or ahead of a lower parameter c + k near 0.
+// Expected values from mpmath (the second also in the peer tables).
+TEST(Hypergeometric, SeriesDoNotStopBeforeTheirTermsFallForGood) {
+    expectValue("hyp1f1", {1e-12, 100, 150}, 1.00000001007320649825323677579, 8);
+    expectValue("hyp2f1", {-12.226005554199219, 36.081329345703125, -77.776153564453125, 0.4146430492401123},
+                -151113744.92448970627, 64);
+    // The recurrence in c amplifies the errors of its starting values here
+    // by about 1e40; that is reported (true value 1.9674e-7).
+    expectError("hyp2f1", {-55.650665283203125, 66.24285888671875, -76.5164794921875, -0.35007297992706299},
+                "partial loss of precision: [1]");
+}
+
+// 1F1 forms whose factor e^x or whose sum leaves the double range, and the
+// asymptotic form for x > 0, which omits a part of size Gamma(b)/Gamma(b - a)
+// x^-a.  Expected values from mpmath.
+TEST(Hypergeometric, ConfluentFormsAtTheEdgesOfTheRange) {
+    expectValue("hyp1f1", {-814723.75, 1222085.5, -1043.7607421875}, 9.65867331831365453622787977267e+301, 16);
+    expectValue("hyp1f1", {13547.69921875, 20321.546875, -1043.7607421875}, 2.6074572034901746038e-300, 460);
+    expectValue("hyp1f1", {200, 250, -100}, 7.53718793622320903145809647411e-34, 64);
+    expectError("hyp1f1", {200, 250, -1e4}, "underflow: [1]");  // 7.9e-374
+    expectValue("hyp1f1", {1, 28.132064819335938, 33.070068359375}, 20.125224956606648055, 16);
 }
 
 // Results that the series cannot deliver are reported, not returned.
