@@ -7,8 +7,8 @@
 #include <cfloat>
 #include <cmath>
 #include <initializer_list>
-#include <utility>
 #include <limits>
+#include <utility>
 
 #include "functions/error_model.h"
 #include "kernels/foundation.h"
@@ -84,10 +84,6 @@ double gammaRatio(std::initializer_list<double> num, std::initializer_list<doubl
     if (lg > 709.782712893384) return sign * INF;
     return sign * std::exp(lg);
 }
-
-// ---------------------------------------------------------------------------
-// 1F1 and 2F0.
-// ---------------------------------------------------------------------------
 
 // ---------------------------------------------------------------------------
 // Where a hypergeometric series may stop.
@@ -169,6 +165,10 @@ double settledIndex(double u1, double u2, double l, double x) {
     }
     return settled;
 }
+
+// ---------------------------------------------------------------------------
+// 1F1 and 2F0.
+// ---------------------------------------------------------------------------
 
 // Longest terminating series that is summed to its end.
 constexpr double POLYMAX = 1.0e7;
