@@ -211,7 +211,7 @@ void reportIncgam(const char* name, int status) {
 // ---------------------------------------------------------------------------
 
 // Continued fraction for I_x(a, b).
-double incbcf(double a, double b, double x, int passes, double* change) {
+double incbcf(double a, double b, double x, int passes, double* change, int* used) {
     double k1 = a, k2 = a + b, k3 = a, k4 = a + 1.0, k5 = 1.0, k6 = b - 1.0, k7 = a + 1.0, k8 = a + 2.0;
     double pkm2 = 0.0, qkm2 = 1.0, pkm1 = 1.0, qkm1 = 1.0, ans = 1.0, r = 1.0, t;
     const double thresh = 3.0 * MACHEP;
@@ -242,6 +242,7 @@ double incbcf(double a, double b, double x, int passes, double* change) {
         }
         if (t < thresh) {
             *change = 0.0;
+            *used = n + 1;
             return ans;
         }
 
@@ -268,11 +269,12 @@ double incbcf(double a, double b, double x, int passes, double* change) {
         }
     }
     *change = t;
+    *used = passes;
     return ans;
 }
 
 // Second continued fraction for I_x(a, b), in z = x/(1 - x).
-double incbd(double a, double b, double x, int passes, double* change) {
+double incbd(double a, double b, double x, int passes, double* change, int* used) {
     double k1 = a, k2 = b - 1.0, k3 = a, k4 = a + 1.0, k5 = 1.0, k6 = a + b, k7 = a + 1.0, k8 = a + 2.0;
     double pkm2 = 0.0, qkm2 = 1.0, pkm1 = 1.0, qkm1 = 1.0, ans = 1.0, r = 1.0, t;
     const double z = x / (1.0 - x);
@@ -304,6 +306,7 @@ double incbd(double a, double b, double x, int passes, double* change) {
         }
         if (t < thresh) {
             *change = 0.0;
+            *used = n + 1;
             return ans;
         }
 
@@ -330,6 +333,7 @@ double incbd(double a, double b, double x, int passes, double* change) {
         }
     }
     *change = t;
+    *used = passes;
     return ans;
 }
 
@@ -346,10 +350,16 @@ double betaLogPrefactor(double a, double b, double x, double xc, double d) {
            lgamCorrection(s) - lgamCorrection(a) - lgamCorrection(b);
 }
 
-// lgam(a + b) - lgam(a) - lgam(b); where one of a, b is large, the quotient
-// Gamma(a + b)/Gamma(big) comes from Stirling's formula without the
-// cancellation of two large logarithms.
+// lgam(a + b) - lgam(a) - lgam(b); where a or b is large, from Stirling's
+// formula without the cancellation of large logarithms (and finite also
+// where lgam itself would overflow).
 double lgamQuotient(double a, double b) {
+    if (a >= 10.0 && b >= 10.0) {
+        const double s = a + b;
+        return a * std::log1p(b / a) + b * std::log1p(a / b) +
+               0.5 * (std::log(a) + std::log(b) - std::log(s) - std::log(2.0 * PI)) + lgamCorrection(s) -
+               lgamCorrection(a) - lgamCorrection(b);
+    }
     if (b >= 10.0 && a < 10.0) return lgamDifference(a + b, b, a) - lgam(a);
     if (a >= 10.0 && b < 10.0) return lgamDifference(a + b, a, b) - lgam(b);
     return lgam(a + b) - lgam(a) - lgam(b);
@@ -604,7 +614,7 @@ double incbetq(double aa, double bb, double xx, int* status) {
     if (bb == INF) return 1.0;
 
     double a, b, x, xc, t, w, y, d, change = 0.0;
-    int passes;
+    int passes, used = 0;
     bool flag = false;
     // x a + x b - a, to about one rounding: it carries the distance of x
     // from the mean a/(a + b) into the prefactor for large a and b.
@@ -642,9 +652,9 @@ double incbetq(double aa, double bb, double xx, int* status) {
     passes = static_cast<int>(std::fmin(1.0e6, std::fmax(10000.0, 30.0 * std::sqrt(std::fmax(a, b)))));
     y = x * (a + b - 2.0) - (a - 1.0);
     if (y < 0.0)
-        w = incbcf(a, b, x, passes, &change);
+        w = incbcf(a, b, x, passes, &change, &used);
     else
-        w = incbd(a, b, x, passes, &change) / xc;
+        w = incbd(a, b, x, passes, &change, &used) / xc;
 
     // x^a (1 - x)^b Gamma(a + b) / (a Gamma(a) Gamma(b)), by logarithms
     // where the plain products would leave the double range.
@@ -667,9 +677,17 @@ double incbetq(double aa, double bb, double xx, int* status) {
 
 done:
     if (flag) t = t <= MACHEP ? 1.0 - MACHEP : 1.0 - t;
-    if (change > 1.0e-3)
+    // A fraction that overflowed (parameters near the top of the double
+    // range) leaves NaN, which is no result; so does one whose parameters
+    // are so large (a b/(a + b) beyond 1e32) that each of its steps changes
+    // it by less than the rounding, unless the value is settled at 0 or 1.
+    // The rounding of a long fraction grows about as n^1.3 MACHEP with the
+    // number n of its passes (measured on I_1/2(a, a), up to a = 1e16);
+    // beyond 1e-12 that is a partial loss.
+    if (!(change <= 1.0e-3) || std::isnan(t) ||
+        (used > 0 && aa * (bb / (aa + bb)) > 1.0e32 && t != 0.0 && t < 1.0 - MACHEP))
         *status = IB_TLOSS;
-    else if (change > 0.0)
+    else if (change > 0.0 || MACHEP * std::pow(static_cast<double>(used), 1.3) > 1.0e-12)
         *status = IB_PLOSS;
     return t;
 }
@@ -839,8 +857,8 @@ newt:
     // Newton steps, once per call.
     if (nflg) goto done;
     nflg = true;
-    lgm = lgam(a + b) - lgam(a) - lgam(b);
-    for (i = 0; i < 8; ++i) {
+    lgm = lgamQuotient(a, b);
+    for (i = 0; i < 8 && std::isfinite(lgm); ++i) {
         if (i != 0) y = incbetq(a, b, x, &status);
         if (y < yl) {
             x = x0;

@@ -112,9 +112,9 @@ TEST_P(Peer, WithinBounds) {
 // x < 1, which loses the digits of a small Q; the tails of the incomplete
 // integrals, whose exponent of size L costs about L rounding units; the
 // series of the hypergeometric functions, whose estimates let through a
-// cancellation of up to about 1e4 (larger ones are declined); the
-// continued fractions of ibeta for a, b of 1e6 and beyond, which stop on a
-// small change before they have converged.
+// cancellation of up to about 1e4 (larger ones are declined); the long
+// continued fractions of ibeta for large a or b, whose rounding grows with
+// their length (beyond 1e-12 they are declined).
 const PeerTable tables[] = {
     // Incomplete gamma: P = igam, Q = igamc; the inverse of Q.
     {"igamma_small_data.csv", "igam", {"a", "z"}, "gamma_p", 32, 0},
@@ -133,9 +133,9 @@ const PeerTable tables[] = {
     {"ibeta_data.csv", "ibeta", {"a", "b", "x"}, "ibeta", 400, 0},
     {"ibeta_int_data.csv", "ibeta", {"a", "b", "x"}, "ibeta", 12, 0},
     {"ibeta_large_data.csv", "ibeta", {"a", "b", "x"}, "ibeta", 800, 0},
-    {"ibeta_large_asym_data.csv", "ibeta", {"a", "b", "x"}, "ibeta", 1.6e9, 0},
-    {"ibeta_asym.csv", "ibeta", {"a", "b", "x"}, "ibeta", 2.2e8, 4},
-    {"ibeta_inv_data.csv", "ibetai", {"a", "b", "p"}, "ibeta_inv", 2.9e5, 0},
+    {"ibeta_large_asym_data.csv", "ibeta", {"a", "b", "x"}, "ibeta", 4.2e5, 100},
+    {"ibeta_asym.csv", "ibeta", {"a", "b", "x"}, "ibeta", 4, 101},
+    {"ibeta_inv_data.csv", "ibetai", {"a", "b", "p"}, "ibeta_inv", 2.9e5, 2},
     // Hypergeometric functions.
     {"hypergeometric_1F1.csv", "hyp1f1", {"a", "b", "z"}, "hypergeometric_1F1", 7200, 407},
     {"hypergeometric_1F1_small_random.csv", "hyp1f1", {"a", "b", "z"}, "hypergeometric_1F1", 5200, 121},

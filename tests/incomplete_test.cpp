@@ -225,14 +225,18 @@ TEST(IncompleteBeta, EdgesOfTheDomain) {
 }
 
 // Large parameters: the prefactor without the cancellation of large
-// logarithms, and continued fractions long enough for a, b near 1e9; beyond
-// what they can reach, a report.
+// logarithms, and continued fractions as long as they need to be.  A long
+// fraction gathers rounding (about n^1.3 MACHEP over n passes), and where
+// that passes 1e-12 it is reported; where the steps of the fraction fall
+// below the rounding, no value is left.  I_1/2(a, a) = 1/2 by symmetry.
 TEST(IncompleteBeta, LargeParameters) {
-    expectValue("ibeta", {438183040, 438183040, 0.5}, 0.5, 6000);  // symmetry
-    // 300 passes left 4.5e-6 here; the 1400 it takes leave their rounding.
-    expectValue("ibeta", {35247.55078125, 0.00044111299212090671, 0.999999}, 0.00123587110404111839403042319595,
-                1e5);  // mpmath
+    expectValue("ibeta", {1e6, 1e6, 0.5}, 0.5, 400);
+    expectError("ibeta", {438183040, 438183040, 0.5}, "partial loss of precision: [1]");
     expectError("ibeta", {1e16, 1e16, 0.5}, "partial loss of precision: [1]");
+    expectError("ibeta", {1e40, 1e40, 0.5}, "total loss of precision: [1]");
+    expectValue("ibeta", {1e40, 1e40, 0.4}, 0, 0);
+    // 300 passes left an error of 4.5e-6 here unreported; 1400 are needed.
+    expectError("ibeta", {35247.55078125, 0.00044111299212090671, 0.999999}, "partial loss of precision: [1]");
 }
 
 // incbi(a, b, incbet(a, b, x)) recovers x.  Its Newton steps stop at
