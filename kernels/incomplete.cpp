@@ -557,6 +557,8 @@ double igami(double a, double y0) {
         mtherr("igami", KERR_DOMAIN);
         return NaN;
     }
+    // Q(a, 0) = 1 exactly; for y0 = 0, or for an infinite a, the root is
+    // beyond every double.
     if (y0 == 1.0) return 0.0;
     if (y0 == 0.0 || a == INF) {
         mtherr("igami", KERR_OVERFLOW);
