@@ -34,6 +34,21 @@ tagFUNCTIONINFO CatalogTable[] = {
 
 
     // Gamma family.
+    scalar("lgam", "z",
+           "Natural logarithm of gamma function. Argument z is considered in the cut plane -pi < "
+           "arg(z) <= pi.",
+           lgFunction),
+    scalar("rgam", "x", "Returns one divided by the gamma function of the argument.", rgamFunction),
+    scalar("binomial", "a,k", "Binomial coefficient, a is real k must be a non negative integer.",
+           binomialFunction),
+    scalar("beta", "x,y", "Beta function or Euler's integral of the first kind.  The arguments can be complex",
+           Beta1Function),
+    scalar("lbeta", "x,y",
+           "Natural logarithm of beta function. Arguments are considered in the cut plane -pi < "
+           "arg(z) <= pi.",
+           lbeta1Function),
+    scalar("Psi", "z", "Logarithmic derivative of the gamma function. The argument can be complex",
+           psicFunction),
 
 
     // Incomplete gamma and beta, hypergeometric functions.
@@ -68,6 +83,7 @@ tagFUNCTIONINFO CatalogTable[] = {
     scalar("csgn", "x", "Complex sign of x.", csgnFunction),
 
     // Semifactorial.
+    scalar("sfact", "n", "Semifactorial of integer n.", sfactFunction),
 
 
     // The partial-loss switch.

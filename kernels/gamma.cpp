@@ -315,16 +315,61 @@ double rgamma(double x) {
 
 namespace {
 
-// ln|B(a, b)| from the three log-gammas; sign gets the sign of B.
+// Stirling correction of ln gamma(x) for x >= 13: ln gamma(x) =
+// (x - 1/2) ln x - x + ln sqrt(2 pi) + stirlingTail(x), as in lgam.
+double stirlingTail(double x) {
+    const double p = 1.0 / (x * x);
+    if (x >= 1000.0)
+        return ((7.9365079365079365079365e-4 * p - 2.7777777777777777777778e-3) * p +
+                0.0833333333333333333333) / x;
+    return polevl(p, A, 4) / x;
+}
+
+// ln gamma(x) - ln gamma(x + y) for x >= 13 and x + y >= 13.  Written with
+// log1p(y/x) the large parts (x - 1/2) ln x of both terms cancel
+// analytically; the difference of two lgam values would lose all digits
+// once |ln gamma(x)| is large against the difference.
+double lgamDiff(double x, double y) {
+    return (-y * std::log(x) - ((x + y) - 0.5) * std::log1p(y / x) + y) +
+           (stirlingTail(x) - stirlingTail(x + y));
+}
+
+// The rounding error of y = a + b: a + b = y + e exactly.
+double sumError(double a, double b, double y) {
+    const double bb = y - a;
+    return (a - (y - bb)) + (b - bb);
+}
+
+// gamma(y)/gamma(y + e) = 1 - psi(y) e for the rounding error e of
+// y = a + b (also next to a pole of gamma(y)); as a logarithm, log1p of
+// -psi(y) e.  Without it ln B inherits an error of psi(y) e, hundreds of
+// units for arguments near 100.
+double sumCorrection(double a, double b, double y) {
+    const double e = sumError(a, b, y);
+    if (e == 0.0 || !std::isfinite(e)) return 0.0;
+    const double c = -psi(y) * e;
+    return std::fabs(c) < 0.5 ? c : 0.0;
+}
+
+// ln|B(a, b)| by logarithms; sign gets the sign of B.
 double logBeta(double a, double b, double& sign) {
+    // With the larger argument x and x + y both large, gamma(x) and
+    // gamma(x + y) are positive: ln|B| = ln|gamma(y)| + lgamDiff(x, y).
+    const double hi = a > b ? a : b, lo = a > b ? b : a;
+    if (hi >= 13.0 && hi + lo >= 13.0) {
+        const double g = lgam(lo);
+        sign = sgngam;
+        return g + lgamDiff(hi, lo);
+    }
     sign = 1.0;
-    double y = lgam(a + b);
+    const double s = a + b;
+    double y = lgam(s);
     sign *= sgngam;
     y = lgam(b) - y;
     sign *= sgngam;
     y = lgam(a) + y;
     sign *= sgngam;
-    return y;
+    return y + std::log1p(sumCorrection(a, b, s));
 }
 
 // B(a, b) as a product of gamma values when all three are normal doubles
@@ -345,19 +390,30 @@ bool productBeta(double a, double b, double& value) {
         v *= ga;
     }
     if (!usable(v)) return false;
-    value = v;
+    value = v * (1.0 + sumCorrection(a, b, y));
     return true;
 }
 
 } // namespace
 
 double beta(double a, double b) {
+    if (std::isnan(a) || std::isnan(b)) return a + b;
     if (isNonPositiveInteger(a) || isNonPositiveInteger(b)) {
         mtherr("beta", KERR_OVERFLOW);
         return MAXNUM;
     }
     // 1/gamma(a + b) vanishes while gamma(a) gamma(b) stays finite.
     if (isNonPositiveInteger(a + b)) return 0.0;
+    // B(+inf, y) = lim gamma(y) x^-y: 0 for y > 0, infinite for y < 0.
+    if (std::isinf(a) || std::isinf(b)) {
+        const double y = std::isinf(a) ? b : a;
+        if (y > 0.0) return 0.0;
+        if (y < 0.0) {
+            gamma(y);
+            mtherr("beta", KERR_OVERFLOW);
+            return sgngam * MAXNUM;
+        }
+    }
     double v;
     if (productBeta(a, b, v)) return v;
     double sign;
@@ -370,6 +426,7 @@ double beta(double a, double b) {
 }
 
 double lbeta(double a, double b) {
+    if (std::isnan(a) || std::isnan(b)) return a + b;
     if (isNonPositiveInteger(a) || isNonPositiveInteger(b)) {
         mtherr("lbeta", KERR_OVERFLOW);
         return MAXNUM;
@@ -378,6 +435,18 @@ double lbeta(double a, double b) {
     if (isNonPositiveInteger(a + b)) {
         sgngam = 1;
         return -INF;
+    }
+    if (std::isinf(a) || std::isinf(b)) {
+        const double y = std::isinf(a) ? b : a;
+        if (y > 0.0) {
+            sgngam = 1;
+            return -INF;
+        }
+        if (y < 0.0) {
+            gamma(y);
+            mtherr("lbeta", KERR_OVERFLOW);
+            return MAXNUM;
+        }
     }
     double v;
     if (productBeta(a, b, v)) {
@@ -453,6 +522,11 @@ double bino(double a, std::int32_t k) {
         mtherr("bino", KERR_DOMAIN);
         return 0.0;
     }
+    // C(+-inf, k) = (+-inf)^k / k!: infinite for k >= 1.
+    if (std::isinf(a) && k > 0) {
+        mtherr("bino", KERR_OVERFLOW);
+        return (a < 0.0 && (k & 1)) ? -MAXNUM : MAXNUM;
+    }
     double r;
     if (a == std::floor(a)) {
         if (a >= k) {
@@ -460,7 +534,15 @@ double bino(double a, std::int32_t k) {
                 const std::int32_t n = static_cast<std::int32_t>(a);
                 r = fac(n) / (fac(k) * fac(n - k));
             } else {
-                r = std::exp(lgam(a + 1.0) - lgam(a - k + 1.0) - lgam(k + 1.0));
+                // C(a, k) = C(a, a - k).  A short product is exact to a few
+                // roundings for any a; the logarithms of large a would cancel.
+                const double m = std::fmin(static_cast<double>(k), a - k);
+                if (m <= 100.0) {
+                    r = 1.0;
+                    for (double j = 1.0; j <= m; j += 1.0) r = r * (a - m + j) / j;
+                } else {
+                    r = std::exp(-lgamDiff(a - m + 1.0, m) - lgam(m + 1.0));
+                }
             }
             r = round(r);
         } else if (a >= 0.0) {
@@ -469,6 +551,12 @@ double bino(double a, std::int32_t k) {
             const double v = bino(k - a - 1.0, k);
             return (k & 1) ? -v : v;
         }
+    } else if (k <= 100) {
+        // a (a - 1) ... (a - k + 1) / k!
+        r = 1.0;
+        for (std::int32_t j = 1; j <= k; ++j) r = r * (a - (k - j)) / j;
+    } else if (a - k + 1.0 >= 13.0) {
+        r = std::exp(-lgamDiff(a - k + 1.0, k) - lgam(k + 1.0));
     } else {
         double y = lgam(a + 1.0);
         double s = sgngam;

@@ -1,0 +1,603 @@
+// Complex arithmetic, elementary functions and the complex gamma family.
+// Each routine reads all it needs of its operands before it writes the
+// result, so results may overwrite operands.
+#include "kernels/complex.h"
+
+#include <cmath>
+#include <limits>
+
+#include "functions/error_model.h"
+#include "kernels/foundation.h"
+#include "kernels/gamma.h"
+
+namespace kestrum::kernels {
+
+namespace {
+
+constexpr double INF = std::numeric_limits<double>::infinity();
+
+double cabs(const cmplx* z) { return std::hypot(z->r, z->i); }
+
+// Stirling series coefficients B(2k)/(2k(2k-1)), k = 1 ... 11.
+static const double STIRLING[11] = {
+    0.083333333333333329,   -0.0027777777777777779, 0.00079365079365079365,
+    -0.00059523809523809529, 0.00084175084175084171, -0.0019175269175269176,
+    0.00641025641025641,    -0.029550653594771242,  0.17964437236883057,
+    -1.3924322169059011,    13.402864044168393,
+};
+
+// Asymptotic series of psi: close to B(2k)/(2k), k = 1 ... 15.
+static const double BER[15] = {
+    0.083333333333332996,  -0.0083333333333333315, 0.0039682539682539724,
+    -0.0041666666666666996, 0.0075757575757578579, -0.021092796092799002,
+    0.083333333333385995,  -0.44325980392269598,   3.053954330301238,
+    -26.456212122290719,   281.4601449734385,      -3607.510548751422,
+    54827.583476402062,    -974936.83402670547,    20052696.633907251,
+};
+
+// ln MAXNUM: e^x is finite up to here.
+constexpr double LOG_MAXNUM = 709.782712893384;
+
+// Beyond this modulus (u - 1/2) ln u overflows.
+constexpr double CLGAM_MAX = 2.556348e305;
+
+// Real part up to which clgam shifts its argument before the Stirling sum.
+// With |u| >= 10 the sum converges to double precision well within its 11
+// terms in the whole right half-plane, so a large |Im z| needs no further
+// shift.
+constexpr double CLGAM_SHIFT = 10.0;
+
+bool atPole(const cmplx* z) {
+    if (!(z->r < MACHEP && std::fabs(z->i) < MACHEP)) return false;
+    const cmplx d{z->r - round(z->r), z->i};
+    return cabs(&d) < MACHEP;
+}
+
+// ln gamma(u) for Re u >= 1/2 (principal branch): Stirling's series after a
+// shift to Re u >= CLGAM_SHIFT.  False when the series does not converge.
+bool lgamRight(cmplx u, cmplx* s) {
+    int n = 0;
+    if (u.r < CLGAM_SHIFT) {
+        const double d = std::ceil(CLGAM_SHIFT - u.r);
+        u.r += d;
+        n = static_cast<int>(d);
+    }
+    // s = (u - 1/2) ln u - u + ln sqrt(2 pi)
+    cmplx h{u.r - 0.5, u.i}, lu;
+    clog(&u, &lu);
+    cmul(&h, &lu, s);
+    csub(&u, s, s);
+    s->r += LS2P;
+
+    cmplx v, p;
+    cddiv(&u, 1.0, &v);
+    cmul(&v, &v, &p);
+    double rel = 1.0;
+    for (int k = 0; k < 11; ++k) {
+        cmplx term;
+        cdmul(&v, STIRLING[k], &term);
+        cadd(&term, s, s);
+        const double m = cabs(s);
+        rel = m == 0.0 ? 1.0 : std::fmax(std::fabs(term.r), std::fabs(term.i)) / m;
+        cmul(&v, &p, &v);
+        if (!(rel > MACHEP)) break;
+    }
+    if (rel >= MACHEP) return false;
+
+    for (int j = 0; j < n; ++j) {
+        u.r -= 1.0;
+        clog(&u, &lu);
+        csub(&lu, s, s);
+    }
+    return true;
+}
+
+// The tail of Stirling's series, sum c_k / u^(2k+1), for |u| >= 20 within
+// |arg u| <= 3 pi/4, where its 11 terms reach double precision.
+void stirlingTail(const cmplx* u, cmplx* t) {
+    cmplx v, p;
+    cddiv(u, 1.0, &v);
+    cmul(&v, &v, &p);
+    *t = {0.0, 0.0};
+    for (int k = 0; k < 11; ++k) {
+        cmplx term;
+        cdmul(&v, STIRLING[k], &term);
+        cadd(&term, t, t);
+        cmul(&v, &p, &v);
+        if (!(std::fmax(std::fabs(term.r), std::fabs(term.i)) > MACHEP * cabs(t))) break;
+    }
+}
+
+// Where lnGammaDiff may take its argument.
+bool stirlingRegion(const cmplx* u) {
+    return cabs(u) >= 20.0 && std::fabs(std::atan2(u->i, u->r)) <= 0.75 * PI;
+}
+
+// ln gamma(x) - ln gamma(x + y) (principal branches) for x and x + y in the
+// Stirling region:
+//   -y ln x - (x + y - 1/2) ln(1 + y/x) + y + tail(x) - tail(x + y).
+// The large parts (x - 1/2) ln x of both log-gammas cancel analytically;
+// ln(1 + y/x) is taken on the branch that makes ln x + ln(1 + y/x) the
+// principal ln(x + y).
+void lnGammaDiff(const cmplx* x, const cmplx* y, cmplx* d) {
+    cmplx s, lx, ls, q, l1;
+    cadd(x, y, &s);
+    clog(x, &lx);
+    clog(&s, &ls);
+    cdiv(x, y, &q);
+    // ln(1 + q) without cancellation for small q.
+    l1.r = 0.5 * std::log1p(q.r * (2.0 + q.r) + q.i * q.i);
+    l1.i = std::atan2(q.i, 1.0 + q.r);
+    l1.i += 2.0 * PI * round((ls.i - lx.i - l1.i) / (2.0 * PI));
+    cmplx t1, t2, h{s.r - 0.5, s.i};
+    cmul(y, &lx, &t1);
+    cmul(&h, &l1, &t2);
+    cmplx tx, ts;
+    stirlingTail(x, &tx);
+    stirlingTail(&s, &ts);
+    d->r = (y->r - t1.r - t2.r) + (tx.r - ts.r);
+    d->i = (y->i - t1.i - t2.i) + (tx.i - ts.i);
+}
+
+// ln sin(pi z) on the branch that is continuous in the half-plane of z (the
+// upper one for Im z = 0).  For Im z >= 0
+//   sin(pi z) = (i/2) e^(-i pi z) (1 - e^(2 pi i z)),
+// and |e^(2 pi i z)| <= 1 keeps the last factor in the right half-plane, so
+// its principal logarithm is continuous.  1 - e^(2 pi i z) is formed from
+// the exact fractional part of x and expm1, which keeps it accurate next to
+// the zeros and keeps cosh and sinh of large |y| out of the computation.
+void lnSinPi(const cmplx* z, cmplx* L) {
+    const double x = z->r;
+    const bool lower = z->i < 0.0;
+    const double y = std::fabs(z->i);
+    const double f = x - round(x);
+    const double a = -2.0 * PI * y;
+    const double em = std::expm1(a);
+    const double s1 = std::sin(PI * f);
+    cmplx w{2.0 * s1 * s1 - em * std::cos(2.0 * PI * f), -std::exp(a) * std::sin(2.0 * PI * f)};
+    cmplx lw;
+    clog(&w, &lw);
+    L->r = PI * y - LOGE2 + lw.r;
+    L->i = PIO2 - PI * x + lw.i;
+    if (lower) L->i = -L->i;
+}
+
+// ln gamma(z); false (w untouched) on a failure, which is reported.
+bool clgamOk(const cmplx* z, cmplx* w) {
+    if (atPole(z)) {
+        mtherr("clgam", KERR_SING);
+        return false;
+    }
+    if (cabs(z) > CLGAM_MAX) {
+        mtherr("clgam", KERR_OVERFLOW);
+        return false;
+    }
+    if (std::isnan(z->r) || std::isnan(z->i)) {
+        w->r = w->i = std::numeric_limits<double>::quiet_NaN();
+        return true;
+    }
+    cmplx s;
+    if (z->r >= 0.5) {
+        if (!lgamRight(*z, &s)) {
+            mtherr("clgam", KERR_TLOSS);
+            return false;
+        }
+        *w = s;
+        return true;
+    }
+    // Reflection: ln gamma(z) = ln pi - ln sin(pi z) - ln gamma(1 - z).
+    const cmplx u{1.0 - z->r, -z->i};
+    if (!lgamRight(u, &s)) {
+        mtherr("clgam", KERR_TLOSS);
+        return false;
+    }
+    cmplx L;
+    lnSinPi(z, &L);
+    w->r = (LPI - L.r) - s.r;
+    w->i = -L.i - s.i;
+    return true;
+}
+
+// cot(pi z), reduced first by the nearest integer to Re z (exact) so that
+// the argument of the tangent carries no rounding from the period.
+void cotPi(const cmplx* z, cmplx* w) {
+    cmplx t{PI * (z->r - round(z->r)), PI * z->i};
+    ccot(&t, w);
+}
+
+bool isPoleOfGamma(const cmplx* z) {
+    if (z->i == 0.0) return z->r <= 0.0 && z->r == std::floor(z->r);
+    return atPole(z);
+}
+
+// The log-gamma term of clbeta; false on a failure of clgam.
+bool lgamTerm(const cmplx* z, cmplx* g) {
+    if (z->i == 0.0) {
+        g->r = lgam(z->r);
+        g->i = z->r < 0.0 ? std::ceil(-z->r) * PI : 0.0;
+        // lgam answers a pole or an overflow with +-MAXNUM, never a value.
+        return std::fabs(g->r) != MAXNUM;
+    }
+    return clgamOk(z, g);
+}
+
+} // namespace
+
+void cadd(const cmplx* a, const cmplx* b, cmplx* c) {
+    const double r = b->r + a->r, i = b->i + a->i;
+    c->r = r;
+    c->i = i;
+}
+
+void csub(const cmplx* a, const cmplx* b, cmplx* c) {
+    const double r = b->r - a->r, i = b->i - a->i;
+    c->r = r;
+    c->i = i;
+}
+
+void cmul(const cmplx* a, const cmplx* b, cmplx* c) {
+    const double r = b->r * a->r - b->i * a->i;
+    const double i = b->r * a->i + b->i * a->r;
+    c->r = r;
+    c->i = i;
+}
+
+void cdmul(const cmplx* a, double d, cmplx* c) {
+    const double r = d * a->r, i = d * a->i;
+    c->r = r;
+    c->i = i;
+}
+
+void cdiv(const cmplx* a, const cmplx* b, cmplx* c) {
+    const double m = cabs(a);
+    if (m == 0.0) {
+        c->r = c->i = MAXNUM;
+        mtherr("cdiv", KERR_OVERFLOW);
+        return;
+    }
+    const double ur = a->r / m, ui = a->i / m;
+    const double p = b->r * ur + b->i * ui;
+    const double q = b->i * ur - b->r * ui;
+    if (m < 1.0 && (std::fabs(p) > MAXNUM * m || std::fabs(q) > MAXNUM * m)) {
+        c->r = c->i = MAXNUM;
+        mtherr("cdiv", KERR_OVERFLOW);
+        return;
+    }
+    c->r = p / m;
+    c->i = q / m;
+}
+
+void cddiv(const cmplx* a, double d, cmplx* c) {
+    const double m = cabs(a);
+    if (m == 0.0) {
+        c->r = c->i = MAXNUM;
+        mtherr("cdiv", KERR_OVERFLOW);
+        return;
+    }
+    const double g = d / m;
+    const double p = g * a->r, q = -g * a->i;
+    if (m < 1.0 && (std::fabs(p) > MAXNUM * m || std::fabs(q) > MAXNUM * m)) {
+        c->r = c->i = MAXNUM;
+        mtherr("cdiv", KERR_OVERFLOW);
+        return;
+    }
+    c->r = p / m;
+    c->i = q / m;
+}
+
+void cmov(const cmplx* a, cmplx* b) { *b = *a; }
+
+void cneg(cmplx* a) {
+    a->r = -a->r;
+    a->i = -a->i;
+}
+
+void csqrt(const cmplx* z, cmplx* w) {
+    const double x = z->r, y = z->i;
+    if (y == 0.0) {
+        if (x < 0.0) {
+            w->r = 0.0;
+            w->i = std::sqrt(-x);
+        } else {
+            w->r = std::sqrt(x);
+            w->i = 0.0;
+        }
+        return;
+    }
+    if (x == 0.0) {
+        const double r = std::sqrt(0.5 * std::fabs(y));
+        w->r = y > 0.0 ? r : -r;
+        w->i = r;
+        return;
+    }
+    double t;
+    if (std::fabs(y) < 0.0002 * std::fabs(x) && x > 0.0)
+        t = 0.25 * y * (y / x);
+    else
+        t = 0.5 * (cabs(z) - x);
+    const double r = std::sqrt(t);
+    cmplx q{y / (2.0 * r), r}, u;
+    cdiv(&q, z, &u);
+    cadd(&q, &u, &u);
+    w->r = 0.5 * u.r;
+    w->i = 0.5 * u.i;
+}
+
+void clog(const cmplx* z, cmplx* w) {
+    const double r = std::log(cabs(z));
+    const double i = std::atan2(z->i, z->r);
+    w->r = r;
+    w->i = i;
+}
+
+void cexp(const cmplx* z, cmplx* w) {
+    const double e = std::exp(z->r);
+    if (z->i == 0.0) {
+        // A real argument gives a real result, also when e^x is infinite.
+        w->r = e;
+        w->i = z->i;
+        return;
+    }
+    const double y = z->i;
+    w->r = e * std::cos(y);
+    w->i = e * std::sin(y);
+}
+
+void cchsh(double x, double* c, double* s) {
+    if (std::fabs(x) <= 0.5) {
+        *c = std::cosh(x);
+        *s = std::sinh(x);
+    } else {
+        const double e = std::exp(x);
+        const double ei = 0.5 / e;
+        const double eh = 0.5 * e;
+        *c = eh + ei;
+        *s = eh - ei;
+    }
+}
+
+void csin(const cmplx* z, cmplx* w) {
+    double c, s;
+    cchsh(z->i, &c, &s);
+    const double x = z->r;
+    w->r = std::sin(x) * c;
+    w->i = std::cos(x) * s;
+}
+
+void ccos(const cmplx* z, cmplx* w) {
+    double c, s;
+    cchsh(z->i, &c, &s);
+    const double x = z->r;
+    w->r = std::cos(x) * c;
+    w->i = -std::sin(x) * s;
+}
+
+double redupi(double x) {
+    double t = x / PI;
+    t = t >= 0.0 ? t + 0.5 : t - 0.5;
+    // Truncated in double precision: a 32-bit integer would not hold the
+    // quotient of a large x.
+    const double k = std::trunc(t);
+    return ((x - k * P01) - k * P02) - k * P03;
+}
+
+double ctans(const cmplx* z) {
+    double X = redupi(std::fabs(2.0 * z->r));
+    X = X * X;
+    const double Y = 4.0 * z->i * z->i;
+    double xp = 1.0, yp = 1.0, f = 1.0, n = 0.0, d = 0.0;
+    // Terms in pairs: (Y^n + X^n)/(2n)! for odd n, (Y^n - X^n)/(2n)! for
+    // even n.  The test covers both terms of a pair: the second alone
+    // vanishes when X = Y and would end the sum after its first pair.
+    // Only called with cosh 2y - cos 2x below 1/4, where X and Y are below
+    // 1/2 and some ten pairs suffice; the cap bounds the loop on any input.
+    for (int pair = 0; pair < 100; ++pair) {
+        n += 1.0; f *= n; n += 1.0; f *= n;
+        xp *= X; yp *= Y;
+        const double t1 = (yp + xp) / f;
+        d += t1;
+        n += 1.0; f *= n; n += 1.0; f *= n;
+        xp *= X; yp *= Y;
+        const double t2 = (yp - xp) / f;
+        d += t2;
+        if (!((std::fabs(t1) + std::fabs(t2)) > MACHEP * std::fabs(d))) break;
+    }
+    return d;
+}
+
+namespace {
+
+// cosh 2y - cos 2x (with t = sin x), or cos 2x + cosh 2y (with t = cos x),
+// when it is below 1/4: by ctans, whose reduction modulo pi is exact for a
+// moderate x, and otherwise as 2 (t^2 + sinh^2 y), which has no
+// cancellation either.
+double smallDenominator(const cmplx* z, double t) {
+    if (std::fabs(z->r) < 1.0e6) return ctans(z);
+    const double sh = std::sinh(z->i);
+    return 2.0 * (t * t + sh * sh);
+}
+
+} // namespace
+
+void ccot(const cmplx* z, cmplx* w) {
+    const double x = z->r, y = z->i;
+    // cot z tends to -i as y -> +inf and to +i as y -> -inf; beyond MAXLOG
+    // cosh and sinh of 2y leave the double range.
+    if (std::fabs(2.0 * y) > MAXLOG) {
+        w->r = 0.0;
+        w->i = -std::tanh(2.0 * y);
+        return;
+    }
+    double d = std::cosh(2.0 * y) - std::cos(2.0 * x);
+    if (std::fabs(d) < 0.25) d = smallDenominator(z, std::sin(x));
+    if (d == 0.0) {
+        mtherr("ccot", KERR_OVERFLOW);
+        w->r = w->i = MAXNUM;
+        return;
+    }
+    w->r = std::sin(2.0 * x) / d;
+    w->i = -std::sinh(2.0 * y) / d;
+}
+
+void ctan(const cmplx* z, cmplx* w) {
+    const double x = z->r, y = z->i;
+    // tan z tends to +i as y -> +inf and to -i as y -> -inf.
+    if (std::fabs(2.0 * y) > MAXLOG) {
+        w->r = 0.0;
+        w->i = std::tanh(2.0 * y);
+        return;
+    }
+    double d = std::cos(2.0 * x) + std::cosh(2.0 * y);
+    if (std::fabs(d) < 0.25) d = smallDenominator(z, std::cos(x));
+    if (d == 0.0) {
+        mtherr("ctan", KERR_OVERFLOW);
+        w->r = w->i = MAXNUM;
+        return;
+    }
+    w->r = std::sin(2.0 * x) / d;
+    w->i = std::sinh(2.0 * y) / d;
+}
+
+void clgam(const cmplx* z, cmplx* w) {
+    cmplx v;
+    if (clgamOk(z, &v)) *w = v;
+}
+
+void cpsi(const cmplx* z, cmplx* w) {
+    if (atPole(z)) {
+        mtherr("cpsi", KERR_SING);
+        return;
+    }
+    const double x = z->r, y = z->i;
+    if (std::isnan(x) || std::isnan(y)) {
+        w->r = w->i = std::numeric_limits<double>::quiet_NaN();
+        return;
+    }
+    if (std::isinf(x) || std::isinf(y)) {
+        // psi(z) = ln z + O(1/z) away from the negative real axis.  Towards
+        // Re z = -inf the term pi cot(pi z) depends on the fractional part of
+        // Re z, of which nothing is left: no value.
+        if (x == -INF) {
+            mtherr("cpsi", KERR_TLOSS);
+            return;
+        }
+        clog(z, w);
+        return;
+    }
+    const bool reflect = x < 0.5;
+    cmplx u = reflect ? cmplx{1.0 - x, -y} : *z;
+    int n = 0;
+    if (u.r < 8.0) {
+        const double d = std::ceil(8.0 - u.r);
+        u.r += d;
+        n = static_cast<int>(d);
+    }
+    // psi(u + 1) = ln u + 1/(2u) - sum B(2k)/(2k u^(2k)).
+    u.r -= 1.0;
+    cmplx v, s, p;
+    cddiv(&u, 1.0, &v);
+    clog(&u, &s);
+    s.r += 0.5 * v.r;
+    s.i += 0.5 * v.i;
+    cmul(&v, &v, &p);
+    cmov(&p, &v);
+    double rel = 1.0;
+    for (int k = 0; k < 15; ++k) {
+        cmplx term;
+        cdmul(&v, BER[k], &term);
+        csub(&term, &s, &s);
+        const double m = cabs(&s);
+        rel = m == 0.0 ? 1.0 : std::fmax(std::fabs(term.r), std::fabs(term.i)) / m;
+        cmul(&v, &p, &v);
+        if (!(rel > MACHEP)) break;
+    }
+    if (rel >= MACHEP) {
+        mtherr("cpsi", KERR_TLOSS);
+        return;
+    }
+    for (int j = 0; j < n; ++j) {
+        cmplx q;
+        cddiv(&u, 1.0, &q);
+        csub(&q, &s, &s);
+        u.r -= 1.0;
+    }
+    if (reflect) {
+        // psi(z) = psi(1 - z) - pi cot(pi z)
+        cmplx c;
+        cotPi(z, &c);
+        s.r -= PI * c.r;
+        s.i -= PI * c.i;
+    }
+    *w = s;
+}
+
+void clbeta(const cmplx* a, const cmplx* b, cmplx* w) {
+    cmplx sum;
+    cadd(a, b, &sum);
+    // B(a, b) = 0 where a + b is a pole of gamma and a, b are not.
+    if (sum.i == 0.0 && sum.r <= 0.0 && sum.r == std::floor(sum.r) && !isPoleOfGamma(a) &&
+        !isPoleOfGamma(b)) {
+        w->r = -INF;
+        w->i = 0.0;
+        return;
+    }
+    // With the larger argument and the sum in the Stirling region, the
+    // difference of their log-gammas is formed directly: the log-gammas
+    // themselves may be large against it, or beyond the double range.
+    const bool aLarger = cabs(a) >= cabs(b);
+    const cmplx* hi = aLarger ? a : b;
+    const cmplx* lo = aLarger ? b : a;
+    if (std::isfinite(cabs(hi)) && stirlingRegion(hi) && stirlingRegion(&sum)) {
+        cmplx g, d;
+        if (!lgamTerm(lo, &g)) {
+            w->r = MAXNUM;
+            w->i = 0.0;
+            return;
+        }
+        lnGammaDiff(hi, lo, &d);
+        w->r = g.r + d.r;
+        w->i = g.i + d.i;
+        return;
+    }
+    cmplx ga, gb, gs;
+    const bool okA = lgamTerm(a, &ga);
+    const bool okB = lgamTerm(b, &gb);
+    const bool okS = lgamTerm(&sum, &gs);
+    if (!okA || !okB) {
+        // A pole of gamma(a) or gamma(b), or |a| or |b| out of range: the
+        // error stands; the value is that of an infinite B.
+        w->r = MAXNUM;
+        w->i = 0.0;
+        return;
+    }
+    if (!okS) {
+        // gamma(a + b) at a pole or out of range: B vanishes.
+        w->r = -MAXNUM;
+        w->i = 0.0;
+        return;
+    }
+    w->r = (ga.r + gb.r) - gs.r;
+    w->i = (ga.i + gb.i) - gs.i;
+}
+
+void cbeta(const cmplx* a, const cmplx* b, cmplx* w) {
+    cmplx l;
+    clbeta(a, b, &l);
+    // clbeta's value for an infinite B, its error already reported.
+    if (l.r == MAXNUM) {
+        w->r = MAXNUM;
+        w->i = 0.0;
+        return;
+    }
+    // |B| = e^Re(ln B) beyond the largest double: overflow, with the phase
+    // kept on a result of modulus MAXNUM.
+    if (l.r > LOG_MAXNUM) {
+        mtherr("cbeta", KERR_OVERFLOW);
+        w->r = MAXNUM * std::cos(l.i);
+        w->i = MAXNUM * std::sin(l.i);
+        return;
+    }
+    cexp(&l, w);
+}
+
+} // namespace kestrum::kernels

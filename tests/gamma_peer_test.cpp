@@ -1,0 +1,128 @@
+// The gamma family against the peer library's tables (gamma, log-gamma,
+// digamma, beta and binomial coefficients), evaluated through the bridge.
+// Bounds are in units of 2^-52 of relative error, per table; rows whose
+// expected value lies outside the double range are skipped.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/reference.h"
+
+namespace kestrum::test {
+namespace {
+
+struct PeerTable {
+    const char* file;
+    const char* function;              // user function evaluated
+    std::vector<const char*> inputs;   // columns passed as arguments, in order
+    const char* expected;              // column holding the expected value
+    bool reciprocal;                   // compare with 1/expected (rgam against gamma)
+    bool realPart;                     // compare the real part only (ln|gamma| of negative z)
+    double bound;                      // max error, units of 2^-52
+    const char* why;                   // what limits the bound
+};
+
+const PeerTable tables[] = {
+    {"test_gamma_data__factorials.csv", "rgam", {"z"}, "tgamma", true, false, 3, ""},
+    {"test_gamma_data__near_0.csv", "rgam", {"z"}, "tgamma", true, false, 4, ""},
+    {"test_gamma_data__near_1.csv", "rgam", {"z"}, "tgamma", true, false, 4, ""},
+    {"test_gamma_data__near_2.csv", "rgam", {"z"}, "tgamma", true, false, 4, ""},
+    {"test_gamma_data__near_m10.csv", "rgam", {"z"}, "tgamma", true, false, 3, ""},
+    // Below -34.034 1/gamma is e^y with y = ln|1/gamma| near 170: about y
+    // units.
+    {"test_gamma_data__near_m55.csv", "rgam", {"z"}, "tgamma", true, false, 300, "exp of a logarithm"},
+    {"test_gamma_data__factorials.csv", "lgam", {"z"}, "lgamma", false, true, 2, ""},
+    {"test_gamma_data__near_0.csv", "lgam", {"z"}, "lgamma", false, true, 2, ""},
+    // ln gamma vanishes at 1 and 2: the absolute error of the rational form
+    // stays near 2^-53, the relative one grows as 1/|z - 1|.
+    {"test_gamma_data__near_1.csv", "lgam", {"z"}, "lgamma", false, true, 2e5, "zero of ln gamma at 1"},
+    {"test_gamma_data__near_2.csv", "lgam", {"z"}, "lgamma", false, true, 8e5, "zero of ln gamma at 2"},
+    {"test_gamma_data__near_m10.csv", "lgam", {"z"}, "lgamma", false, true, 2, ""},
+    {"test_gamma_data__near_m55.csv", "lgam", {"z"}, "lgamma", false, true, 2, ""},
+    {"digamma_data.csv", "Psi", {"x"}, "digamma", false, false, 2, ""},
+    // psi has a zero in every interval (-n, -n + 1): cancellation next to it.
+    {"digamma_neg_data.csv", "Psi", {"x"}, "digamma", false, false, 300, "cancellation next to the zeros"},
+    // Next to the positive zero 1.4616... the sum ln s - 1/(2s) - ... - w
+    // cancels: absolute error near 2^-52, relative error unbounded.
+    {"digamma_root_data.csv", "Psi", {"x"}, "digamma", false, false, 2e4, "zero of psi at 1.4616"},
+    {"digamma_small_data.csv", "Psi", {"x"}, "digamma", false, false, 5, ""},
+    // psi(1.5) = 0.0365 is a sum of terms near 2.3.
+    {"digamma_spots.csv", "Psi", {"x"}, "digamma", false, false, 12, "cancellation at psi(1.5)"},
+    {"beta_small_data.csv", "beta", {"a", "b"}, "beta", false, false, 4, ""},
+    // For a + b beyond 171.6 B is e^(ln B) with ln B formed from terms of
+    // several hundred: their rounding, times the exponential.
+    {"beta_med_data.csv", "beta", {"a", "b"}, "beta", false, false, 1200, "logarithms for a + b > 171.6"},
+    {"beta_exp_data.csv", "beta", {"a", "b"}, "beta", false, false, 16, ""},
+    {"binomial_data.csv", "binomial", {"n", "k"}, "binomial_coefficient", false, false, 6, ""},
+    {"binomial_large_data.csv", "binomial", {"n", "k"}, "binomial_coefficient", false, false, 4, ""},
+};
+
+void PrintTo(const PeerTable& t, std::ostream* os) { *os << t.function << " on " << t.file; }
+
+class Peer : public ::testing::TestWithParam<PeerTable> {};
+
+TEST_P(Peer, WithinBound) {
+    const PeerTable& t = GetParam();
+    const std::string path = peerDataDir() + "/" + t.file;
+    if (!std::filesystem::exists(path)) GTEST_SKIP() << "no peer table " << path;
+    const Csv csv = readCsv(path);
+    std::vector<int> in;
+    for (const char* c : t.inputs) {
+        in.push_back(csv.column(c));
+        ASSERT_GE(in.back(), 0) << t.file << ": no column " << c;
+    }
+    const int out = csv.column(t.expected);
+    ASSERT_GE(out, 0) << t.file << ": no column " << t.expected;
+
+    double worst = 0;
+    std::string worstRow;
+    std::size_t used = 0;
+    for (const auto& row : csv.rows) {
+        long double want = std::strtold(row[out].c_str(), nullptr);
+        if (t.reciprocal) want = 1.0L / want;
+        // Skip what a double cannot hold.
+        if (!(std::fabs(want) <= 1.7976931348623157e308L) ||
+            (want != 0 && std::fabs(want) < 2.2250738585072014e-308L))
+            continue;
+        std::vector<std::complex<double>> args;
+        for (int c : in) args.emplace_back(std::strtod(row[c].c_str(), nullptr), 0.0);
+        EvalResult r = evaluate(t.function, args);
+        ASSERT_TRUE(r.found) << t.function;
+        std::ostringstream what;
+        what.precision(17);
+        what << t.function << "(" << args[0].real() << (args.size() > 1 ? ", " + row[in[1]] : "") << ")";
+        if (!r.ok) {
+            ADD_FAILURE() << what.str() << " raised " << r.error;
+            continue;
+        }
+        ++used;
+        const std::complex<double> got = t.realPart ? std::complex<double>(r.value.real(), 0) : r.value;
+        const double err = errorUnits(got, want, 0);
+        if (!(err <= worst)) {
+            worst = err;
+            what << " = " << got.real() << ", expected " << static_cast<double>(want);
+            worstRow = what.str();
+        }
+    }
+    EXPECT_GT(used, 0u) << t.file;
+    EXPECT_LE(worst, t.bound) << t.file << " (" << used << " rows), worst " << worstRow << "; limit: " << t.why;
+    RecordProperty("worst", std::to_string(worst));
+}
+
+std::string peerName(const ::testing::TestParamInfo<PeerTable>& info) {
+    std::string n = std::string(info.param.function) + "_" + info.param.file;
+    n = n.substr(0, n.find('.'));
+    for (auto& c : n)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    return n;
+}
+
+INSTANTIATE_TEST_SUITE_P(GammaFamily, Peer, ::testing::ValuesIn(tables), peerName);
+
+} // namespace
+} // namespace kestrum::test

@@ -1,0 +1,462 @@
+"""Reference tables of the gamma family: lgam, rgam, Psi, sfact, binomial,
+beta and lbeta, real and complex.
+
+Run with /usr/bin/python3 (mpmath) from any directory:
+
+    /usr/bin/python3 tools/gen_gamma.py
+
+It writes tests/data/gamma_real.ref.csv (one-argument functions of a real
+argument), tests/data/gamma_two.ref.csv (binomial, beta, lbeta of real
+arguments) and tests/data/gamma_complex.ref.csv (complex arguments).  Points
+are drawn from random.Random(SEED) with SEED = 20240603, and the fixed points
+sit on both sides of every switch point of the kernels: lgam at 13, 1000,
+1e8, -34 and 2.556348e305; rgam at 34.84 and -34.034 (and where 1/gamma
+leaves the normal range, 171.6); Psi at 10 and 1e17; sfact at 35 and 60;
+binomial at a = 56; beta and lbeta where |a + b| or one argument passes
+171.62; for complex arguments all four quadrants, large |Im z| (where the
+tangent of the reflection saturates), the reflection region Re z < 0.5, the
+lines Re z = -0.5, -2.5, ... and the neighbourhood of the poles.
+
+Conventions the expected values follow (those of the user functions):
+- lgam(x) for real x < 0: ln|gamma(x)| - ceil(-x) pi i, the value on the
+  upper side of the cut (mpmath's loggamma there); complex z: the principal
+  branch, mpmath's loggamma.
+- lbeta(a, b) for real a, b: ln|B(a, b)| - m pi i with m = ceil(-a) [a < 0]
+  + ceil(-b) [b < 0] - ceil(-(a + b)) [a + b < 0].  With a complex argument:
+  g(a) + g(b) - g(a + b) where g is loggamma for a complex value and
+  ln|gamma(x)| + ceil(-x) pi i for a real x < 0.
+"""
+import math
+import os
+import random
+import sys
+
+import mpmath
+from mpmath import mpf, mpc
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import refgen  # noqa: E402
+from refgen import row  # noqa: E402
+
+SEED = 20240603
+rnd = random.Random(SEED)
+PI = mpmath.pi
+
+
+def uniform(a, b, n):
+    return [rnd.uniform(a, b) for _ in range(n)]
+
+
+def logu(a, b, n):
+    """n points log-uniform in [a, b] (a, b > 0)."""
+    la, lb = math.log(a), math.log(b)
+    return [math.exp(rnd.uniform(la, lb)) for _ in range(n)]
+
+
+def near(x, n, lo=1e-12, hi=1e-2):
+    """n points on both sides of x at log-uniform distances."""
+    out = []
+    for d in logu(lo, hi, n):
+        out.append(x + d if rnd.random() < 0.5 else x - d)
+    return out
+
+
+def lgam_real(x):
+    x = mpf(x)
+    v = mpmath.log(abs(mpmath.gamma(x))) if abs(x) < 1e6 else mpmath.loggamma(abs(x)).real
+    if x < 0 and abs(x) >= 1e6:
+        v = mpmath.log(PI / abs(x * mpmath.sinpi(x))) - mpmath.loggamma(-x).real
+    im = -mpmath.ceil(-x) * PI if x < 0 else 0
+    return mpc(v, im)
+
+
+def lgam_cut(x):
+    """ln|gamma(x)| with +ceil(-x) pi i, the real term of clbeta."""
+    x = mpf(x)
+    v = mpmath.log(abs(mpmath.gamma(x)))
+    return mpc(v, mpmath.ceil(-x) * PI if x < 0 else 0)
+
+
+def g_term(z):
+    z = complex(z)
+    if z.imag == 0:
+        return lgam_cut(z.real)
+    return mpmath.loggamma(mpc(z.real, z.imag))
+
+
+def is_pole(x):
+    return x <= 0 and x == math.floor(x)
+
+
+# ---------------------------------------------------------------------------
+# One-argument functions of a real argument.
+real_rows = []
+
+
+def add(f, region, x, value):
+    real_rows.append(row(f, region, [x], value))
+
+
+# lgam
+for x in [1.0, 2.0, 3.0, 0.5, 1.5, 2.5, 12.5, 12.999999999999998]:
+    add("lgam", "recurrence", x, lgam_real(x))
+for x in uniform(2.05, 13.0, 40) + uniform(0.05, 0.95, 15) + uniform(1.05, 1.95, 10):
+    add("lgam", "recurrence", x, lgam_real(x))
+# Next to the zeros at 1 and 2 the relative error grows as 1/|x - 1|.
+for x in near(1.0, 8, 1e-6, 1e-2) + near(2.0, 8, 1e-6, 1e-2):
+    add("lgam", "zeros", x, lgam_real(x))
+for x in logu(1e-17, 0.05, 15) + [-v for v in logu(1e-17, 0.05, 10)]:
+    add("lgam", "small", x, lgam_real(x))
+# Below 2^-60 ln|gamma(x)| = -ln|x|.  (Subnormal arguments, which the table
+# reader cannot take, are in tests/gamma_test.cpp.)
+for x in [2.2250738585072014e-308, -2.2250738585072014e-308, 1e-300, 3e-20, -7e-19]:
+    add("lgam", "tiny", x, lgam_real(x))
+for x in [13.0, 13.000000000000002] + uniform(13.0, 1000.0, 40) + [999.9999999999999, 999.5]:
+    add("lgam", "stirling", x, lgam_real(x))
+for x in [1000.0, 1000.0000000000001] + logu(1000.0, 1e8, 30) + [99999999.99999999, 1e8]:
+    add("lgam", "asymptotic", x, lgam_real(x))
+for x in [100000000.00000001, 2.556348e305, 2.5563479999999998e305] + logu(1e8, 2.5e305, 30):
+    add("lgam", "huge", x, lgam_real(x))
+# Negative arguments by recurrence (-34 <= x < 0), away from the poles.
+for x in [-0.5, -1.5, -2.5, -33.5, -34.0 + 1e-10, -33.999999999999993] + uniform(-34.0, 0.0, 40):
+    if not is_pole(x):
+        add("lgam", "negative", x, lgam_real(x))
+# Reflection below -34.
+for x in [-34.000000000000007, -34.5, -35.25, -170.5, -171.75, -1000.5, -1e15 - 0.5] + uniform(-200.0, -34.0, 30) + [
+    -v for v in logu(200.0, 1e15, 10)
+]:
+    if not is_pole(x):
+        add("lgam", "reflection", x, lgam_real(x))
+for n in [1, 2, 3, 10, 33, 34, 35, 60]:
+    for x in near(-float(n), 2, 1e-12, 1e-3):
+        add("lgam", "near_poles", x, lgam_real(x))
+
+# rgam
+for x in [1.0, 2.0, 3.0, 0.5, -0.5, -1.5, 34.84, -34.0, -34.03] + uniform(-34.034, 34.844, 60):
+    add("rgam", "chebyshev", x, mpmath.rgamma(x))
+for x in [2.2250738585072014e-308, -1e-300, -1e-18, 1e-10, -1e-10]:
+    add("rgam", "chebyshev", x, mpmath.rgamma(x))
+for n in [1, 2, 5, 20, 34]:
+    for x in near(-float(n), 2, 1e-13, 1e-3):
+        add("rgam", "chebyshev", x, mpmath.rgamma(x))
+# Above 34.84 the value is computed (it used to be reported as underflow).
+for x in [34.844256272771763, 35.0, 100.0, 170.0, 171.0] + uniform(34.85, 171.0, 30):
+    add("rgam", "large", x, mpmath.rgamma(x))
+# 1/gamma(x) is subnormal beyond about 171.01 (and nonzero up to about 177.9;
+# the deeply subnormal values are checked in tests/gamma_test.cpp).
+for x in [171.1, 171.5, 171.62]:
+    add("rgam", "subnormal", x, mpmath.rgamma(x))
+for x in [-34.034000000000006, -34.5, -35.25, -100.75, -170.5] + uniform(-171.0, -34.04, 30):
+    add("rgam", "reflection", x, mpmath.rgamma(x))
+# Exact zeros at the poles of gamma.
+for x in [0.0, -1.0, -2.0, -33.0, -34.0, -35.0, -40.0, -100.0, -1e20]:
+    add("rgam", "zeros", x, mpf(0))
+
+# Psi
+for n in range(1, 11):
+    add("Psi", "integers", float(n), mpmath.digamma(n))
+for x in uniform(0.05, 10.0, 40) + logu(1e-12, 0.05, 10):
+    if x != math.floor(x):
+        add("Psi", "small", x, mpmath.digamma(x))
+for x in [10.0, 10.000000000000002, 11.0, 9.9999999999999982] + logu(10.0, 1e17, 40) + [
+    99999999999999984.0
+]:
+    add("Psi", "asymptotic", x, mpmath.digamma(x))
+for x in [1e17, 1.0000000000000002e17, 1e20, 1e300] + logu(1e17, 1e300, 10):
+    add("Psi", "huge", x, mpmath.digamma(x))
+for x in [-0.5, -1.5, -10.5, -0.25, -0.75, -1e10 - 0.5] + uniform(-40.0, 0.0, 40):
+    if not is_pole(x):
+        add("Psi", "negative", x, mpmath.digamma(x))
+for n in [0, 1, 2, 10, 30]:
+    for x in near(-float(n), 2, 1e-12, 1e-3):
+        add("Psi", "near_poles", x, mpmath.digamma(x))
+# The positive zero 1.4616... : the relative error grows as 1/|x - x0|.
+x0 = float(mpmath.findroot(mpmath.digamma, 1.46))
+for x in near(x0, 6, 1e-8, 1e-3):
+    add("Psi", "root", x, mpmath.digamma(x))
+
+# sfact
+for n in list(range(0, 35)):
+    add("sfact", "table", float(n), mpmath.fac2(n))
+for n in range(35, 60):
+    add("sfact", "product", float(n), mpmath.fac2(n))
+for n in [60, 61, 62, 63, 100, 101, 150, 151, 200, 201, 250, 251, 298, 299, 300]:
+    add("sfact", "logarithmic", float(n), mpmath.fac2(n))
+
+refgen.write(
+    "gamma_real",
+    1,
+    real_rows,
+    "Gamma family, real argument: lgam, rgam, Psi, sfact.\nGenerated by tools/gen_gamma.py (seed %d); do not edit." % SEED,
+)
+
+# ---------------------------------------------------------------------------
+# Two real arguments: binomial, beta, lbeta.
+two_rows = []
+
+
+def add2(f, region, a, b, value):
+    two_rows.append(row(f, region, [a, b], value))
+
+
+def wide(fn):
+    """fn evaluated with enough digits that a + b, a - k + 1, ... of large
+    arguments are exact."""
+    def g(*args):
+        m = max(abs(complex(x).real) + abs(complex(x).imag) for x in args)
+        with mpmath.workdps(60 + max(0, int(math.log10(m + 1)))):
+            return +fn(*args)
+    return g
+
+
+def _beta(a, b):
+    return mpmath.beta(mpmath.mpmathify(a), mpmath.mpmathify(b))
+
+
+def _binomial(a, k):
+    return mpmath.binomial(mpmath.mpf(a), k)
+
+
+beta_w = wide(_beta)
+binomial_w = wide(_binomial)
+
+
+for a, k in [(5, 2), (2, 5), (0, 0), (10, 3), (55, 27), (55, 55), (30, 15), (50, 1)]:
+    add2("binomial", "int_small", float(a), float(k), binomial_w(a, k))
+for _ in range(30):
+    a = rnd.randint(0, 55)
+    k = rnd.randint(0, a + 3)
+    add2("binomial", "int_small", float(a), float(k), binomial_w(a, k))
+for a, k in [(56, 3), (56, 28), (60, 30), (100, 50), (1000, 3), (1000, 500)]:
+    add2("binomial", "int_large", float(a), float(k), binomial_w(a, k))
+for _ in range(25):
+    a = rnd.randint(56, 1030)
+    k = rnd.randint(0, a)
+    if binomial_w(a, k) < 1e300:
+        add2("binomial", "int_large", float(a), float(k), binomial_w(a, k))
+# Large upper arguments: a short product, where differences of log-gammas
+# would cancel.
+for a, k in [(1e15, 2), (1e6, 50), (123456789.0, 7), (1e6, 999990)]:
+    add2("binomial", "int_large", float(a), float(k), binomial_w(a, k))
+for a, k in [(-1, 3), (-1, 4), (-5, 2), (-10, 7), (-30, 20)]:
+    add2("binomial", "neg_int", float(a), float(k), binomial_w(a, k))
+for a, k in [(0.5, 2), (-0.5, 3), (2.5, 5), (10.25, 4), (-7.75, 6), (100.5, 50), (1e15 + 0.5, 2),
+             (-1e10 - 0.5, 3), (1e5 + 0.25, 50), (250.5, 120), (300.75, 150)]:
+    add2("binomial", "real", a, float(k), binomial_w(a, k))
+for _ in range(30):
+    a = rnd.uniform(-60, 60)
+    k = rnd.randint(0, 40)
+    add2("binomial", "real", a, float(k), binomial_w(a, k))
+
+for a, b in [(2, 3), (1, 1), (0.5, 0.5), (1e-300, 1), (1e-10, 1e-10), (-0.5, 2), (-0.5, -0.25), (30, 40)]:
+    add2("beta", "product", float(a), float(b), beta_w(a, b))
+for _ in range(50):
+    a, b = rnd.uniform(-40, 80), rnd.uniform(-40, 80)
+    if not (is_pole(a) or is_pole(b) or is_pole(a + b)):
+        add2("beta", "product", a, b, beta_w(a, b))
+for a, b in [(100.0, 71.5), (85.8, 85.8), (171.0, 0.6), (-170.5, 171.5), (-100.5, -70.7)]:
+    add2("beta", "product", a, b, beta_w(a, b))
+# |a + b| beyond 171.62: logarithms.
+for a, b in [(100.0, 72.0), (200.0, 0.5), (300.0, 300.0), (1000.0, 2.5), (-180.5, -0.25), (171.0, 0.7),
+             (1e300, 1.0), (1e10, 2.5), (1e15, 0.5), (2.5, 1e100), (1e6, -0.75)]:
+    add2("beta", "logarithmic", a, b, beta_w(a, b))
+for _ in range(20):
+    a, b = rnd.uniform(90, 400), rnd.uniform(90, 400)
+    add2("beta", "logarithmic", a, b, beta_w(a, b))
+# One argument beyond +-171.62 while a + b is in range: the product of gamma
+# values would overflow (or underflow) on the way.
+for a, b in [(172.0, -1.5), (180.0, -10.5), (-175.5, 170.0), (171.7, -100.25), (250.0, -200.5), (-172.25, 172.0)]:
+    add2("beta", "mixed", a, b, beta_w(a, b))
+# Zeros: a + b a pole of gamma, a and b not.
+for a, b in [(0.5, -0.5), (2.5, -4.5), (-0.25, -0.75), (10.5, -20.5)]:
+    add2("beta", "zeros", a, b, mpf(0))
+
+
+def lbeta_real(a, b):
+    v = mpmath.log(abs(beta_w(a, b)))
+    m = 0
+    if a < 0:
+        m += math.ceil(-a)
+    if b < 0:
+        m += math.ceil(-b)
+    if a + b < 0:
+        m -= math.ceil(-(a + b))
+    return mpc(v, -m * PI)
+
+
+for a, b in [(2, 3), (-0.5, 2), (1, 1), (0.5, 0.5), (-1.5, -2.25), (30, 40), (1e-300, 1)]:
+    add2("lbeta", "product", float(a), float(b), lbeta_real(a, b))
+for _ in range(40):
+    a, b = rnd.uniform(-40, 80), rnd.uniform(-40, 80)
+    if not (is_pole(a) or is_pole(b) or is_pole(a + b)):
+        add2("lbeta", "product", a, b, lbeta_real(a, b))
+for a, b in [(100.0, 72.0), (300.0, 300.0), (1000.0, 2.5), (1e10, 1e10), (172.0, -1.5), (-175.5, 170.0),
+             (1e300, 1.0), (1e10, 2.5), (0.5, 1e200), (1e6, -0.75)]:
+    add2("lbeta", "logarithmic", a, b, lbeta_real(a, b))
+for _ in range(20):
+    a, b = rnd.uniform(90, 2000), rnd.uniform(90, 2000)
+    add2("lbeta", "logarithmic", a, b, lbeta_real(a, b))
+
+refgen.write(
+    "gamma_two",
+    2,
+    two_rows,
+    "Gamma family, two real arguments: binomial, beta, lbeta.\nGenerated by tools/gen_gamma.py (seed %d); do not edit." % SEED,
+)
+
+# ---------------------------------------------------------------------------
+# Complex arguments.
+cx_rows = []
+
+
+def addc(f, region, args, value):
+    cx_rows.append(row(f, region, args, value))
+
+
+def quadrant_points(n, lo, hi):
+    """n points with both parts of modulus in [lo, hi] spread over the four
+    quadrants."""
+    pts = []
+    for k in range(n):
+        sx = 1 if k % 4 in (0, 3) else -1
+        sy = 1 if k % 4 in (0, 1) else -1
+        pts.append(complex(sx * math.exp(rnd.uniform(math.log(lo), math.log(hi))),
+                           sy * math.exp(rnd.uniform(math.log(lo), math.log(hi)))))
+    return pts
+
+
+QUADRANT = ["q1", "q2", "q3", "q4"]
+
+
+def quadrant(z):
+    return QUADRANT[(0 if z.real >= 0 else 1) if z.imag > 0 else (3 if z.real >= 0 else 2)]
+
+
+def loggamma(z):
+    return mpmath.loggamma(mpc(z.real, z.imag))
+
+
+def region_lgam(z, region):
+    """Next to the zeros of ln gamma (z near 1 and 2) the value is small and
+    the relative error large; such points get a region of their own."""
+    return "zeros_cplx" if abs(loggamma(z)) < 0.5 else region
+
+
+def region_psi(z, region):
+    return "root_cplx" if abs(digamma(z)) < 0.5 else region
+
+
+def digamma(z):
+    z = mpc(z.real, z.imag)
+    # mpmath's digamma does not return for some z in the left half-plane;
+    # there the reflection formula gives the value.
+    if z.real < 0.5:
+        return mpmath.digamma(1 - z) - PI * mpmath.cospi(z) / mpmath.sinpi(z)
+    return mpmath.digamma(z)
+
+
+# lgam
+for z in [1 + 1j, 2 + 1j, 1j, -1j, 0.5 + 0.5j, -3.2 - 0.5j, 3 - 4j, -0.7 + 2j]:
+    addc("lgam", region_lgam(z, quadrant(z)), [z], loggamma(z))
+for z in quadrant_points(80, 0.05, 30.0):
+    addc("lgam", region_lgam(z, quadrant(z)), [z], loggamma(z))
+for c in [1.0, 2.0]:
+    for r in [1e-6, 1e-3, 0.05, 0.3]:
+        for k in range(4):
+            z = c + r * complex(math.cos(0.4 + k * math.pi / 2), math.sin(0.4 + k * math.pi / 2))
+            addc("lgam", "zeros_cplx", [z], loggamma(z))
+# Large |Im z|: the shift no longer grows with |Im z|.
+for z in [complex(0.5, 1e3), complex(-0.5, -1e4), complex(3, 1e6), complex(-20, 1e8), complex(1, 1e15),
+          complex(-1e3, 1e12), complex(0.25, -226.0), complex(-0.25, 230.0), complex(100.0, -1e200)]:
+    addc("lgam", "large_im", [z], loggamma(z))
+for z in quadrant_points(24, 1.0, 10.0):
+    z = complex(z.real, math.copysign(math.exp(rnd.uniform(math.log(10.0), math.log(1e12))), z.imag))
+    addc("lgam", "large_im", [z], loggamma(z))
+# Reflection: Re z < 0.5, far from the origin as well.
+for z in [complex(-1e3 + 0.3, 2.0), complex(-1e6 - 0.7, -0.5), complex(-1e15 + 0.5, 3.0), complex(-50.25, 1e-3),
+          complex(0.49, 0.01), complex(-200.5, -40.0)]:
+    addc("lgam", "reflection", [z], loggamma(z))
+for _ in range(30):
+    z = complex(rnd.uniform(-300.0, 0.5), rnd.choice([-1, 1]) * math.exp(rnd.uniform(math.log(1e-6), math.log(100.0))))
+    addc("lgam", "reflection", [z], loggamma(z))
+# The lines Re z = -0.5, -2.5, ...: the value continuous with both sides.
+for xr in [-0.5, -2.5, -4.5, -10.5, -100.5]:
+    for y in [1e-3, 0.5, -2.0, 40.0]:
+        z = complex(xr, y)
+        addc("lgam", "lines", [z], loggamma(z))
+# Next to the poles, off the real axis.
+for n in [0, 1, 2, 5, 20, 100]:
+    for d in [complex(1e-10, 1e-9), complex(-1e-7, -1e-8), complex(0.0, 1e-5), complex(1e-3, -1e-3)]:
+        z = complex(-n + d.real, d.imag)
+        addc("lgam", "near_poles", [z], loggamma(z))
+# Large modulus up to the overflow limit.
+for z in [complex(1e10, 1e10), complex(-1e10 + 0.5, 1.0), complex(1e300, 1e300), complex(1e305, -1e305),
+          complex(-2e305 + 0.0, 1e305)]:
+    addc("lgam", "large", [z], loggamma(z))
+
+# Psi
+for z in [1 + 1j, 1j, -1j, 0.5 + 0.5j, -3.2 - 0.5j, 3 - 4j, -0.7 + 2j, 8 + 1j, 7.99 - 1j]:
+    addc("Psi", region_psi(z, quadrant(z)), [z], digamma(z))
+for z in quadrant_points(80, 0.05, 30.0):
+    addc("Psi", region_psi(z, quadrant(z)), [z], digamma(z))
+for r in [1e-6, 1e-3, 0.05, 0.3]:
+    for k in range(4):
+        z = x0 + r * complex(math.cos(0.4 + k * math.pi / 2), math.sin(0.4 + k * math.pi / 2))
+        addc("Psi", "root_cplx", [z], digamma(z))
+for z in [complex(0.5, 1e3), complex(-0.5, -1e4), complex(3, 1e6), complex(-20, 1e8), complex(1, 1e15),
+          complex(-3.3, -113.0), complex(-3.3, -114.0), complex(-1e3 + 0.25, -500.0), complex(0.2, 200.0),
+          complex(-7.5, -1e200)]:
+    addc("Psi", "large_im", [z], digamma(z))
+for _ in range(30):
+    z = complex(rnd.uniform(-300.0, 0.5), rnd.choice([-1, 1]) * math.exp(rnd.uniform(math.log(1e-6), math.log(100.0))))
+    addc("Psi", "reflection", [z], digamma(z))
+for n in [0, 1, 2, 5, 20, 100]:
+    for d in [complex(1e-10, 1e-9), complex(-1e-7, -1e-8), complex(0.0, 1e-5), complex(1e-3, -1e-3)]:
+        z = complex(-n + d.real, d.imag)
+        addc("Psi", "near_poles", [z], digamma(z))
+for z in [complex(1e10, 1e10), complex(-1e10 + 0.5, 1.0), complex(1e300, 1e300), complex(-1e300, 1e300)]:
+    addc("Psi", "large", [z], digamma(z))
+
+
+def clbeta(a, b):
+    return g_term(a) + g_term(b) - g_term(complex(a) + complex(b))
+
+
+def beta_c(a, b):
+    return beta_w(mpc(complex(a).real, complex(a).imag), mpc(complex(b).real, complex(b).imag))
+
+
+# beta and lbeta with a complex argument.
+pairs = [(1 + 1j, 3.0), (2 + 1j, 1 - 1j), (0.5j, -0.5j + 1), (-0.5 + 1j, 2.0), (-2.5, 1 + 1j),
+         (1 + 1j, -1.5), (3 - 2j, -4.25 + 0.5j), (10 + 10j, 10 - 10j)]
+for z in quadrant_points(40, 0.1, 15.0):
+    w = quadrant_points(1, 0.1, 15.0)[0] if rnd.random() < 0.7 else complex(rnd.uniform(-10.0, 10.0), 0.0)
+    pairs.append((z, w))
+for a, b in pairs:
+    region = quadrant(complex(a)) if complex(a).imag != 0 else quadrant(complex(b))
+    addc("beta", region, [a, b], beta_c(a, b))
+    addc("lbeta", region, [a, b], clbeta(a, b))
+big_pairs = [(100 + 50j, 80 - 20j), (-150.5 + 3j, 140.0), (300 + 1j, 300 - 1j), (5 + 100j, 5 - 90j),
+             (0.5 + 1e4j, 2.0), (-50.25 - 20j, -60.5 + 10j)]
+for a, b in big_pairs:
+    addc("beta", "large", [a, b], beta_c(a, b))
+    addc("lbeta", "large", [a, b], clbeta(a, b))
+# B = 0 where a + b is a pole of gamma and a, b are not.
+for a, b in [(0.5 + 1j, -0.5 - 1j), (-2.25 + 3j, 0.25 - 3j)]:
+    addc("beta", "zeros", [a, b], mpc(0))
+
+# Rows of one and two arguments go to separate tables (one header each).
+one = [r for r in cx_rows if r.split(",")[0] in ("lgam", "Psi")]
+two = [r for r in cx_rows if r.split(",")[0] in ("beta", "lbeta")]
+refgen.write(
+    "gamma_complex",
+    1,
+    one,
+    "Gamma family, complex argument: lgam, Psi.\nGenerated by tools/gen_gamma.py (seed %d); do not edit." % SEED,
+)
+refgen.write(
+    "gamma_complex_two",
+    2,
+    two,
+    "Gamma family, a complex argument: beta, lbeta.\nGenerated by tools/gen_gamma.py (seed %d); do not edit." % SEED,
+)
