@@ -41,9 +41,9 @@ bool exactZero(const std::string& text) {
     return true;
 }
 
-class Peer : public ::testing::TestWithParam<PeerTable> {};
+class IncompletePeer : public ::testing::TestWithParam<PeerTable> {};
 
-TEST_P(Peer, WithinBounds) {
+TEST_P(IncompletePeer, WithinBounds) {
     const PeerTable& t = GetParam();
     const std::string path = peerDataDir() + "/" + t.file;
     if (!std::filesystem::exists(path)) GTEST_SKIP() << "no peer table " << path;
@@ -158,7 +158,7 @@ std::string tableName(const ::testing::TestParamInfo<PeerTable>& info) {
     return n;
 }
 
-INSTANTIATE_TEST_SUITE_P(Incomplete, Peer, ::testing::ValuesIn(tables), tableName);
+INSTANTIATE_TEST_SUITE_P(Tables, IncompletePeer, ::testing::ValuesIn(tables), tableName);
 
 } // namespace
 } // namespace kestrum::test
