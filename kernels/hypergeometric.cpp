@@ -588,9 +588,20 @@ done:
 }
 
 double hyp2f0(double a, double b, double x, std::int32_t type, double* err) {
+    // The asymptotic series has no value at an infinite argument.
+    if (std::isinf(a) || std::isinf(b) || std::isinf(x)) {
+        *err = 1.0e38;
+        mtherr("hyperg", KERR_DOMAIN);
+        return std::numeric_limits<double>::quiet_NaN();
+    }
     bool overflow;
     const double sum = hyp2f0sum(a, b, x, type, err, &overflow);
     if (overflow) mtherr("hyperg", KERR_TLOSS);
+    // A sum that broke down (NaN from ordinary input) is no value.
+    if (std::isnan(sum) && !std::isnan(a + b + x)) {
+        *err = 1.0e38;
+        mtherr("hyperg", KERR_TLOSS);
+    }
     return sum;
 }
 
@@ -715,9 +726,23 @@ hypdiv:
 
 double hyp2f1(double a, double b, double c, double x) {
     if (std::isnan(a) || std::isnan(b) || std::isnan(c) || std::isnan(x)) return a + b + c + x;
+    // The series has no value for an infinite parameter.
+    if (std::isinf(a) || std::isinf(b) || std::isinf(c)) {
+        mtherr("hyp2f1", KERR_DOMAIN);
+        return std::numeric_limits<double>::quiet_NaN();
+    }
+    // At x = 0, or with a zero upper parameter, only the first term is left
+    // (a b x may overflow before it is multiplied by 0, and the closed forms
+    // at x = 1 would divide infinities).
+    if ((x == 0.0 || a == 0.0 || b == 0.0) && !(c <= 0.0 && c == std::floor(c))) return 1.0;
     double err;
     bool diverges;
     const double y = hyp2f1e(a, b, c, x, &err, &diverges);
+    // A computation that broke down (NaN from ordinary input) is no value.
+    if (std::isnan(y)) {
+        mtherr("hyp2f1", KERR_TLOSS);
+        return y;
+    }
     if (diverges) {
         mtherr("hyp2f1", KERR_OVERFLOW);
         return MAXNUM;
@@ -728,6 +753,16 @@ double hyp2f1(double a, double b, double c, double x) {
 
 double onef2(double a, double b, double c, double x, double* err) {
     double an = a, bn = b, cn = c, a0 = 1.0, sum = 1.0, n = 1.0, t = 1.0, max = 0.0, z;
+    // An infinite argument leaves the series without a value: no convergence.
+    if (std::isinf(a) || std::isinf(b) || std::isinf(c) || std::isinf(x)) {
+        *err = 1.0e38;
+        return std::numeric_limits<double>::quiet_NaN();
+    }
+    // At x = 0 only the first term is left, unless a lower parameter is 0.
+    if (x == 0.0 && b != 0.0 && c != 0.0 && !std::isnan(a + b + c)) {
+        *err = 0.0;
+        return 1.0;
+    }
     do {
         if (an == 0.0) goto done;
         if (bn == 0.0 || cn == 0.0) goto error;
@@ -744,6 +779,9 @@ double onef2(double a, double b, double c, double x, double* err) {
     } while (t > stop);
 
 done:
+    // Terms that broke down (0/0 or inf/inf of underflowed or overflowed
+    // parameters) leave no value.
+    if (!std::isfinite(sum)) goto error;
     *err = std::fabs(MACHEP * max / sum);
     return sum;
 
@@ -755,6 +793,16 @@ error:
 double threef0(double a, double b, double c, double x, double* err) {
     double an = a, bn = b, cn = c, a0 = 1.0, sum = 1.0, n = 1.0, t = 1.0, max = 0.0, z;
     double conv = 1.0e38, conv1 = 1.0e38;
+    // At x = 0 only the first term is left, whatever the parameters.
+    if (x == 0.0 && !std::isnan(a + b + c)) {
+        *err = 0.0;
+        return 1.0;
+    }
+    // An infinite argument leaves the series without a value: no convergence.
+    if (std::isinf(a) || std::isinf(b) || std::isinf(c) || std::isinf(x)) {
+        *err = 1.0e38;
+        return std::numeric_limits<double>::quiet_NaN();
+    }
     do {
         // An upper parameter reached 0: the series ended and is summed
         // exactly, up to rounding.
@@ -776,6 +824,7 @@ double threef0(double a, double b, double c, double x, double* err) {
     } while (t > stop);
 
 done:
+    if (!std::isfinite(sum)) goto error;
     t = std::fabs(MACHEP * max / sum);
     z = std::fabs(conv / sum);
     *err = z > t ? z : t;

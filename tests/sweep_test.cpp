@@ -64,7 +64,7 @@ const std::map<std::string, std::string> complexParameters = {
     {"sfact", "r"},
     // Incomplete gamma and beta, hypergeometric functions.
     {"igam", "rr"}, {"igamc", "rr"}, {"igami", "rr"}, {"ibeta", "rrr"}, {"ibetai", "rrr"},
-    {"hyp1f1", "rrr"}, {"hyp2f0", "rrrr"}, {"hyp2f1", "rrrr"}, {"hyp1f2", "rrrr"}, {"hyp3f0", "rrrr"},
+    {"hyp1f1", "rrr"}, {"hyp2f0", "rrr"}, {"hyp2f1", "rrrr"}, {"hyp1f2", "rrrr"}, {"hyp3f0", "rrrr"},
     // Elliptic integrals, Jacobian functions, Carlson's integrals.
     {"LegendreE", "rr"}, {"LegendreF", "rr"}, {"LegendreP", "rrr"}, {"LegendreEc", "r"},
     {"LegendreEc1", "r"}, {"LegendreKc", "r"}, {"LegendreKc1", "r"}, {"LegendrePc", "rr"},
