@@ -52,6 +52,20 @@ tagFUNCTIONINFO CatalogTable[] = {
 
 
     // Incomplete gamma and beta, hypergeometric functions.
+    scalar("igam", "a,x", "Incomplete gamma integral; both arguments must be real and positive.", igammaFunction),
+    scalar("igamc", "a,x", "Complemented incomplete gamma integral; both arguments must be real and positive.",
+           igammacFunction),
+    scalar("igami", "a,x", "Inverse of complemented imcomplete gamma integral of real arguments.",
+           igammaiFunction),
+    scalar("ibeta", "a,b,x", "Incomplete beta integral; the domain of definition is 0<=x<=1, a>0 and b>0.",
+           ibetaFunction),
+    scalar("ibetai", "a,b,x", "Inverse of incomplete beta integral; the domain of definition is a>0 and b>0.",
+           ibetaiFunction),
+    scalar("hyp1f1", "a,b,x", "Confluent hypergeometric function 1F1 with real arguments.", hyp1c1Function),
+    scalar("hyp2f0", "a,b,x", "Hypergeometric function 2F0 with real arguments.", hyp2c0Function),
+    scalar("hyp2f1", "a,b,c,x", "Gauss hypergeometric function 2F1 with real arguments.", hyp2c1Function),
+    scalar("hyp1f2", "a,b,c,x", "Hypergeometric function 1F2 with real arguments.", hyp1c2Function),
+    scalar("hyp3f0", "a,b,c,x", "Hypergeometric function 3F0 with real arguments.", hyp3c0Function),
 
 
     // Elliptic integrals, Jacobian functions, Carlson's integrals.

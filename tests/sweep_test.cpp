@@ -2,7 +2,8 @@
 // bridge: each call ends promptly with a value or one of the bridge's
 // messages, leaves no report pending in the error cell, refuses complex
 // arguments where it needs real ones, and returns no NaN or out-of-range
-// value for ordinary input without a message, except where the table of
+// value (or MAXNUM, the kernels' stand-in for an infinity) for ordinary
+// input without a message, except where the table of
 // accepted silent results (tests/data/silent_results.csv) says so.
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 #include <mutex>
 #include <set>
 #include <sstream>
+#include <cstdlib>
 #include <thread>
 
 #include "functions/catalog.h"
@@ -62,7 +64,7 @@ const std::map<std::string, std::string> complexParameters = {
     {"sfact", "r"},
     // Incomplete gamma and beta, hypergeometric functions.
     {"igam", "rr"}, {"igamc", "rr"}, {"igami", "rr"}, {"ibeta", "rrr"}, {"ibetai", "rrr"},
-    {"hyp1f1", "rrr"}, {"hyp2f0", "rrrr"}, {"hyp2f1", "rrrr"}, {"hyp1f2", "rrrr"}, {"hyp3f0", "rrrr"},
+    {"hyp1f1", "rrr"}, {"hyp2f0", "rrr"}, {"hyp2f1", "rrrr"}, {"hyp1f2", "rrrr"}, {"hyp3f0", "rrrr"},
     // Elliptic integrals, Jacobian functions, Carlson's integrals.
     {"LegendreE", "rr"}, {"LegendreF", "rr"}, {"LegendreP", "rrr"}, {"LegendreEc", "r"},
     {"LegendreEc1", "r"}, {"LegendreKc", "r"}, {"LegendreKc1", "r"}, {"LegendrePc", "rr"},
@@ -101,10 +103,13 @@ const std::map<std::string, std::function<bool(C)>> ranges = {
     {"LegendreKc1", [](C v) { return v.real() >= 1.5707963267948963; }},
 };
 
-// Grid points where a function returns NaN or an out-of-range value for
-// non-NaN input without a message, and that outcome was judged right.
-struct Accepted {
-    std::map<std::string, std::string> reason;  // key: "name(args)"
+// Grid points where a function returns NaN, MAXNUM or an out-of-range value
+// for non-NaN input without a message, and that outcome was judged right.
+// A row names the function and its real arguments; '*' stands for any value.
+struct AcceptedRow {
+    std::string name;
+    std::vector<std::string> args;  // exact decimal text or "*"
+    std::string outcome, decision;
 };
 
 std::string describe(const std::string& name, const std::vector<C>& args) {
@@ -114,24 +119,40 @@ std::string describe(const std::string& name, const std::vector<C>& args) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (i) s << ", ";
         s << args[i].real();
-        if (args[i].imag() != 0 || std::isnan(args[i].imag())) s << (std::signbit(args[i].imag()) ? "" : "+") << args[i].imag() << "i";
+        if (!(args[i].imag() == 0)) s << (std::signbit(args[i].imag()) ? "" : "+") << args[i].imag() << "i";
     }
     s << ")";
     return s.str();
 }
 
-Accepted loadAccepted() {
-    Accepted a;
+std::vector<AcceptedRow> loadAccepted() {
+    std::vector<AcceptedRow> rows;
     Csv csv = readCsv(dataDir() + "/silent_results.csv");
-    int call = csv.column("call"), why = csv.column("decision");
+    int call = csv.column("call"), out = csv.column("outcome"), why = csv.column("decision");
     for (const auto& row : csv.rows) {
-        // The call is written with ';' between arguments to keep it one field.
-        std::string c = row[call];
-        for (auto& ch : c)
-            if (ch == ';') ch = ',';
-        a.reason[c] = row[why];
+        AcceptedRow a;
+        const std::string& c = row[call];
+        auto open = c.find('(');
+        a.name = c.substr(0, open);
+        std::istringstream in(c.substr(open + 1, c.size() - open - 2));
+        std::string arg;
+        while (std::getline(in, arg, ';')) a.args.push_back(arg);
+        a.outcome = row[out];
+        a.decision = row[why];
+        rows.push_back(a);
     }
-    return a;
+    return rows;
+}
+
+bool isAccepted(const std::vector<AcceptedRow>& table, const std::string& name, const std::vector<C>& args) {
+    for (const auto& a : table) {
+        if (a.name != name || a.args.size() != args.size()) continue;
+        bool match = true;
+        for (std::size_t i = 0; i < args.size() && match; ++i)
+            match = args[i].imag() == 0 && (a.args[i] == "*" || std::strtod(a.args[i].c_str(), nullptr) == args[i].real());
+        if (match) return true;
+    }
+    return false;
 }
 
 // Aborts the process when one call runs longer than the bound: an endless
@@ -255,13 +276,13 @@ TEST_P(Sweep, EveryCallEndsWithAValueOrAMessage) {
     const std::string kinds = kindsIt->second;
     ASSERT_EQ(kinds.size(), nArgs) << name;
 
-    static const Accepted accepted = loadAccepted();
+    static const std::vector<AcceptedRow> accepted = loadAccepted();
     auto range = ranges.find(name);
     Watchdog watchdog(std::chrono::seconds(20));
     std::vector<std::string> problems;
     auto problem = [&](const std::string& s) {
-        if (problems.size() < 40) problems.push_back(s);
-        else if (problems.size() == 40) problems.push_back("...");
+        if (problems.size() < 400) problems.push_back(s);
+        else if (problems.size() == 400) problems.push_back("...");
     };
 
     merror = NO_ERROR;
@@ -305,10 +326,16 @@ TEST_P(Sweep, EveryCallEndsWithAValueOrAMessage) {
         for (const auto& a : args) nanInput = nanInput || std::isnan(a.real()) || std::isnan(a.imag());
         if (nanInput) continue;
         bool silentNaN = std::isnan(r.value.real()) || std::isnan(r.value.imag());
-        bool outOfRange = !silentNaN && range != ranges.end() && std::isfinite(r.value.real()) &&
-                          args.size() && !range->second(r.value);
-        if ((silentNaN || outOfRange) && !accepted.reason.count(call))
-            problem(call + ": " + (silentNaN ? "NaN" : "out-of-range value") + " without a message");
+        // MAXNUM stands for an infinity or a pole in the kernels' conventions
+        // (unless an argument is itself that large).
+        bool hugeInput = false;
+        for (const auto& a : args) hugeInput = hugeInput || std::fabs(a.real()) == dmax || std::fabs(a.imag()) == dmax;
+        bool sentinel = !hugeInput && (std::fabs(r.value.real()) == dmax || std::fabs(r.value.imag()) == dmax);
+        bool outOfRange = sentinel || (!silentNaN && range != ranges.end() && std::isfinite(r.value.real()) &&
+                                       args.size() && !range->second(r.value));
+        if ((silentNaN || outOfRange) && !isAccepted(accepted, name, args))
+            problem(call + ": " + (silentNaN ? "NaN" : sentinel ? "MAXNUM" : "out-of-range value") +
+                    " without a message");
     }
 
     // The benign tuple with one complex argument names exactly that argument.
@@ -343,26 +370,20 @@ std::string testName(const ::testing::TestParamInfo<std::string>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Catalog, Sweep, ::testing::ValuesIn(registered()), testName);
 
-// The accepted silent results still give what the table says.
+// The accepted silent results still give what the table says, and say why.
 TEST(SilentResults, TableRowsStillHold) {
-    Csv csv = readCsv(dataDir() + "/silent_results.csv");
-    int callCol = csv.column("call"), outCol = csv.column("outcome");
-    ASSERT_GE(callCol, 0);
-    ASSERT_GE(outCol, 0);
-    for (const auto& row : csv.rows) {
-        // call: name(a;b;...) with real arguments.
-        std::string call = row[callCol];
-        auto open = call.find('(');
-        std::string name = call.substr(0, open);
-        std::vector<C> args;
-        std::string inner = call.substr(open + 1, call.size() - open - 2);
-        std::istringstream in(inner);
-        std::string a;
-        while (std::getline(in, a, ';')) args.emplace_back(std::stod(a), 0.0);
-        auto r = evaluate(name, args);
-        ASSERT_TRUE(r.ok) << call << ": " << r.error;
-        if (row[outCol] == "nan") EXPECT_TRUE(std::isnan(r.value.real())) << call;
-        else EXPECT_EQ(r.value.real(), std::stod(row[outCol])) << call;
+    const auto table = loadAccepted();
+    for (const auto& row : table) {
+        EXPECT_FALSE(row.decision.empty()) << row.name;
+        // A wildcard is tried at a few ordinary values.
+        for (double any : {0.5, 3.0, 1e10}) {
+            std::vector<C> args;
+            for (const auto& a : row.args) args.emplace_back(a == "*" ? any : std::strtod(a.c_str(), nullptr), 0.0);
+            auto r = evaluate(row.name, args);
+            ASSERT_TRUE(r.ok) << describe(row.name, args) << ": " << r.error;
+            if (row.outcome == "nan") EXPECT_TRUE(std::isnan(r.value.real())) << describe(row.name, args);
+            else EXPECT_EQ(r.value.real(), std::strtod(row.outcome.c_str(), nullptr)) << describe(row.name, args);
+        }
     }
 }
 

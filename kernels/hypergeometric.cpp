@@ -1,0 +1,842 @@
+// Hypergeometric functions: 1F1 by its power series, Kummer's transformation
+// and its asymptotic expansion; 2F0 as an asymptotic sum; 2F1 by its power
+// series and the linear transformations to 1 - x and x/(x - 1); 1F2 and 3F0
+// by their series.
+#include "kernels/hypergeometric.h"
+
+#include <cfloat>
+#include <cmath>
+#include <initializer_list>
+#include <limits>
+#include <utility>
+
+#include "functions/error_model.h"
+#include "kernels/foundation.h"
+#include "kernels/gamma.h"
+#include "kernels/incomplete.h"
+
+namespace kestrum::kernels {
+
+namespace {
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double INF = std::numeric_limits<double>::infinity();
+constexpr double EPS = 1.0e-13;      // distance from an integer counted as integer in 2F1
+constexpr double ETHRESH = 1.0e-12;  // error estimate above which a result is imprecise
+
+bool nonPositiveInteger(double v) { return v <= 0.0 && std::floor(v) == v; }
+
+// ---------------------------------------------------------------------------
+// Products of gamma functions.
+// ---------------------------------------------------------------------------
+
+// Gamma(num[0]) ... / (Gamma(den[0]) ...), taken in pairs num[i]/den[i].
+// Plain gamma values are used while every argument is moderate and the
+// product stays finite; otherwise the logarithms with their signs.  A pole
+// in the denominator makes the product 0; a pole in the numerator sets
+// *pole and gives +inf.  Nothing is reported.
+double gammaRatio(std::initializer_list<double> num, std::initializer_list<double> den, bool* pole = nullptr) {
+    if (pole) *pole = false;
+    for (double q : den)
+        if (nonPositiveInteger(q)) return 0.0;
+    for (double p : num) {
+        if (nonPositiveInteger(p)) {
+            if (pole) *pole = true;
+            return INF;
+        }
+    }
+    bool moderate = true;
+    for (double v : num) moderate = moderate && std::fabs(v) <= 160.0;
+    for (double v : den) moderate = moderate && std::fabs(v) <= 160.0;
+    const double* np = num.begin();
+    const double* dp = den.begin();
+    const std::size_t nn = num.size(), nd = den.size();
+    const std::size_t pairs = nn < nd ? nn : nd;
+    if (moderate) {
+        double r = 1.0;
+        for (std::size_t i = 0; i < pairs; ++i) r *= gamma(np[i]) / gamma(dp[i]);
+        for (std::size_t i = pairs; i < nn; ++i) r *= gamma(np[i]);
+        for (std::size_t i = pairs; i < nd; ++i) r /= gamma(dp[i]);
+        if (std::isfinite(r) && r != 0.0) return r;
+    }
+    double lg = 0.0;
+    int sign = 1;
+    for (std::size_t i = 0; i < pairs; ++i) {
+        const double p = np[i], q = dp[i];
+        if (p >= 10.0 && q >= 10.0) {
+            lg += lgamDifference(p, q, p - q);
+        } else {
+            lg += lgam(p);
+            sign *= sgngam;
+            lg -= lgam(q);
+            sign *= sgngam;
+        }
+    }
+    for (std::size_t i = pairs; i < nn; ++i) {
+        lg += lgam(np[i]);
+        sign *= sgngam;
+    }
+    for (std::size_t i = pairs; i < nd; ++i) {
+        lg -= lgam(dp[i]);
+        sign *= sgngam;
+    }
+    if (std::isnan(lg)) return NaN;
+    if (lg > 709.782712893384) return sign * INF;
+    return sign * std::exp(lg);
+}
+
+// ---------------------------------------------------------------------------
+// Where a hypergeometric series may stop.
+//
+// A series stops when its term is negligible.  That is safe only once the
+// terms fall for good: a small term may be followed by large ones where a
+// lower parameter c + k passes near 0, or where the ratio of the terms,
+// after falling below 1, rises above 1 again (after a tiny upper parameter,
+// say).  With one or two upper parameters u and one lower parameter l, the
+// ratio |x (u1 + k)(u2 + k)| / |(l + k)(k + 1)| exceeds 1 where the
+// quadratic  |x| |u1 + k| |u2 + k| - |l + k| (k + 1)  is positive; on each
+// interval between the sign changes of the factors it is an ordinary
+// quadratic.  settledIndex is past every such k and past -l.
+// ---------------------------------------------------------------------------
+
+// The last k in [lo, hi) where A k^2 + B k + C >= 0: -inf when there is
+// none, +inf when it is positive without end.
+double lastNonNegative(double A, double B, double C, double lo, double hi) {
+    const auto q = [&](double k) { return (A * k + B) * k + C; };
+    double last = -INF;
+    if (q(lo) >= 0.0) last = lo;
+    if (std::isinf(hi)) {
+        if (A > 0.0 || (A == 0.0 && (B > 0.0 || (B == 0.0 && C >= 0.0)))) return INF;
+    } else if (q(hi) >= 0.0) {
+        return hi;
+    }
+    if (A == 0.0) {
+        if (B != 0.0) {
+            const double r = -C / B;
+            if (r >= lo && r < hi) last = std::fmax(last, r);
+        }
+        return last;
+    }
+    const double disc = B * B - 4.0 * A * C;
+    if (disc < 0.0) return last;
+    const double sq = std::sqrt(disc);
+    for (double r : {(-B - sq) / (2.0 * A), (-B + sq) / (2.0 * A)})
+        if (r >= lo && r < hi) last = std::fmax(last, r);
+    return last;
+}
+
+// The index past which the terms of sum (u1)_k (u2)_k / (l)_k x^k / k! fall
+// for good; u2 is NaN for the series with one upper parameter.
+double settledIndex(double u1, double u2, double l, double x) {
+    const bool two = !std::isnan(u2);
+    const double ax = std::fabs(x);
+    double cuts[3];
+    int n = 0;
+    for (double v : {u1, two ? u2 : 1.0, l})
+        if (v < 0.0) cuts[n++] = -v;
+    for (int i = 1; i < n; ++i)
+        for (int j = i; j > 0 && cuts[j] < cuts[j - 1]; --j) std::swap(cuts[j], cuts[j - 1]);
+    double settled = l < 0.0 ? std::ceil(-l) : 0.0;
+    double lo = 0.0;
+    for (int i = 0; i <= n; ++i) {
+        const double hi = i < n ? cuts[i] : INF;
+        if (hi > lo) {
+            const double mid = std::isinf(hi) ? lo + 1.0 : 0.5 * (lo + hi);
+            const double s1 = u1 + mid < 0.0 ? -1.0 : 1.0;
+            const double sl = l + mid < 0.0 ? -1.0 : 1.0;
+            // |x| s1 (u1 + k) [s2 (u2 + k)] - sl (l + k)(k + 1).
+            double A, B, C;
+            if (two) {
+                const double s2 = u2 + mid < 0.0 ? -1.0 : 1.0;
+                const double g = ax * s1 * s2;
+                A = g - sl;
+                B = g * (u1 + u2) - sl * (l + 1.0);
+                C = g * u1 * u2 - sl * l;
+            } else {
+                const double g = ax * s1;
+                A = -sl;
+                B = g - sl * (l + 1.0);
+                C = g * u1 - sl * l;
+            }
+            const double last = lastNonNegative(A, B, C, lo, hi);
+            if (last > settled) settled = std::ceil(last);
+        }
+        lo = std::fmax(lo, hi);
+    }
+    return settled;
+}
+
+// ---------------------------------------------------------------------------
+// 1F1 and 2F0.
+// ---------------------------------------------------------------------------
+
+// Longest terminating series that is summed to its end.
+constexpr double POLYMAX = 1.0e7;
+
+// Power series of 1F1(a; b; x).  When b is a pole that the numerator does not
+// cancel it reports a singularity, sets *singular and returns MAXNUM.
+double hy1f1p(double a, double b, double x, double* err, bool* singular) {
+    *singular = false;
+    if (x == 0.0) {
+        *err = 0.0;
+        return 1.0;
+    }
+    double nmax;
+    bool terminating = false;
+    if (nonPositiveInteger(a)) {
+        // A polynomial of degree -a, unless b reaches 0 first (or together).
+        if (nonPositiveInteger(b) && b >= a) {
+            mtherr("hyperg", KERR_SING);
+            *singular = true;
+            return MAXNUM;
+        }
+        nmax = -a;
+        terminating = true;
+    } else if (nonPositiveInteger(b)) {
+        mtherr("hyperg", KERR_SING);
+        *singular = true;
+        return MAXNUM;
+    } else {
+        nmax = std::ceil(2.0 * std::fabs(x));
+        if (nmax < 200.0) nmax = 200.0;
+        if (nmax > 1000.0) nmax = 1000.0;
+    }
+    const bool cut = terminating && nmax > POLYMAX;
+    if (cut) nmax = POLYMAX;
+    const double settled = settledIndex(a, NaN, b, x);
+
+    double an = a, bn = b, a0 = 1.0, sum = 1.0, n = 1.0, t = 1.0, tmax = 0.0;
+    while ((t > std::fmax(1.0, std::fabs(sum)) * MACHEP || n <= settled) && n <= nmax) {
+        const double u = x * (an / (bn * n));
+        const double temp = std::fabs(u);
+        if (temp > 1.0 && tmax > MAXNUM / temp) {
+            *err = 1.0;
+            return sum;
+        }
+        a0 *= u;
+        sum += a0;
+        t = std::fabs(a0);
+        if (t > tmax) tmax = t;
+        an += 1.0;
+        bn += 1.0;
+        n += 1.0;
+        if (a0 == 0.0) break;  // a terminating series has ended
+    }
+    if (!std::isfinite(sum)) {
+        // The terms stayed finite but their sum did not.
+        *err = 1.0;
+        return sum;
+    }
+    if (sum != 0.0) tmax /= std::fabs(sum);
+    tmax *= MACHEP;
+    *err = std::fabs(MACHEP * n + tmax);
+    // A series cut off by the term limit is only as good as its last term,
+    // and not even that while its terms could still grow again.
+    if (n > nmax && a0 != 0.0 && (!terminating || cut)) {
+        double trunc = sum != 0.0 ? t / std::fabs(sum) : 1.0;
+        if (n <= settled) trunc = 1.0;
+        if (trunc > *err) *err = trunc;
+    }
+    return sum;
+}
+
+// e^x s, by logarithms where e^x alone would overflow or underflow;
+// *under is set when the product leaves the normal range at the small end.
+double expTimes(double x, double s, bool* under) {
+    *under = false;
+    const double ex = std::exp(x);
+    const double p = ex * s;
+    if (s == 0.0 || !std::isfinite(s)) return p;
+    if (ex != 0.0 && std::isfinite(ex) && std::isfinite(p) && std::fabs(p) >= DBL_MIN) return p;
+    const double l = x + std::log(std::fabs(s));
+    if (l > 709.782712893384) return std::copysign(INF, s);
+    if (l < -708.3964185322641) *under = true;
+    return std::copysign(std::exp(l), s);
+}
+
+// The asymptotic sum of 2F0 without any report; *overflow is set when a term
+// would overflow.
+double hyp2f0sum(double a, double b, double x, std::int32_t type, double* err, bool* overflow) {
+    *overflow = false;
+    double an = a, bn = b, a0 = 1.0, alast = 1.0, sum = 0.0, n = 1.0, t = 1.0, tlast = 1.0e9, maxt = 0.0;
+    // A terminating series is summed to its end: it is a polynomial, and
+    // stopping at its smallest term would cut it short.
+    const bool terminating =
+        (nonPositiveInteger(a) && -a <= POLYMAX) || (nonPositiveInteger(b) && -b <= POLYMAX);
+    double u, temp;
+    do {
+        if (an == 0.0 || bn == 0.0) goto pdone;
+        u = an * (bn * x / n);
+        temp = std::fabs(u);
+        if (temp > 1.0 && maxt > MAXNUM / temp) {
+            *err = MAXNUM;
+            *overflow = true;
+            return sum;
+        }
+        a0 *= u;
+        t = std::fabs(a0);
+        if (!terminating && t > tlast) goto ndone;
+        tlast = t;
+        sum += alast;
+        alast = a0;
+        if (!terminating && n > 200.0) goto ndone;
+        an += 1.0;
+        bn += 1.0;
+        n += 1.0;
+        if (t > maxt) maxt = t;
+    } while (terminating || t > MACHEP);
+
+pdone:
+    *err = std::fabs(MACHEP * (n + maxt));
+    sum += a0;
+    return sum;
+
+ndone:
+    // The terms grow: stop at the smallest one and add an estimate of the
+    // remainder.
+    n -= 1.0;
+    x = 1.0 / x;
+    switch (type) {
+    case 1:
+        alast *= 0.5 + (0.125 + 0.25 * b - 0.5 * a + 0.25 * x - 0.25 * n) / x;
+        break;
+    case 2:
+        alast *= 0.6666666666666666 - b + 2.0 * a + x - n;
+        break;
+    default:
+        break;
+    }
+    *err = MACHEP * (n + maxt) + std::fabs(a0);
+    sum += alast;
+    return sum;
+}
+
+// Asymptotic expansion of 1F1(a; b; x) for large |x|; *under is set when
+// the value underflows.
+double hy1f1a(double a, double b, double x, double* err, bool* under) {
+    *under = false;
+    if (x == 0.0) {
+        *err = 1.0;
+        return MAXNUM;
+    }
+    bool overflow;
+    const double lx = std::log(std::fabs(x));
+    const double lgb = b > 0.0 ? lgam(b) : 0.0;
+
+    // h1 = Gamma(b)/Gamma(b - a) |x|^-a 2F0(a, a - b + 1; ; -1/x).  The
+    // exponent is a sum of logarithms whose rounding (size1 MACHEP) is part
+    // of the error; for large b and b - a their difference is taken from
+    // Stirling's formula, where it cancels exactly.
+    double lg1, size1;
+    int sign1;
+    if (b >= 10.0 && b - a >= 10.0) {
+        lg1 = lgamDifference(b, b - a, a);
+        sign1 = 1;
+        size1 = std::fabs(lg1);
+    } else {
+        const double lgba = lgam(b - a);
+        sign1 = sgngam;
+        lg1 = lgb - lgba;
+        size1 = std::fabs(lgb) + std::fabs(lgba);
+    }
+    const double u = -a * lx;
+    size1 += std::fabs(u);
+    double err1, err2;
+    const double f1 = hyp2f0sum(a, a - b + 1.0, -1.0 / x, 1, &err1, &overflow);
+    const double scale1 = std::exp(u + lg1) * sign1;
+    const double h1 = f1 * scale1;
+
+    // h2 = Gamma(b)/Gamma(a) e^x x^(a - b) 2F0(b - a, 1 - a; ; 1/x).
+    const double t = x + lx * (a - b) + lgb;
+    double size2 = std::fabs(x) + std::fabs(lx * (a - b)) + std::fabs(lgb);
+    const double f2 = hyp2f0sum(b - a, 1.0 - a, 1.0 / x, 2, &err2, &overflow);
+    double scale2;
+    if (a < 0.0) {
+        scale2 = std::exp(t) / gamma(a);
+    } else {
+        const double lga = lgam(a);
+        scale2 = std::exp(t - lga);
+        size2 += std::fabs(lga);
+    }
+    const double h2 = f2 * scale2;
+
+    // Only one of the two parts is taken; the other (of size |h2| for x < 0,
+    // |h1| for x > 0) is a part of the error, and so is the rounding of the
+    // exponent of the part taken.  The relative error of the part taken is
+    // that of its 2F0 sum.
+    const bool first = x < 0.0;
+    double asum = first ? h1 : h2;
+    const double f = first ? f1 : f2;
+    const double rel = f != 0.0 ? std::fabs(first ? err1 : err2) / std::fabs(f) : INF;
+    const double other = first ? std::fabs(err2 * scale2) + std::fabs(h2) : std::fabs(err1 * scale1) + std::fabs(h1);
+    const double otherRel = other == 0.0 ? 0.0 : (asum != 0.0 ? other / std::fabs(asum) : INF);
+    if (b < 0.0) asum *= gamma(b);
+    *err = 30.0 * (rel + otherRel) + MACHEP * (first ? size1 : size2);
+    *under = f != 0.0 && std::fabs(asum) < DBL_MIN;
+    return asum;
+}
+
+// ---------------------------------------------------------------------------
+// 2F1.
+// ---------------------------------------------------------------------------
+
+// Power series of 2F1(a, b; c; x); a series whose numerator reaches 0 ends
+// there.
+double hys2f1(double a, double b, double c, double x, double* loss) {
+    if (std::fabs(c) < 1.0e-13) {
+        *loss = 1.0;
+        return MAXNUM;
+    }
+    const double settled = settledIndex(a, b, c, x);
+    double s = 1.0, u = 1.0, k = 0.0, umax = 0.0;
+    int i = 0;
+    do {
+        if (a + k == 0.0 || b + k == 0.0) break;
+        const double m = k + 1.0;
+        u *= (a + k) * (b + k) * x / ((c + k) * m);
+        s += u;
+        const double au = std::fabs(u);
+        if (au > umax) umax = au;
+        k = m;
+        if (++i > 10000) {
+            *loss = 1.0;
+            return s;
+        }
+    } while (std::fabs(u / s) > MACHEP || k < settled);
+    *loss = MACHEP * umax / std::fabs(s) + MACHEP * i;
+    return s;
+}
+
+// Degrees beyond which the psi expansion and the recurrence in c are not
+// used: their work grows with the integer c - a - b.
+constexpr double INTMAX = 10000.0;
+
+// 2F1 by the transformations to x/(x - 1) (for x < -0.5) and to 1 - x (for
+// x > 0.9), or by its power series.
+double hyt2f1(double a, double b, double c, double x, double* loss) {
+    double err = 0.0, err1, y, q, r, p, t, e, d1, d2, y1, ax;
+    const double s = 1.0 - x;
+    if (x < -0.5) {
+        if (b > a)
+            y = std::pow(s, -a) * hys2f1(a, c - b, c, -x / s, &err);
+        else
+            y = std::pow(s, -b) * hys2f1(c - a, b, c, -x / s, &err);
+        *loss = err;
+        return y;
+    }
+
+    const double d = c - a - b;
+    const double id = kernels::round(d);
+
+    if (x > 0.9 && std::fabs(d - id) > EPS) {
+        // Try the power series first.
+        y = hys2f1(a, b, c, x, &err);
+        if (err < ETHRESH) {
+            *loss = err;
+            return y;
+        }
+        // 2F1 = Gamma(c) [Gamma(d)/(Gamma(c-a) Gamma(c-b)) F(a, b; 1-d; s)
+        //       + s^d Gamma(-d)/(Gamma(a) Gamma(b)) F(c-a, c-b; d+1; s)].
+        q = hys2f1(a, b, 1.0 - d, s, &err);
+        q *= gammaRatio({c, d}, {c - a, c - b});
+        r = std::pow(s, d) * hys2f1(c - a, c - b, d + 1.0, s, &err1);
+        r *= gammaRatio({c, -d}, {a, b});
+        y = q + r;
+        err += err1 + MACHEP * std::fmax(std::fabs(q), std::fabs(r)) / std::fabs(y);
+        *loss = err;
+        return y;
+    }
+
+    // A polynomial is summed directly: the psi expansion would meet the
+    // poles of psi and gamma at its parameters.
+    const bool polynomial = nonPositiveInteger(a) || nonPositiveInteger(b);
+    if (x > 0.9 && !polynomial && std::fabs(id) <= INTMAX) {
+        // c - a - b an integer: the psi expansion.
+        int aid;
+        if (id >= 0.0) {
+            e = d;
+            d1 = d;
+            d2 = 0.0;
+            aid = static_cast<int>(id);
+        } else {
+            e = -d;
+            d1 = 0.0;
+            d2 = d;
+            aid = static_cast<int>(-id);
+        }
+        ax = std::log(s);
+
+        // The sum below is Gamma(e + 1) times that of the expansion; the
+        // factor goes into the gamma ratio at the end.
+        y = psi(1.0) + psi(1.0 + e) - psi(a + d1) - psi(b + d1) - ax;
+        p = (a + d1) * (b + d1) * s / (e + 1.0);
+        t = 1.0;
+        for (int i = 0; i < 10000; ++i) {
+            r = psi(1.0 + t) + psi(1.0 + t + e) - psi(a + t + d1) - psi(b + t + d1) - ax;
+            q = p * r;
+            y += q;
+            p *= s * (a + t + d1) / (t + 1.0);
+            p *= (b + t + d1) / (t + 1.0 + e);
+            t += 1.0;
+            if (!(std::fabs(q / y) > EPS)) break;
+            if (i == 9999) err = 1.0;
+        }
+
+        if (id == 0.0) {
+            y *= gammaRatio({c}, {a, b});
+            *loss = err;
+            return y;
+        }
+
+        y1 = 1.0;
+        if (aid != 1) {
+            t = 0.0;
+            p = 1.0;
+            for (int i = 1; i < aid; ++i) {
+                r = 1.0 - e + t;
+                p *= s * (a + t + d2) * (b + t + d2) / r;
+                t += 1.0;
+                p /= t;
+                y1 += p;
+            }
+        }
+
+        y1 *= gammaRatio({c, e}, {a + d1, b + d1});
+        y *= gammaRatio({c}, {e + 1.0, a + d2, b + d2});
+        if (aid & 1) y = -y;
+        q = std::pow(s, id);
+        if (id > 0.0)
+            y *= q;
+        else
+            y1 *= q;
+        y += y1;
+        *loss = err;
+        return y;
+    }
+
+    // The power series.
+    y = hys2f1(a, b, c, x, &err);
+    *loss = err;
+    return y;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+
+double hyperg(double a, double b, double x) {
+    if (std::isnan(a) || std::isnan(b) || std::isnan(x)) return a + b + x;
+    const double temp = b - a;
+    // Kummer's transformation 1F1(a; b; x) = e^x 1F1(b - a; b; -x) does not
+    // hold for the terminating series when b is a non-positive integer; a
+    // terminating series is summed as the polynomial it is, for either sign
+    // of x.  Nor is it used when b - a, rounded, lands next to a
+    // non-positive integer: the transformed series then ends (or nearly
+    // ends) where the true one does not.
+    const bool exactTemp = temp + a == b && b - temp == a;
+    const bool kummer = !nonPositiveInteger(b) &&
+                        (exactTemp || !(temp <= 0.0 && std::fabs(temp - kernels::round(temp)) < 1.0e-6));
+    const bool polynomial = nonPositiveInteger(a);
+    bool singular, under = false, altUnder = false;
+    double est, altest, val, alt;
+
+    const bool direct = x >= 0.0 || polynomial || !kummer;
+    if (direct)
+        val = hy1f1p(a, b, x, &est, &singular);
+    else
+        val = expTimes(x, hy1f1p(temp, b, -x, &est, &singular), &under);
+    // A pole of the series: the singularity is what is reported.
+    if (singular) return MAXNUM;
+    // A form that overflowed (e^x times an infinite sum, say) is no result,
+    // whatever its estimate says.
+    if (!std::isfinite(val)) est = INF;
+    if (est < 1.0e-15) goto done;
+
+    // The other form.
+    if (kummer) {
+        if (direct)
+            alt = expTimes(x, hy1f1p(temp, b, -x, &altest, &singular), &altUnder);
+        else
+            alt = hy1f1p(a, b, x, &altest, &singular);
+        if (!singular && std::isfinite(alt) && altest < est) {
+            val = alt;
+            est = altest;
+            under = altUnder;
+        }
+        if (est < 1.0e-15) goto done;
+    }
+
+    // The asymptotic expansion.
+    if (!nonPositiveInteger(a) && !nonPositiveInteger(b) && !nonPositiveInteger(temp)) {
+        alt = hy1f1a(a, b, x, &altest, &altUnder);
+        if (std::isfinite(alt) && altest < est) {
+            val = alt;
+            est = altest;
+            under = altUnder;
+        }
+    }
+
+done:
+    if (!std::isfinite(val)) {
+        // No form gave a finite value: an overflow, or nothing at all.
+        mtherr("hyperg", std::isnan(val) ? KERR_TLOSS : KERR_OVERFLOW);
+        return std::isnan(val) ? val : std::copysign(MAXNUM, val);
+    }
+    if (est > ETHRESH) mtherr("hyperg", KERR_PLOSS);
+    if (under) mtherr("hyperg", KERR_UNDERFLOW);
+    return val;
+}
+
+double hyp2f0(double a, double b, double x, std::int32_t type, double* err) {
+    // The asymptotic series has no value at an infinite argument.
+    if (std::isinf(a) || std::isinf(b) || std::isinf(x)) {
+        *err = 1.0e38;
+        mtherr("hyperg", KERR_DOMAIN);
+        return std::numeric_limits<double>::quiet_NaN();
+    }
+    bool overflow;
+    const double sum = hyp2f0sum(a, b, x, type, err, &overflow);
+    if (overflow) mtherr("hyperg", KERR_TLOSS);
+    // A sum that broke down (NaN from ordinary input) is no value.
+    if (std::isnan(sum) && !std::isnan(a + b + x)) {
+        *err = 1.0e38;
+        mtherr("hyperg", KERR_TLOSS);
+    }
+    return sum;
+}
+
+namespace {
+
+// 2F1 with its error estimate in *err; *diverges is set where the series
+// has no finite value (c a non-positive integer that nothing cancels, |x| > 1
+// for a non-polynomial, x = 1 or x = -1 where the sum diverges).
+double hyp2f1e(double a, double b, double c, double x, double* err, bool* diverges) {
+    *diverges = false;
+    *err = 0.0;
+    double d, d1, d2, e, p, q, r, y, err1, err2;
+    double ia, ib, id;
+    int i, aid;
+    bool negIntA = false, negIntB = false, negIntCaCb = false, div1, div2;
+
+    const double ax = std::fabs(x);
+    const double s = 1.0 - x;
+    ia = kernels::round(a);
+    ib = kernels::round(b);
+    if (a <= 0.0 && std::fabs(a - ia) < EPS) negIntA = true;
+    if (b <= 0.0 && std::fabs(b - ib) < EPS) negIntB = true;
+
+    if (ax < 1.0) {
+        if (std::fabs(b - c) < EPS) return std::pow(s, -a);
+        if (std::fabs(a - c) < EPS) return std::pow(s, -b);
+    }
+
+    if (c <= 0.0) {
+        const double ic = kernels::round(c);
+        if (std::fabs(c - ic) < EPS) {
+            // A non-positive integer c: only a series that ends before c + k
+            // reaches 0 is defined.
+            if (negIntA && ia > ic) goto hypok;
+            if (negIntB && ib > ic) goto hypok;
+            goto hypdiv;
+        }
+    }
+
+    if (negIntA || negIntB) goto hypok;
+    if (ax > 1.0) goto hypdiv;
+
+    p = c - a;
+    ia = kernels::round(p);
+    if (ia <= 0.0 && std::fabs(p - ia) < EPS) negIntCaCb = true;
+    r = c - b;
+    ib = kernels::round(r);
+    if (ib <= 0.0 && std::fabs(r - ib) < EPS) negIntCaCb = true;
+
+    d = c - a - b;
+    id = kernels::round(d);
+
+    if (std::fabs(ax - 1.0) < EPS) {
+        if (x > 0.0) {
+            if (negIntCaCb) {
+                if (d >= 0.0) goto hypf;
+                goto hypdiv;
+            }
+            if (d <= 0.0) goto hypdiv;
+            // Gauss's sum, in logarithms where a gamma value would overflow.
+            y = gammaRatio({c, d}, {c - a, c - b});
+            if (!std::isfinite(y)) goto hypdiv;
+            return y;
+        }
+        if (d <= -1.0) goto hypdiv;
+    }
+
+    if (d < 0.0) {
+        // Try the transformations first.
+        y = hyt2f1(a, b, c, x, err);
+        if (*err < ETHRESH) return y;
+        // Otherwise raise c by an integer, to c - a - b > 0, and recur down.
+        // The recurrence can amplify the errors of its two starting values;
+        // their estimates, and the rounding of every step, are carried along
+        // as absolute bounds.
+        if (2.0 - id > INTMAX) return y;
+        aid = static_cast<int>(2.0 - id);
+        e = c + aid;
+        d2 = hyp2f1e(a, b, e, x, &err2, &div2);
+        d1 = hyp2f1e(a, b, e + 1.0, x, &err1, &div1);
+        if (div1 || div2) return y;
+        double bound2 = err2 * std::fabs(d2), bound1 = err1 * std::fabs(d1), yr = d2;
+        q = a + b + 1.0;
+        for (i = 0; i < aid; ++i) {
+            r = e - 1.0;
+            const double k2 = e * (r - (2.0 * e - q) * x);
+            const double k1 = (e - a) * (e - b) * x;
+            const double t2 = k2 * d2, t1 = k1 * d1;
+            const double den = std::fabs(e * r * s);
+            yr = (t2 + t1) / (e * r * s);
+            const double bound = (std::fabs(k2) * bound2 + std::fabs(k1) * bound1 +
+                                  4.0 * MACHEP * (std::fabs(t2) + std::fabs(t1))) / den;
+            e = r;
+            d1 = d2;
+            bound1 = bound2;
+            d2 = yr;
+            bound2 = bound;
+        }
+        const double errRec = yr != 0.0 ? bound2 / std::fabs(yr) : INF;
+        if (std::isfinite(yr) && !(errRec >= *err)) {
+            *err = errRec;
+            return yr;
+        }
+        return y;
+    }
+
+    if (negIntCaCb) goto hypf;
+
+hypok:
+    return hyt2f1(a, b, c, x, err);
+
+hypf:
+    // Euler's transformation: the series in c - a, c - b terminates.
+    return std::pow(s, d) * hys2f1(c - a, c - b, c, x, err);
+
+hypdiv:
+    *diverges = true;
+    return MAXNUM;
+}
+
+} // namespace
+
+double hyp2f1(double a, double b, double c, double x) {
+    if (std::isnan(a) || std::isnan(b) || std::isnan(c) || std::isnan(x)) return a + b + c + x;
+    // The series has no value for an infinite parameter.
+    if (std::isinf(a) || std::isinf(b) || std::isinf(c)) {
+        mtherr("hyp2f1", KERR_DOMAIN);
+        return std::numeric_limits<double>::quiet_NaN();
+    }
+    // At x = 0, or with a zero upper parameter, only the first term is left
+    // (a b x may overflow before it is multiplied by 0, and the closed forms
+    // at x = 1 would divide infinities).
+    if ((x == 0.0 || a == 0.0 || b == 0.0) && !(c <= 0.0 && c == std::floor(c))) return 1.0;
+    double err;
+    bool diverges;
+    const double y = hyp2f1e(a, b, c, x, &err, &diverges);
+    // A computation that broke down (NaN from ordinary input) is no value.
+    if (std::isnan(y)) {
+        mtherr("hyp2f1", KERR_TLOSS);
+        return y;
+    }
+    if (diverges) {
+        mtherr("hyp2f1", KERR_OVERFLOW);
+        return MAXNUM;
+    }
+    if (err > ETHRESH) mtherr("hyp2f1", KERR_PLOSS);
+    return y;
+}
+
+double onef2(double a, double b, double c, double x, double* err) {
+    double an = a, bn = b, cn = c, a0 = 1.0, sum = 1.0, n = 1.0, t = 1.0, max = 0.0, z;
+    // An infinite argument leaves the series without a value: no convergence.
+    if (std::isinf(a) || std::isinf(b) || std::isinf(c) || std::isinf(x)) {
+        *err = 1.0e38;
+        return std::numeric_limits<double>::quiet_NaN();
+    }
+    // At x = 0 only the first term is left, unless a lower parameter is 0.
+    if (x == 0.0 && b != 0.0 && c != 0.0 && !std::isnan(a + b + c)) {
+        *err = 0.0;
+        return 1.0;
+    }
+    do {
+        if (an == 0.0) goto done;
+        if (bn == 0.0 || cn == 0.0) goto error;
+        if (a0 > 1.0e34 || n > 200.0) goto error;
+        a0 *= (an * x) / (bn * cn * n);
+        sum += a0;
+        an += 1.0;
+        bn += 1.0;
+        cn += 1.0;
+        n += 1.0;
+        z = std::fabs(a0);
+        if (z > max) max = z;
+        t = sum != 0.0 ? std::fabs(a0 / sum) : z;
+    } while (t > stop);
+
+done:
+    // Terms that broke down (0/0 or inf/inf of underflowed or overflowed
+    // parameters) leave no value.
+    if (!std::isfinite(sum)) goto error;
+    *err = std::fabs(MACHEP * max / sum);
+    return sum;
+
+error:
+    *err = 1.0e38;
+    return sum;
+}
+
+double threef0(double a, double b, double c, double x, double* err) {
+    double an = a, bn = b, cn = c, a0 = 1.0, sum = 1.0, n = 1.0, t = 1.0, max = 0.0, z;
+    double conv = 1.0e38, conv1 = 1.0e38;
+    // At x = 0 only the first term is left, whatever the parameters.
+    if (x == 0.0 && !std::isnan(a + b + c)) {
+        *err = 0.0;
+        return 1.0;
+    }
+    // An infinite argument leaves the series without a value: no convergence.
+    if (std::isinf(a) || std::isinf(b) || std::isinf(c) || std::isinf(x)) {
+        *err = 1.0e38;
+        return std::numeric_limits<double>::quiet_NaN();
+    }
+    do {
+        // An upper parameter reached 0: the series ended and is summed
+        // exactly, up to rounding.
+        if (an == 0.0 || bn == 0.0 || cn == 0.0) goto terminated;
+        if (a0 > 1.0e34 || n > 200.0) goto error;
+        a0 *= (an * bn * cn * x) / n;
+        an += 1.0;
+        bn += 1.0;
+        cn += 1.0;
+        n += 1.0;
+        z = std::fabs(a0);
+        if (z > max) max = z;
+        // Stop before the terms start to grow again.
+        if (z >= conv && z < max && z > conv1) goto done;
+        conv1 = conv;
+        conv = z;
+        sum += a0;
+        t = sum != 0.0 ? std::fabs(a0 / sum) : z;
+    } while (t > stop);
+
+done:
+    if (!std::isfinite(sum)) goto error;
+    t = std::fabs(MACHEP * max / sum);
+    z = std::fabs(conv / sum);
+    *err = z > t ? z : t;
+    return sum;
+
+terminated:
+    *err = std::fabs(MACHEP * max / sum);
+    return sum;
+
+error:
+    *err = 1.0e38;
+    return sum;
+}
+
+} // namespace kestrum::kernels

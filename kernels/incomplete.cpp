@@ -1,0 +1,1017 @@
+// Incomplete gamma and beta integrals, their inverses, and the inverse of the
+// standard normal distribution function.
+#include "kernels/incomplete.h"
+
+#include <cmath>
+#include <limits>
+
+#include "functions/error_model.h"
+#include "kernels/foundation.h"
+#include "kernels/gamma.h"
+
+namespace kestrum::kernels {
+
+namespace {
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double INF = std::numeric_limits<double>::infinity();
+// Beyond this argument gamma() overflows.
+constexpr double MAXGAM = 171.6243769563027;
+
+// ---------------------------------------------------------------------------
+// Incomplete gamma integral.
+//
+// For a below LARGE_A the power series (x <= a or x <= 1) and the continued
+// fraction (x > a, x > 1) are used with the prefactor x^a e^-x / Gamma(a)
+// formed as exp(a ln x - x - lgam(a)).  For larger a that form loses about
+// a ln(a) rounding units, and both expansions need of the order of sqrt(a)
+// terms when x is near a; there the uniform expansion in eta takes over for
+// |x - a| <= TEMME_SIGMA a, and elsewhere the prefactor is built from
+// ln(1 + mu) - mu and the Stirling correction, which keeps it accurate for
+// any a.  ITMAX bounds every series and continued fraction.
+// ---------------------------------------------------------------------------
+
+constexpr double LARGE_A = 20.0;
+constexpr double TEMME_SIGMA = 0.4;
+constexpr int ITMAX = 2000;
+
+// Outcome flags of the quiet evaluations below; only the user-visible result
+// is reported.
+constexpr int IG_UNDERFLOW = 1;  // the value underflowed and is returned as 0
+constexpr int IG_NOCONV = 2;     // the iteration bound was reached
+
+// Taylor coefficients in eta of the first twelve coefficient functions c_k of
+// the uniform expansion
+//   Q(a, x) = erfc(eta sqrt(a/2))/2 + exp(-a eta^2/2)/sqrt(2 pi a) sum_k c_k(eta) a^-k,
+// with lambda = x/a and eta^2/2 = lambda - 1 - ln(lambda), eta of the sign of
+// lambda - 1.  c_0 = 1/(lambda - 1) - 1/eta and
+// c_k = (1/eta) c_{k-1}'(eta) + (-1)^k g_k/(lambda - 1), g_k the Stirling
+// coefficients of Gamma; expanded exactly in rational arithmetic and rounded.
+// Rows are c_0 ... c_11, each of degree 19, highest power first.
+static const double TEMME[12][20] = {
+    {
+        1.1004392031956135e-13, -5.0276692801141755e-12, 2.4361948020667415e-11, -5.830772132550426e-11,
+        -2.5514193994946248e-11, 9.14769958223679e-10, -4.382036018453353e-09, 1.0261809784240309e-08,
+        6.707853543401498e-09, -1.7665952736826078e-07, 8.296711340953087e-07, -1.85406221071516e-06,
+        -2.185448510679992e-06, 3.919263178522438e-05, -0.0001787551440329218, 0.0003527336860670194,
+        0.0011574074074074073, -0.014814814814814815, 0.08333333333333333, -0.3333333333333333,
+    },
+    {
+        -2.933186643771437e-12, 7.1624989648114856e-12, 6.067215101604758e-14, -8.56390702649298e-11,
+        4.162792991842583e-10, -1.0091543710600413e-09, -1.7543241719747647e-11, 1.1951628599778148e-08,
+        -5.752545603517705e-08, 1.378633446915721e-07, 4.647127802807434e-09, -1.6120900894563446e-06,
+        7.64916091608111e-06, -1.8098550334489977e-05, -4.018775720164609e-07, 0.00020576131687242798,
+        -0.0009902263374485596, 0.0026455026455026454, -0.003472222222222222, -0.001851851851851852,
+    },
+    {
+        -4.1689782251838634e-15, 1.197593554636698e-11, -5.5645956134363323e-11, 1.2872252400089318e-10,
+        9.428356159014678e-13, -1.3670488396617114e-09, 6.228974084922022e-09, -1.409252991086752e-08,
+        -2.0477098421990866e-10, 1.4280614206064242e-07, -6.298992138380055e-07, 1.3721957309062934e-06,
+        3.423578734096138e-08, -1.2760635188618728e-05, 5.2923448829120125e-05, -0.0001073665322636516,
+        2.0093878600823047e-06, 0.0007716049382716049, -0.0026813271604938273, 0.004133597883597883,
+    },
+    {
+        9.790998951171684e-12, -2.1894761681963938e-11, -1.388823336813903e-14, 2.1541049775774907e-10,
+        -9.460496661855133e-10, 2.0620131815488797e-09, 2.3928620439808118e-12, -1.9111168485973655e-08,
+        8.099464905388083e-08, -1.6958404091930278e-07, -2.7861080291528143e-11, 1.4230900732435883e-06,
+        -5.6749528269915965e-06, 1.1082654115347302e-05, -2.396505113867297e-07, -7.561801671883977e-05,
+        0.00026772063206283885, -0.0004691894943952557, 0.00022947209362139917, 0.0006494341563786008,
+    },
+    {
+        1.278600101629623e-15, -4.356323005056618e-11, 1.86023389685045e-10, -3.9409233028046403e-10,
+        -2.3024517174528067e-13, 3.4463580499464896e-09, -1.4189739437803219e-08, 2.8865829742708783e-08,
+        2.956794137544049e-11, -2.292934834000805e-07, 8.907507532205309e-07, -1.6954149536558305e-06,
+        2.507497226237533e-10, 1.1375726970678419e-05, -3.968365047179435e-05, 6.641498215465122e-05,
+        -1.4638452578843418e-06, -0.0002990724803031902, 0.0007840392217200666, -0.0008618882909167117,
+    },
+    {
+        -4.513426216163278e-11, 9.358944242306784e-11, 5.192679165254041e-15, -7.840924253697429e-10,
+        3.162417628774568e-09, -6.306194500013523e-09, -1.7989466721743514e-14, 4.8240967037894184e-08,
+        -1.8447187191171344e-07, 3.4652846491085265e-07, -3.252473551298454e-10, -2.291481176508095e-06,
+        8.018470256334202e-06, -1.3594048189768693e-05, 1.419062920643967e-07, 6.797780477937208e-05,
+        -0.00019932570516188847, 0.0002772753244959392, -6.972813758365857e-05, -0.00033679855336635813,
+    },
+    {
+        -7.613230520476153e-16, 2.1598224929232125e-10, -8.575492823577594e-10, 1.6846058979264062e-09,
+        8.649648858010293e-14, -1.2545415020710383e-08, 4.7435958880408125e-08, -8.828600746330484e-08,
+        2.338630673826657e-13, 5.788792863149004e-07, -2.0291327396058603e-06, 3.465155368803609e-06,
+        -3.0796134506033047e-09, -1.8329116582843375e-05, 5.61168275310625e-05, -8.153969367561969e-05,
+        7.902353232660328e-07, 0.0002708782096718045, -0.0005921664373536939, 0.0005313079364639922,
+    },
+    {
+        2.7437977643314844e-10, -5.327994173877286e-10, -3.881002251019412e-17, 3.887645959386175e-09,
+        -1.4578352908731272e-08, 2.695423606288966e-08, -1.297447328701544e-12, -1.7562973359060463e-07,
+        6.166714376110408e-07, -1.0595367014026043e-06, 4.93875893393627e-10, 5.7876949497350525e-06,
+        -1.8263488805711332e-05, 2.7744451511563645e-05, -1.2741009095484485e-07, -0.00010976582244684731,
+        0.0002812695154763237, -0.00033493161081142234, 5.171790908260592e-05, 0.00034436760689237765,
+    },
+    {
+        5.382058999060575e-16, -1.3991589583935709e-09, 5.213214492280807e-09, -9.590386497425686e-09,
+        6.597703826733e-16, 6.220228804018927e-08, -2.1867506700122867e-07, 3.773587741611098e-07,
+        -1.7213731432817144e-11, -2.1075476666258803e-06, 6.783342904865167e-06, -1.0595271125805195e-05,
+        4.557909867922708e-09, 4.629953263691304e-05, -0.00012783517679769218, 0.00016644846642067547,
+        -6.969091458420552e-07, -0.000438297098541721, 0.0008394987206720873, -0.0006526239185953094,
+    },
+    {
+        -2.1267304792235634e-09, 3.896947075815478e-09, -1.0225912098215092e-14, -2.5184812301826817e-08,
+        8.862466778790695e-08, -1.534469519070206e-07, 3.6886101871706966e-12, 8.708234177864641e-07,
+        -2.8427815022504407e-06, 4.5284535953805374e-06, -8.858589014125599e-10, -2.1073920183404862e-05,
+        6.105192082501531e-05, -8.479507117068503e-05, 1.819700838046515e-07, 0.00027750107634328704,
+        -0.0006401475260262758, 0.0006782308837667328, -7.204895416020011e-05, -0.0005967612901927463,
+    },
+    {
+        3.964274685356394e-18, 1.1474026743371964e-08, -4.040787734999483e-08, 7.014504316366825e-08,
+        -1.756787766632329e-13, -4.029569309210103e-07, 1.329369701097492e-06, -2.148256587345626e-06,
+        4.8435226265680926e-11, 1.044986828530338e-05, -3.127053674781734e-05, 4.5284402370562144e-05,
+        -8.1301893922785e-09, -0.00016858853767910798, 0.00042735056665392886, -0.0005087450129309319,
+        9.9324041226423e-07, 0.0011089369134596636, -0.0019144384985654776, 0.0013324454494800656,
+    },
+    {
+        2.0470855345905963e-08, -3.5609886164949055e-08, 4.6714772409838506e-14, 2.0653236975414888e-07,
+        -6.869339637952674e-07, 1.1223224418895174e-06, -1.1024320105776174e-11, -5.641377387290428e-06,
+        1.7281818956040464e-05, -2.5779417251947842e-05, 2.12114184918303e-09, 0.00010449513336495887,
+        -0.00028143901463712157, 0.0003623502508476469, -3.99127055299192e-07, -0.0010108559391263003,
+        0.00213896861856891, -0.0020633421035543276, 0.00016251626278391583, 0.001579727660730835,
+    },
+};
+
+// mu - ln(r) with r = 1 + mu, given apart because it is often known more
+// exactly than 1 + mu: by the atanh series of ln(1 + mu) where mu is small,
+// and through ln(r) where r is far from 1 (x far below a, say).
+double muMinusLog(double mu, double r) {
+    if (std::fabs(mu) < 0.5) {
+        const double t = mu / (2.0 + mu), t2 = t * t;
+        double term = t * t2, s = 0.0;
+        for (int k = 1; k < 60; ++k) {
+            const double v = term / (2 * k + 1);
+            s += v;
+            if (std::fabs(v) <= 1e-17 * std::fabs(s)) break;
+            term *= t2;
+        }
+        return mu * t - 2.0 * s;
+    }
+    return mu - std::log(r);
+}
+
+// mu - ln(1 + mu) with mu = (x - a)/a.
+double lambdaTerm(double a, double x) { return muMinusLog((x - a) / a, x / a); }
+
+// ln(x^a e^-x / Gamma(a)).
+double logPrefactor(double a, double x) {
+    if (a < LARGE_A) return a * std::log(x) - x - lgam(a);
+    return 0.5 * std::log(a / (2.0 * PI)) - a * lambdaTerm(a, x) - lgamCorrection(a);
+}
+
+// P(a, x) (upper = false) or Q(a, x) (upper = true) by the uniform expansion.
+double temme(double a, double x, bool upper, int* status) {
+    const double phi = lambdaTerm(a, x);
+    const double eta = (x >= a ? 1.0 : -1.0) * std::sqrt(2.0 * phi);
+    // The tail asked for is the small one: it underflows with exp(-a phi).
+    const bool smallTail = upper == (eta > 0.0);
+    if (smallTail && -a * phi < MINLOG) {
+        *status |= IG_UNDERFLOW;
+        return 0.0;
+    }
+    const double ia = 1.0 / a;
+    double s = 0.0;
+    for (int k = 11; k >= 0; --k) s = s * ia + polevl(eta, TEMME[k], 19);
+    const double r = std::exp(-a * phi) / std::sqrt(2.0 * PI * a) * s;
+    const double z = eta * std::sqrt(0.5 * a);
+    return upper ? 0.5 * std::erfc(z) + r : 0.5 * std::erfc(-z) - r;
+}
+
+// The power series: P(a, x).
+double igamSeries(double a, double x, int* status) {
+    const double lw = logPrefactor(a, x);
+    if (lw < -MAXLOG) {
+        *status |= IG_UNDERFLOW;
+        return 0.0;
+    }
+    const double w = std::exp(lw);
+    double r = a, c = 1.0, s = 1.0;
+    int n = 0;
+    do {
+        r += 1.0;
+        c *= x / r;
+        s += c;
+        if (++n >= ITMAX) {
+            *status |= IG_NOCONV;
+            break;
+        }
+    } while (c / s > MACHEP);
+    return s * w / a;
+}
+
+// The continued fraction: Q(a, x), for x > 1 and x > a.
+double igamcFraction(double a, double x, int* status) {
+    const double lw = logPrefactor(a, x);
+    if (lw < -MAXLOG) {
+        *status |= IG_UNDERFLOW;
+        return 0.0;
+    }
+    const double w = std::exp(lw);
+    double y = 1.0 - a, z = x + y + 1.0, c = 0.0;
+    double p2 = 1.0, q2 = x, p1 = x + 1.0, q1 = z * x;
+    double r = p1 / q1, t;
+    int n = 0;
+    do {
+        c += 1.0;
+        y += 1.0;
+        z += 2.0;
+        const double yc = y * c;
+        const double pk = p1 * z - p2 * yc;
+        const double qk = q1 * z - q2 * yc;
+        if (qk != 0.0) {
+            const double rk = pk / qk;
+            t = std::fabs((r - rk) / rk);
+            r = rk;
+        } else {
+            t = 1.0;
+        }
+        p2 = p1;
+        p1 = pk;
+        q2 = q1;
+        q1 = qk;
+        if (std::fabs(pk) > big) {
+            p2 *= biginv;
+            p1 *= biginv;
+            q2 *= biginv;
+            q1 *= biginv;
+        }
+        if (++n >= ITMAX) {
+            *status |= IG_NOCONV;
+            break;
+        }
+    } while (t > MACHEP);
+    return r * w;
+}
+
+// P(a, x) or Q(a, x) for a > 0, x > 0 without any report; *status collects
+// the flags of the part that makes the result.
+double incgam(double a, double x, bool upper, int* status) {
+    *status = 0;
+    if (x == INF) return upper ? 0.0 : 1.0;
+    if (a == INF) return upper ? 1.0 : 0.0;
+    if (a >= LARGE_A && std::fabs(x - a) <= TEMME_SIGMA * a) return temme(a, x, upper, status);
+    int inner = 0;
+    if (x > 1.0 && x > a) {
+        const double q = igamcFraction(a, x, &inner);
+        if (upper) {
+            *status = inner;
+            return q;
+        }
+        // 1 - Q is about 1: an underflow of Q does not show in it.
+        *status = inner & IG_NOCONV;
+        return 1.0 - q;
+    }
+    const double p = igamSeries(a, x, &inner);
+    if (!upper) {
+        *status = inner;
+        return p;
+    }
+    *status = inner & IG_NOCONV;
+    return 1.0 - p;
+}
+
+void reportIncgam(const char* name, int status) {
+    if (status & IG_UNDERFLOW) mtherr(name, KERR_UNDERFLOW);
+    if (status & IG_NOCONV) mtherr(name, KERR_PLOSS);
+}
+
+// ---------------------------------------------------------------------------
+// Incomplete beta integral.
+// ---------------------------------------------------------------------------
+
+// Continued fraction for I_x(a, b).
+double incbcf(double a, double b, double x, int passes, double* change, int* used) {
+    double k1 = a, k2 = a + b, k3 = a, k4 = a + 1.0, k5 = 1.0, k6 = b - 1.0, k7 = a + 1.0, k8 = a + 2.0;
+    double pkm2 = 0.0, qkm2 = 1.0, pkm1 = 1.0, qkm1 = 1.0, ans = 1.0, r = 1.0, t;
+    const double thresh = 3.0 * MACHEP;
+    t = 1.0;
+    for (int n = 0; n < passes; ++n) {
+        double xk = -(x * k1 * k2) / (k3 * k4);
+        double pk = pkm1 + pkm2 * xk;
+        double qk = qkm1 + qkm2 * xk;
+        pkm2 = pkm1;
+        pkm1 = pk;
+        qkm2 = qkm1;
+        qkm1 = qk;
+
+        xk = (x * k5 * k6) / (k7 * k8);
+        pk = pkm1 + pkm2 * xk;
+        qk = qkm1 + qkm2 * xk;
+        pkm2 = pkm1;
+        pkm1 = pk;
+        qkm2 = qkm1;
+        qkm1 = qk;
+
+        if (qk != 0.0) r = pk / qk;
+        if (r != 0.0) {
+            t = std::fabs((ans - r) / r);
+            ans = r;
+        } else {
+            t = 1.0;
+        }
+        if (t < thresh) {
+            *change = 0.0;
+            *used = n + 1;
+            return ans;
+        }
+
+        k1 += 1.0;
+        k2 += 1.0;
+        k3 += 2.0;
+        k4 += 2.0;
+        k5 += 1.0;
+        k6 -= 1.0;
+        k7 += 2.0;
+        k8 += 2.0;
+
+        if (std::fabs(qk) + std::fabs(pk) > big) {
+            pkm2 *= biginv;
+            pkm1 *= biginv;
+            qkm2 *= biginv;
+            qkm1 *= biginv;
+        }
+        if (std::fabs(qk) < biginv || std::fabs(pk) < biginv) {
+            pkm2 *= big;
+            pkm1 *= big;
+            qkm2 *= big;
+            qkm1 *= big;
+        }
+    }
+    *change = t;
+    *used = passes;
+    return ans;
+}
+
+// Second continued fraction for I_x(a, b), in z = x/(1 - x).
+double incbd(double a, double b, double x, int passes, double* change, int* used) {
+    double k1 = a, k2 = b - 1.0, k3 = a, k4 = a + 1.0, k5 = 1.0, k6 = a + b, k7 = a + 1.0, k8 = a + 2.0;
+    double pkm2 = 0.0, qkm2 = 1.0, pkm1 = 1.0, qkm1 = 1.0, ans = 1.0, r = 1.0, t;
+    const double z = x / (1.0 - x);
+    const double thresh = 3.0 * MACHEP;
+    t = 1.0;
+    for (int n = 0; n < passes; ++n) {
+        double xk = -(z * k1 * k2) / (k3 * k4);
+        double pk = pkm1 + pkm2 * xk;
+        double qk = qkm1 + qkm2 * xk;
+        pkm2 = pkm1;
+        pkm1 = pk;
+        qkm2 = qkm1;
+        qkm1 = qk;
+
+        xk = (z * k5 * k6) / (k7 * k8);
+        pk = pkm1 + pkm2 * xk;
+        qk = qkm1 + qkm2 * xk;
+        pkm2 = pkm1;
+        pkm1 = pk;
+        qkm2 = qkm1;
+        qkm1 = qk;
+
+        if (qk != 0.0) r = pk / qk;
+        if (r != 0.0) {
+            t = std::fabs((ans - r) / r);
+            ans = r;
+        } else {
+            t = 1.0;
+        }
+        if (t < thresh) {
+            *change = 0.0;
+            *used = n + 1;
+            return ans;
+        }
+
+        k1 += 1.0;
+        k2 -= 1.0;
+        k3 += 2.0;
+        k4 += 2.0;
+        k5 += 1.0;
+        k6 += 1.0;
+        k7 += 2.0;
+        k8 += 2.0;
+
+        if (std::fabs(qk) + std::fabs(pk) > big) {
+            pkm2 *= biginv;
+            pkm1 *= biginv;
+            qkm2 *= biginv;
+            qkm1 *= biginv;
+        }
+        if (std::fabs(qk) < biginv || std::fabs(pk) < biginv) {
+            pkm2 *= big;
+            pkm1 *= big;
+            qkm2 *= big;
+            qkm1 *= big;
+        }
+    }
+    *change = t;
+    *used = passes;
+    return ans;
+}
+
+// ln(x^a (1 - x)^b Gamma(a + b) / (Gamma(a) Gamma(b))) for a, b >= 10, with
+// d = x (a + b) - a.  With mu_a = d/a and mu_b = -d/b, a mu_a + b mu_b = 0,
+// so the large parts of a ln(x (a+b)/a) + b ln((1-x)(a+b)/b) cancel exactly
+// and what remains is -a (mu_a - ln(1 + mu_a)) - b (mu_b - ln(1 + mu_b)),
+// plus Stirling's formula for the gamma quotient.
+double betaLogPrefactor(double a, double b, double x, double xc, double d) {
+    const double s = a + b;
+    const double la = muMinusLog(d / a, x * (s / a));
+    const double lb = muMinusLog(-d / b, xc * (s / b));
+    return -a * la - b * lb + 0.5 * (std::log(a) + std::log(b) - std::log(s) - std::log(2.0 * PI)) +
+           lgamCorrection(s) - lgamCorrection(a) - lgamCorrection(b);
+}
+
+// lgam(a + b) - lgam(a) - lgam(b); where a or b is large, from Stirling's
+// formula without the cancellation of large logarithms (and finite also
+// where lgam itself would overflow).
+double lgamQuotient(double a, double b) {
+    if (a >= 10.0 && b >= 10.0) {
+        const double s = a + b;
+        return a * std::log1p(b / a) + b * std::log1p(a / b) +
+               0.5 * (std::log(a) + std::log(b) - std::log(s) - std::log(2.0 * PI)) + lgamCorrection(s) -
+               lgamCorrection(a) - lgamCorrection(b);
+    }
+    if (b >= 10.0 && a < 10.0) return lgamDifference(a + b, b, a) - lgam(a);
+    if (a >= 10.0 && b < 10.0) return lgamDifference(a + b, a, b) - lgam(b);
+    return lgam(a + b) - lgam(a) - lgam(b);
+}
+
+// x a + x b - a in double-double arithmetic, rounded once at the end (the
+// products and sums are split into their exact high and low parts).
+double meanDistance(double a, double b, double x) {
+    const double p1 = x * a, e1 = std::fma(x, a, -p1);
+    const double p2 = x * b, e2 = std::fma(x, b, -p2);
+    double s1 = p1 - a;
+    double bp = s1 - p1;
+    const double f1 = (p1 - (s1 - bp)) + (-a - bp);
+    const double s2 = s1 + p2;
+    bp = s2 - s1;
+    const double f2 = (s1 - (s2 - bp)) + (p2 - bp);
+    return s2 + (f1 + f2 + e1 + e2);
+}
+
+// Power series for I_x(a, b), for b x <= 1 and x <= 0.95; d = x (a + b) - a.
+double pseries(double a, double b, double x, double d) {
+    const double ai = 1.0 / a;
+    double u = (1.0 - b) * x;
+    double v = u / (a + 1.0);
+    const double t1 = v;
+    double t = u, n = 2.0, s = 0.0;
+    const double z = MACHEP * ai;
+    // The ratio of the terms tends to x <= 0.95: 10000 terms are ample.
+    for (int k = 0; k < 10000 && std::fabs(v) > z; ++k) {
+        u = (n - b) * x / n;
+        t *= u;
+        v = t / (a + n);
+        s += v;
+        n += 1.0;
+    }
+    s += t1;
+    s += ai;
+    u = a * std::log(x);
+    if (a + b < MAXGAM && std::fabs(u) < MAXLOG) {
+        t = gamma(a + b) / (gamma(a) * gamma(b));
+        s = s * t * std::pow(x, a);
+    } else {
+        if (a >= 10.0 && b >= 10.0)
+            t = betaLogPrefactor(a, b, x, 1.0 - x, d) - b * std::log1p(-x) + std::log(s);
+        else
+            t = lgamQuotient(a, b) + u + std::log(s);
+        s = t < MINLOG ? 0.0 : std::exp(t);
+    }
+    return s;
+}
+
+// ---------------------------------------------------------------------------
+// Inverse of the normal distribution function.
+// ---------------------------------------------------------------------------
+
+static const double P0[5] = {
+    -59.963350101410789, 98.001075418599967, -56.676285746907027, 13.931260938727968, -1.2391658386738125,
+};
+static const double Q0[8] = {
+    1.9544885833814176, 4.6762791289888153, 86.360242139089053, -225.46268785411937,
+    200.26021238006066, -82.037225616833339, 15.90562251262117,  -1.1833162112133,
+};
+static const double PP1[9] = {
+    4.0554489230596245,  31.525109459989388,   57.162819224642128,    44.080507389320083,
+    14.684956192885803,  2.1866330685079025,   -0.14025607917135449,  -0.035042462682784818,
+    -0.00085745678515468545,
+};
+static const double Q1[8] = {
+    15.779988325646675, 45.390763512887922,  41.317203825467203,   15.04253856929075,
+    2.5046494620830941, -0.14218292285478779, -0.038080640769157827, -0.00093325948089545744,
+};
+static const double PP2[9] = {
+    3.2377489177694603,   6.9152288906898418,    3.9388102529247444,     1.3330346081580755,
+    0.20148538954917908,  0.012371663481782003,  0.00030158155350823543, 2.6580697468673755e-06,
+    6.2397453918498331e-09,
+};
+static const double Q2[8] = {
+    6.02427039364742,     3.6798356385616087,     1.3770209948908132,     0.21623699359449663,
+    0.013420400608854318, 0.00032801446468212774, 2.8924786474538068e-06, 6.7901940800998127e-09,
+};
+
+// Stirling coefficients B_2k / (2k (2k - 1)), k = 8 down to 1.
+static const double STIRC[8] = {
+    -0.029550653594771242, 0.00641025641025641, -0.0019175269175269176, 0.0008417508417508417,
+    -0.0005952380952380953, 0.0007936507936507937, -0.002777777777777778, 0.08333333333333333,
+};
+
+} // namespace
+
+double lgamCorrection(double a) {
+    const double z = 1.0 / (a * a);
+    return polevl(z, STIRC, 7) / a;
+}
+
+// (p - 1/2) ln(p/q) + (p - q)(ln q - 1) plus the difference of the Stirling
+// remainders.
+double lgamDifference(double p, double q, double pq) {
+    return (p - 0.5) * std::log1p(pq / q) + pq * (std::log(q) - 1.0) + lgamCorrection(p) - lgamCorrection(q);
+}
+
+double igam(double a, double x) {
+    if (std::isnan(a) || std::isnan(x)) return a + x;
+    if (x <= 0.0 || a <= 0.0) return 0.0;
+    int status;
+    const double v = incgam(a, x, false, &status);
+    reportIncgam("igam", status);
+    return v;
+}
+
+double igamc(double a, double x) {
+    if (std::isnan(a) || std::isnan(x)) return a + x;
+    if (x <= 0.0 || a <= 0.0) return 1.0;
+    int status;
+    const double v = incgam(a, x, true, &status);
+    reportIncgam("igamc", status);
+    return v;
+}
+
+double igami(double a, double y0) {
+    // Q(a, .) falls from 1 at x = 0 to 0 at x = inf only for a > 0; outside
+    // that, or outside [0, 1], there is nothing to invert.
+    if (std::isnan(a) || std::isnan(y0) || a <= 0.0 || y0 < 0.0 || y0 > 1.0) {
+        mtherr("igami", KERR_DOMAIN);
+        return NaN;
+    }
+    // Q(a, 0) = 1 exactly; for y0 = 0, or for an infinite a, the root is
+    // beyond every double.
+    if (y0 == 1.0) return 0.0;
+    if (y0 == 0.0 || a == INF) {
+        mtherr("igami", KERR_OVERFLOW);
+        return MAXNUM;
+    }
+
+    int status;
+    double x0 = MAXNUM, yl = 0.0, x1 = 0.0, yh = 1.0;
+    const double dithresh = 5.0 * MACHEP;
+    double d = 1.0 / (9.0 * a);
+    double y = 1.0 - d - ndtri(y0) * std::sqrt(d);
+    double x = a * y * y * y;
+    const double lgm = a < LARGE_A ? lgam(a) : 0.0;
+
+    // Newton steps on Q(a, x) - y0, kept inside the bracket [x1, x0].
+    for (int i = 0; i < 10; ++i) {
+        if (x > x0 || x < x1) break;
+        y = incgam(a, x, true, &status);
+        if (y < yl || y > yh) break;
+        if (y < y0) {
+            x0 = x;
+            yl = y;
+        } else {
+            x1 = x;
+            yh = y;
+        }
+        // ln of the density x^(a-1) e^-x / Gamma(a).
+        d = a < LARGE_A ? (a - 1.0) * std::log(x) - x - lgm : logPrefactor(a, x) - std::log(x);
+        if (d < -MAXLOG) break;
+        d = -std::exp(d);
+        d = (y - y0) / d;
+        if (std::fabs(d / x) < MACHEP) return x;
+        x = x - d;
+    }
+
+    // An upper end of the bracket: Q(a, x) < y0.
+    d = 0.0625;
+    if (x0 == MAXNUM) {
+        if (x <= 0.0) x = 1.0;
+        for (int i = 0; i < 64 && x0 == MAXNUM; ++i) {
+            x = std::fmin((1.0 + d) * x, MAXNUM);
+            y = incgam(a, x, true, &status);
+            if (y < y0) {
+                x0 = x;
+                yl = y;
+                break;
+            }
+            if (x == MAXNUM) {
+                // Q(a, MAXNUM) >= y0: the root lies beyond the double range.
+                mtherr("igami", KERR_OVERFLOW);
+                return MAXNUM;
+            }
+            d = d + d;
+        }
+    }
+
+    // Interval search.
+    d = 0.5;
+    int dir = 0;
+    for (int i = 0; i < 400; ++i) {
+        x = x1 + d * (x0 - x1);
+        y = incgam(a, x, true, &status);
+        if (std::fabs((x0 - x1) / (x1 + x0)) < dithresh) break;
+        if (std::fabs((y - y0) / y0) < dithresh) break;
+        if (x <= 0.0) break;
+        if (y >= y0) {
+            x1 = x;
+            yh = y;
+            if (dir < 0) {
+                dir = 0;
+                d = 0.5;
+            } else if (dir > 1) {
+                d = 0.5 * d + 0.5;
+            } else {
+                d = (y0 - yl) / (yh - yl);
+            }
+            dir += 1;
+        } else {
+            x0 = x;
+            yl = y;
+            if (dir > 0) {
+                dir = 0;
+                d = 0.5;
+            } else if (dir < -1) {
+                d = 0.5 * d;
+            } else {
+                d = (y0 - yl) / (yh - yl);
+            }
+            dir -= 1;
+        }
+    }
+    if (x == 0.0) mtherr("igami", KERR_UNDERFLOW);
+    return x;
+}
+
+namespace {
+
+// Flags of the quiet incomplete beta integral.
+constexpr int IB_DOMAIN = 1;  // a parameter or x outside the domain
+constexpr int IB_TLOSS = 2;   // a continued fraction far from converged
+constexpr int IB_PLOSS = 4;   // a continued fraction not quite converged
+
+// I_x(a, b) without any report; *status collects the flags above.
+double incbetq(double aa, double bb, double xx, int* status) {
+    *status = 0;
+    if (std::isnan(aa) || std::isnan(bb) || std::isnan(xx)) {
+        *status = IB_DOMAIN;
+        return NaN;
+    }
+    if (aa <= 0.0 || bb <= 0.0) {
+        *status = IB_DOMAIN;
+        return 0.0;
+    }
+    if (xx <= 0.0 || xx >= 1.0) {
+        if (xx == 0.0) return 0.0;
+        if (xx == 1.0) return 1.0;
+        *status = IB_DOMAIN;
+        return 0.0;
+    }
+    // The limits of I_x(a, b) for an infinite parameter; with both infinite
+    // the value depends on how they grow.
+    if (aa == INF && bb == INF) {
+        *status = IB_DOMAIN;
+        return NaN;
+    }
+    if (aa == INF) return 0.0;
+    if (bb == INF) return 1.0;
+
+    double a, b, x, xc, t, w, y, d, change = 0.0;
+    int passes, used = 0;
+    bool flag = false;
+    // x a + x b - a, to about one rounding: it carries the distance of x
+    // from the mean a/(a + b) into the prefactor for large a and b.
+    const double d0 = meanDistance(aa, bb, xx);
+    if (bb * xx <= 1.0 && xx <= 0.95) {
+        t = pseries(aa, bb, xx, d0);
+        goto done;
+    }
+
+    w = 1.0 - xx;
+    // Reverse a and b if x is greater than the mean.
+    if (xx > aa / (aa + bb)) {
+        flag = true;
+        a = bb;
+        b = aa;
+        xc = xx;
+        x = w;
+        d = -d0;
+    } else {
+        a = aa;
+        b = bb;
+        xc = w;
+        x = xx;
+        d = d0;
+    }
+
+    if (flag && b * x <= 1.0 && x <= 0.95) {
+        t = pseries(a, b, x, d);
+        goto done;
+    }
+
+    // Choose the expansion for the better convergence.  Near the mean the
+    // fractions need of the order of sqrt(max(a, b)) passes; within the
+    // bound on them their last change is the error, and it is reported.
+    passes = static_cast<int>(std::fmin(1.0e6, std::fmax(10000.0, 30.0 * std::sqrt(std::fmax(a, b)))));
+    y = x * (a + b - 2.0) - (a - 1.0);
+    if (y < 0.0)
+        w = incbcf(a, b, x, passes, &change, &used);
+    else
+        w = incbd(a, b, x, passes, &change, &used) / xc;
+
+    // x^a (1 - x)^b Gamma(a + b) / (a Gamma(a) Gamma(b)), by logarithms
+    // where the plain products would leave the double range.
+    y = a * std::log(x);
+    t = b * std::log(xc);
+    if (a + b < MAXGAM && std::fabs(y) < MAXLOG && std::fabs(t) < MAXLOG) {
+        t = std::pow(xc, b);
+        t *= std::pow(x, a);
+        t /= a;
+        t *= w;
+        t *= gamma(a + b) / (gamma(a) * gamma(b));
+        goto done;
+    }
+    if (a >= 10.0 && b >= 10.0)
+        y = betaLogPrefactor(a, b, x, xc, d);
+    else
+        y += t + lgamQuotient(a, b);
+    y += std::log(w / a);
+    t = y < MINLOG ? 0.0 : std::exp(y);
+
+done:
+    if (flag) t = t <= MACHEP ? 1.0 - MACHEP : 1.0 - t;
+    // A fraction that overflowed (parameters near the top of the double
+    // range) leaves NaN, which is no result; so does one whose parameters
+    // are so large (a b/(a + b) beyond 1e32) that each of its steps changes
+    // it by less than the rounding, unless the value is settled at 0 or 1.
+    // The rounding of a long fraction grows about as n^1.3 MACHEP with the
+    // number n of its passes (measured on I_1/2(a, a), up to a = 1e16);
+    // beyond 1e-12 that is a partial loss.
+    if (!(change <= 1.0e-3) || std::isnan(t) ||
+        (used > 0 && aa * (bb / (aa + bb)) > 1.0e32 && t != 0.0 && t < 1.0 - MACHEP))
+        *status = IB_TLOSS;
+    else if (change > 0.0 || MACHEP * std::pow(static_cast<double>(used), 1.3) > 1.0e-12)
+        *status = IB_PLOSS;
+    return t;
+}
+
+void reportIncbet(const char* name, int status) {
+    if (status & IB_DOMAIN) mtherr(name, KERR_DOMAIN);
+    if (status & IB_TLOSS) mtherr(name, KERR_TLOSS);
+    if (status & IB_PLOSS) mtherr(name, KERR_PLOSS);
+}
+
+} // namespace
+
+double incbet(double aa, double bb, double xx) {
+    int status;
+    const double t = incbetq(aa, bb, xx, &status);
+    reportIncbet("incbet", status);
+    return t;
+}
+
+double incbi(double aa, double bb, double yy0) {
+    if (std::isnan(aa) || std::isnan(bb) || std::isnan(yy0)) {
+        mtherr("incbi", KERR_DOMAIN);
+        return NaN;
+    }
+    if (yy0 <= 0.0) return 0.0;
+    if (yy0 >= 1.0) return 1.0;
+    if (aa <= 0.0 || bb <= 0.0) {
+        mtherr("incbet", KERR_DOMAIN);
+        return 0.0;
+    }
+    // I_x(inf, b) = 0 and I_x(a, inf) = 1 on the open interval.
+    if (aa == INF && bb == INF) {
+        mtherr("incbet", KERR_DOMAIN);
+        return NaN;
+    }
+    if (aa == INF) return 1.0;
+    if (bb == INF) return 0.0;
+
+    double a = aa, b = bb, y0 = yy0, d, y, x, x0 = 0.0, x1 = 1.0, lgm, yp, di, dithresh, yl = 0.0, yh = 1.0, xt;
+    int i, dir, status = 0;
+    bool rflg = false, nflg = false;
+    // Each swap of the roles of a and b restarts the halving; a bounded
+    // number of swaps keeps the search finite whatever incbet returns.
+    int swaps = 0;
+
+    if (aa <= 1.0 || bb <= 1.0) {
+        dithresh = 1.0e-6;
+        x = a / (a + b);
+        y = incbetq(a, b, x, &status);
+        goto ihalve;
+    }
+    dithresh = 1.0e-4;
+
+    // Approximation to the inverse through the normal distribution.
+    yp = -ndtri(yy0);
+    if (yy0 > 0.5) {
+        rflg = true;
+        a = bb;
+        b = aa;
+        y0 = 1.0 - yy0;
+        yp = -yp;
+    }
+    lgm = (yp * yp - 3.0) / 6.0;
+    x = 2.0 / (1.0 / (2.0 * a - 1.0) + 1.0 / (2.0 * b - 1.0));
+    d = yp * std::sqrt(x + lgm) / x -
+        (1.0 / (2.0 * b - 1.0) - 1.0 / (2.0 * a - 1.0)) * (lgm + 0.8333333333333334 - 2.0 / (3.0 * x));
+    d = 2.0 * d;
+    if (d < MINLOG) goto under;
+    x = a / (a + b * std::exp(d));
+    y = incbetq(a, b, x, &status);
+    yp = (y - y0) / y0;
+    if (std::fabs(yp) < 0.2) goto newt;
+
+ihalve:
+    // Interval halving.
+    dir = 0;
+    di = 0.5;
+    for (i = 0; i < 100; ++i) {
+        if (i != 0) {
+            x = x0 + di * (x1 - x0);
+            if (x == 1.0) x = 1.0 - MACHEP;
+            if (x == 0.0) {
+                di = 0.5;
+                x = x0 + di * (x1 - x0);
+                if (x == 0.0) goto under;
+            }
+            y = incbetq(a, b, x, &status);
+            yp = (x1 - x0) / (x1 + x0);
+            if (std::fabs(yp) < dithresh) goto newt;
+            yp = (y - y0) / y0;
+            if (std::fabs(yp) < dithresh) goto newt;
+        }
+        if (y < y0) {
+            x0 = x;
+            yl = y;
+            if (dir < 0) {
+                dir = 0;
+                di = 0.5;
+            } else if (dir > 3) {
+                di = 1.0 - (1.0 - di) * (1.0 - di);
+            } else if (dir > 1) {
+                di = 0.5 * di + 0.5;
+            } else {
+                di = (y0 - y) / (yh - yl);
+            }
+            dir += 1;
+            // Past 0.75 the other tail is solved instead, with the roles of
+            // a and b exchanged, where 1 - x has the digits that x lacks;
+            // but not for a small y0, of which 1 - y0 keeps too few digits.
+            if (x0 > 0.75 && y0 >= 1.0e-3 && swaps < 8) {
+                ++swaps;
+                if (rflg) {
+                    rflg = false;
+                    a = aa;
+                    b = bb;
+                    y0 = yy0;
+                } else {
+                    rflg = true;
+                    a = bb;
+                    b = aa;
+                    y0 = 1.0 - yy0;
+                }
+                x = 1.0 - x;
+                y = incbetq(a, b, x, &status);
+                x0 = 0.0;
+                yl = 0.0;
+                x1 = 1.0;
+                yh = 1.0;
+                goto ihalve;
+            }
+        } else {
+            x1 = x;
+            if (rflg && x1 < MACHEP) {
+                x = 0.0;
+                goto done;
+            }
+            yh = y;
+            if (dir > 0) {
+                dir = 0;
+                di = 0.5;
+            } else if (dir < -3) {
+                di = di * di;
+            } else if (dir < -1) {
+                di = 0.5 * di;
+            } else {
+                di = (y - y0) / (yh - yl);
+            }
+            dir -= 1;
+        }
+    }
+    mtherr("incbi", KERR_PLOSS);
+    if (x0 >= 1.0) {
+        x = 1.0 - MACHEP;
+        goto done;
+    }
+    if (x <= 0.0) goto under;
+    goto newt;
+
+under:
+    // The root is below the smallest double; in the swapped frame the answer
+    // is 1 - 0, which is no underflow.
+    if (!rflg) mtherr("incbi", KERR_UNDERFLOW);
+    x = 0.0;
+    goto done;
+
+newt:
+    // Newton steps, once per call.
+    if (nflg) goto done;
+    nflg = true;
+    lgm = lgamQuotient(a, b);
+    for (i = 0; i < 8 && std::isfinite(lgm); ++i) {
+        if (i != 0) y = incbetq(a, b, x, &status);
+        if (y < yl) {
+            x = x0;
+            y = yl;
+        } else if (y > yh) {
+            x = x1;
+            y = yh;
+        } else if (y < y0) {
+            x0 = x;
+            yl = y;
+        } else {
+            x1 = x;
+            yh = y;
+        }
+        if (x == 1.0 || x == 0.0) break;
+        // ln of the density of the incomplete beta integral at x.
+        d = (a - 1.0) * std::log(x) + (b - 1.0) * std::log(1.0 - x) + lgm;
+        if (d < MINLOG) goto done;
+        if (d > MAXLOG) break;
+        d = std::exp(d);
+        d = (y - y0) / d;
+        xt = x - d;
+        if (xt <= x0) {
+            y = (x - x0) / (x1 - x0);
+            xt = x0 + 0.5 * y * (x - x0);
+            if (xt <= 0.0) break;
+        }
+        if (xt >= x1) {
+            y = (x1 - x) / (x1 - x0);
+            xt = x1 - 0.5 * y * (x1 - x);
+            if (xt >= 1.0) break;
+        }
+        x = xt;
+        if (std::fabs(d / x) < 128.0 * MACHEP) goto done;
+    }
+    // Did not converge: halve again to the tighter tolerance.
+    dithresh = 256.0 * MACHEP;
+    goto ihalve;
+
+done:
+    // The last evaluation was next to the result: a continued fraction that
+    // had not converged there leaves the result as uncertain.
+    status &= IB_TLOSS | IB_PLOSS;
+    reportIncbet("incbi", status);
+    if (rflg) x = x <= MACHEP ? 1.0 - MACHEP : 1.0 - x;
+    return x;
+}
+
+double ndtri(double y0) {
+    if (std::isnan(y0)) {
+        mtherr("ndtri", KERR_DOMAIN);
+        return y0;
+    }
+    if (y0 <= 0.0) {
+        mtherr("ndtri", KERR_DOMAIN);
+        return -MAXNUM;
+    }
+    if (y0 >= 1.0) {
+        mtherr("ndtri", KERR_DOMAIN);
+        return MAXNUM;
+    }
+    bool negate = true;
+    double y = y0;
+    if (y > 0.8646647167633873) {  // 1 - e^-2
+        y = 1.0 - y;
+        negate = false;
+    }
+    if (y > 0.1353352832366127) {  // e^-2
+        y -= 0.5;
+        const double y2 = y * y;
+        const double x = y + y * (y2 * polevl(y2, P0, 4) / p1evl(y2, Q0, 8));
+        return x * s2p;
+    }
+    double x = std::sqrt(-2.0 * std::log(y));
+    const double x0 = x - std::log(x) / x;
+    const double z = 1.0 / x;
+    const double x1 = x < 8.0 ? z * polevl(z, PP1, 8) / p1evl(z, Q1, 8) : z * polevl(z, PP2, 8) / p1evl(z, Q2, 8);
+    x = x0 - x1;
+    return negate ? -x : x;
+}
+
+} // namespace kestrum::kernels
