@@ -282,15 +282,18 @@ double zeroTaylor(Dd x0, Dd c, double s, Dd h, bool hyperbolic) {
     return lead.hi + (lead.lo + h.hi * rest);
 }
 
+// x - x0 for a tabled zero x0 = z[0] + z[1] + z[2]; x - z[0] is exact, as x
+// lies within a factor 2 of the zero.
+Dd distance(double x, const double* z) { return ddAddD(twoSum(x - z[0], -z[1]), -z[2]); }
+
 // Ci(x) next to one of its zeros, x > 0: false if x is in no window.
 bool ciNearZero(double x, double* v) {
     if (!(x < CI_ZERO_LIMIT)) return false;  // also NaN
     const double k = x < 1.5 ? 0.0 : kernels::round((x - 1.0 / x) / PI);
     if (k < CI_ZERO_COUNT) {
         const double* z = CI_ZERO[static_cast<int>(k)];
-        if (x < z[5] || x > z[6]) return false;
-        // x - hi is exact: x lies within a factor 2 of hi.
-        *v = zeroTaylor({z[0], z[1]}, {z[2], z[3]}, z[4], twoSum(x - z[0], -z[1]), false);
+        if (x < z[6] || x > z[7]) return false;
+        *v = zeroTaylor({z[0], z[1]}, {z[3], z[4]}, z[5], distance(x, z), false);
         return true;
     }
     // The zero next to b = k pi is x0 = b + psi, psi = e + a_3 e^3 + ...,
@@ -572,10 +575,10 @@ std::int32_t shichi(double x, double* si, double* ci) {
         return 0;
     }
     *si = negative ? -s : s;
-    if (x >= CHI_ZERO[5] && x <= CHI_ZERO[6]) {
+    if (x >= CHI_ZERO[6] && x <= CHI_ZERO[7]) {
         // Next to the zero of Chi: integrate cosh(t)/t from it.
-        *ci = zeroTaylor({CHI_ZERO[0], CHI_ZERO[1]}, {CHI_ZERO[2], CHI_ZERO[3]}, CHI_ZERO[4],
-                         twoSum(x - CHI_ZERO[0], -CHI_ZERO[1]), true);
+        *ci = zeroTaylor({CHI_ZERO[0], CHI_ZERO[1]}, {CHI_ZERO[3], CHI_ZERO[4]}, CHI_ZERO[5],
+                         distance(x, CHI_ZERO), true);
     } else {
         *ci = EULER + std::log(x) + c;
     }

@@ -5,12 +5,14 @@ identically on every run (no random input).
 
 Next to a zero x0 the usual formulas for Ci(x) and Chi(x) are differences
 of much larger terms.  The kernels instead integrate cos(t)/t (cosh(t)/t)
-from x0 to x by a Taylor series in h = x - x0, which needs x0 to about 106
-bits: x0 = hi + lo.  This tool writes
+from x0 to x by a Taylor series in h = x - x0, which needs x0 to 106 bits
+or more.  This tool writes
 
-  CI_ZERO[k]    k = 0 ... CI_ZERO_COUNT - 1: x0 and cos x0 as hi, lo, then
-                sin x0 and the window [wlo, whi] of x in which the series is
-                used.  Entry 0
+  CI_ZERO[k]    k = 0 ... CI_ZERO_COUNT - 1: x0 as hi + lo + lo2 (a double
+                next to a zero may lie within a hundredth of a unit of it,
+                where 106 bits would leave a visible error), cos x0 as
+                hi + lo, sin x0 and the window [wlo, whi] of x in which the
+                series is used.  Entry 0
                 is the zero 0.6165, entry k >= 1 the zero near k pi + 1/(k pi).
   CHI_ZERO      the same for the only positive zero of Chi, with cosh, sinh.
   CI_ZERO_ASYM  a_3, a_5, ..., as hi/lo pairs: beyond the table the zero near
@@ -32,12 +34,12 @@ from fractions import Fraction
 import mpmath
 from mpmath import mp, mpf
 
-mp.dps = 80
+DPS = 80
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "kernels", "integral_zeros.h")
 
-CI_ZERO_COUNT = 32   # the zeros up to 100; beyond, the expansion in 1/(k pi)
-ASYM_TERMS = 19      # a_3 ... a_39: at k pi >= 100 the expansion is then
-                     # exact to below 2^-112 relative
+CI_ZERO_COUNT = 40   # the zeros up to 126; beyond, the expansion in 1/(k pi)
+ASYM_TERMS = 19      # a_3 ... a_39: from k = 40 on the expansion is then
+                     # off by less than 2^-112 of x0 - k pi
 WINDOW_C = 8.0       # half-width WINDOW_C/x0 beyond x = 6 (at most 1)
 
 
@@ -46,6 +48,12 @@ def dd(v):
     hi = float(v)
     lo = float(mpf(v) - mpf(hi)) if not isinstance(v, Fraction) else float(v - Fraction(hi))
     return hi, lo
+
+
+def td(v):
+    """v as hi + lo + lo2, each the double nearest what is left."""
+    hi, lo = dd(v)
+    return hi, lo, float(mpf(v) - mpf(hi) - mpf(lo))
 
 
 def ci(t):
@@ -57,22 +65,37 @@ def chi(t):
 
 
 def root(f, guess):
-    z = mpmath.findroot(f, mpf(guess), tol=mpf(10) ** -75)
-    assert abs(f(z)) < mpf(10) ** -70
+    with mp.workdps(DPS):
+        z = mpmath.findroot(f, mpf(guess), tol=mpf(10) ** -75)
+        assert abs(f(z)) < mpf(10) ** -70
     return z
 
 
-def ci_zeros():
-    zs = [root(ci, 0.6165), root(ci, 3.3842)]
-    for k in range(2, CI_ZERO_COUNT):
+def ci_zero(k):
+    """Zero k of Ci: k = 0 is 0.6165, k >= 1 the zero near k pi + 1/(k pi)."""
+    if k == 0:
+        return root(ci, 0.6165)
+    if k == 1:
+        return root(ci, 3.3842)
+    with mp.workdps(DPS):
         b = k * mp.pi
-        zs.append(root(ci, b + 1 / b))
+        guess = b + 1 / b
+    return root(ci, guess)
+
+
+def chi_zero():
+    return root(chi, 0.5238)
+
+
+def ci_zeros():
+    zs = [ci_zero(k) for k in range(CI_ZERO_COUNT)]
     # one zero per interval, in increasing order
     assert all(zs[i] < zs[i + 1] for i in range(len(zs) - 1))
     return zs
 
 
 def window(k, z):
+    """The window [wlo, whi] of zero k (any k, beyond the table too)."""
     if k == 0:
         return float(z) - 0.25, float(z) + 0.25
     if k == 1:
@@ -80,6 +103,10 @@ def window(k, z):
         return 2.2, 4.25
     w = min(1.0, WINDOW_C / float(z))
     return float(z) - w, float(z) + w
+
+
+def chi_window(z):
+    return float(z) - 0.2, float(z) + 0.2
 
 
 # --------------------------------------------- the expansion of the zeros
@@ -138,13 +165,14 @@ def zero_expansion():
 
 def check_expansion(coeffs):
     """The expansion against the zeros found by mpmath, at the first k it
-    serves and further out."""
-    for k in (CI_ZERO_COUNT, CI_ZERO_COUNT + 1, 50, 100, 1000, 10 ** 6):
-        b = k * mp.pi
-        e = 1 / b
-        x0 = b + e + sum(mpf(c.numerator) / c.denominator * e ** (2 * i + 3) for i, c in enumerate(coeffs))
+    serves and further out: off by less than 2^-112 of psi = x0 - k pi."""
+    for k in (CI_ZERO_COUNT, CI_ZERO_COUNT + 1, 50, 100, 1000, 10 ** 6, 10 ** 12):
+        with mp.workdps(DPS):
+            b = k * mp.pi
+            e = 1 / b
+            x0 = b + e + sum(mpf(c.numerator) / c.denominator * e ** (2 * i + 3) for i, c in enumerate(coeffs))
         z = root(ci, x0)
-        assert abs(x0 - z) / z < mpf(2) ** -112, (k, x0, z)
+        assert abs(x0 - z) < mpf(2) ** -112 * e, (k, x0, z)
 
 
 def fmt(v):
@@ -152,13 +180,18 @@ def fmt(v):
 
 
 def main():
+    with mp.workdps(DPS):
+        write_header()
+
+
+def write_header():
     zs = ci_zeros()
     coeffs = zero_expansion()
     check_expansion(coeffs)
-    chz = root(chi, 0.5238)
+    chz = chi_zero()
 
     lines = []
-    lines.append("// Zeros of Ci and Chi as hi + lo (about 106 bits), with the cosine (cosh)")
+    lines.append("// Zeros of Ci and Chi as hi + lo + lo2, with the cosine (cosh)")
     lines.append("// and sine (sinh) at the zero and the window of x in which the kernels")
     lines.append("// integrate from the zero by a Taylor series.  Written by")
     lines.append("// tools/gen_integral_zeros.py (mpmath); do not edit.")
@@ -170,23 +203,23 @@ def main():
     lines.append("// Half-width of the window beyond the table, as a multiple of 1/x0.")
     lines.append("inline constexpr double CI_ZERO_WINDOW = %s;" % fmt(WINDOW_C))
     lines.append("")
-    lines.append("// x0 hi, lo, cos x0 hi, lo, sin x0, wlo, whi.  Entry 0: the zero 0.6165;")
-    lines.append("// entry k >= 1: the zero near k pi + 1/(k pi).")
-    lines.append("static const double CI_ZERO[CI_ZERO_COUNT][7] = {")
+    lines.append("// x0 hi, lo, lo2, cos x0 hi, lo, sin x0, wlo, whi.  Entry 0: the zero")
+    lines.append("// 0.6165; entry k >= 1: the zero near k pi + 1/(k pi).")
+    lines.append("static const double CI_ZERO[CI_ZERO_COUNT][8] = {")
     for k, z in enumerate(zs):
-        hi, lo = dd(z)
+        hi, lo, lo2 = td(z)
         chi_, clo = dd(mpmath.cos(z))
         wlo, whi = window(k, z)
-        lines.append("    {%s, %s, %s, %s, %s, %s, %s}," % (
-            fmt(hi), fmt(lo), fmt(chi_), fmt(clo), fmt(mpmath.sin(z)), fmt(wlo), fmt(whi)))
+        lines.append("    {%s, %s, %s, %s, %s, %s, %s, %s}," % (
+            fmt(hi), fmt(lo), fmt(lo2), fmt(chi_), fmt(clo), fmt(mpmath.sin(z)), fmt(wlo), fmt(whi)))
     lines.append("};")
     lines.append("")
-    hi, lo = dd(chz)
+    hi, lo, lo2 = td(chz)
     chi_, clo = dd(mpmath.cosh(chz))
-    lines.append("// The zero of Chi: x0 hi, lo, cosh x0 hi, lo, sinh x0, wlo, whi.")
-    lines.append("static const double CHI_ZERO[7] = {%s, %s, %s, %s, %s, %s, %s};" % (
-        fmt(hi), fmt(lo), fmt(chi_), fmt(clo), fmt(mpmath.sinh(chz)), fmt(float(chz) - 0.2),
-        fmt(float(chz) + 0.2)))
+    wlo, whi = chi_window(chz)
+    lines.append("// The zero of Chi: x0 hi, lo, lo2, cosh x0 hi, lo, sinh x0, wlo, whi.")
+    lines.append("static const double CHI_ZERO[8] = {%s, %s, %s, %s, %s, %s, %s, %s};" % (
+        fmt(hi), fmt(lo), fmt(lo2), fmt(chi_), fmt(clo), fmt(mpmath.sinh(chz)), fmt(wlo), fmt(whi)))
     lines.append("")
     lines.append("// Zero near b = k pi for k >= CI_ZERO_COUNT: x0 = b + e + sum a_j e^j over")
     lines.append("// odd j >= 3, e = 1/b; a_3, a_5, ... as hi, lo.")
