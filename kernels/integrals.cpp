@@ -222,13 +222,20 @@ Dd ddAddD(Dd a, double b) {
 Dd ddSubExact(Dd a, Dd b) {
     const Dd s = twoSum(a.hi, -b.hi);
     const Dd t = twoSum(a.lo, -b.lo);
-    const Dd u = quickTwoSum(s.hi, s.lo + t.hi);
-    return quickTwoSum(u.hi, u.lo + t.lo);
+    const Dd u = twoSum(s.hi, s.lo + t.hi);
+    return twoSum(u.hi, u.lo + t.lo);
 }
 
 Dd ddMul(Dd a, Dd b) {
     const Dd p = twoProd(a.hi, b.hi);
     return quickTwoSum(p.hi, p.lo + (a.hi * b.lo + a.lo * b.hi));
+}
+
+Dd ddDiv(Dd a, Dd b) {
+    const double q = a.hi / b.hi;
+    const Dd qb = twoProd(q, b.hi);
+    const double rem = (((a.hi - qb.hi) - qb.lo) + a.lo) - q * b.lo;
+    return quickTwoSum(q, rem / b.hi);
 }
 
 // pi = PI + PI_1 + PI_2 + PI_3 to about 215 bits.
@@ -248,14 +255,14 @@ constexpr double CI_ZERO_LIMIT = 0x1p52;
 // With y(t) = cos(t)/t, t y^(m) + m y^(m-1) = cos^(m)(t); the terms
 // E_m = y^(m)(x0) h^m/m! therefore follow x0 E_m = cos^(m)(x0) h^m/m! - h E_{m-1},
 // a recurrence that damps its errors by |h|/x0 <= 1/2.  The value is
-// h sum E_m/(m + 1), whose leading term h c/x0 is formed in double-double
-// so that the result is rounded about once.  By Leibniz's rule
-// |E_m| <= (M/x0) B_m with M = max |cos^(j)(x0)| and
+// h sum E_m/(m + 1); its first two terms, which carry nearly all of it, are
+// formed in double-double, so that the result is rounded about once.  By
+// Leibniz's rule |E_m| <= (M/x0) B_m with M = max |cos^(j)(x0)| and
 // B_m = sum_j |h|^(m-j)/(m-j)! (|h|/x0)^j, so that
 // B_m = (|h|/x0) B_{m-1} + |h|^m/m!; the series stops once twice the next
-// bound is below 2^-57 of the sum.  The windows keep |h| <= 1.25 and
-// |h| <= x0/2, so every ratio is at most 1/2 and 100 terms are never
-// reached (about 60 at most).
+// bound is below 2^-57 of the sum.  The windows keep |h| <= 1.7 and
+// |h| <= x0/2, so that B_m falls by half or more per term from m = 3 on and
+// the loop ends long before its 100 passes (about 60 at most).
 double zeroTaylor(Dd x0, Dd c, double s, Dd h, bool hyperbolic) {
     const double ah = std::fabs(h.hi);
     const double x = x0.hi;
@@ -263,23 +270,24 @@ double zeroTaylor(Dd x0, Dd c, double s, Dd h, bool hyperbolic) {
     const double amp = std::fmax(std::fabs(c.hi), std::fabs(s));
     // cos^(m) = c, -s, -c, s, ...; cosh^(m) = c, s, c, s, ...
     const double d[4] = {c.hi, hyperbolic ? s : -s, hyperbolic ? c.hi : -c.hi, s};
-    // E_0 = c/x0 in double-double.
-    const double q = c.hi / x0.hi;
-    const Dd e0 = quickTwoSum(q, ((std::fma(-q, x0.hi, c.hi) + c.lo) - q * x0.lo) / x0.hi);
-    double p = 1.0;  // h^m/m!
-    double b = 1.0;  // B_m
-    double e = e0.hi;
-    double rest = 0.0;  // sum over m >= 1
-    for (int m = 1; m < 100; ++m) {
+    // E_0 = c/x0 and E_1 = h (cos'(x0) - E_0)/x0 in double-double.
+    const Dd e0 = ddDiv(c, x0);
+    const Dd e1 = ddDiv(ddMul(h, ddSubExact({d[1], 0.0}, e0)), x0);
+    double p = h.hi;      // h^m/m!
+    double b = r + ah;    // B_m
+    double e = e1.hi;
+    Dd rest = {0.0, 0.0};  // sum over m >= 2, with the roundings of the
+                           // many small late terms carried
+    for (int m = 2; m < 100; ++m) {
         p *= h.hi / m;
         b = r * b + std::fabs(p);
         e = (d[m & 3] * p - h.hi * e) / x;
-        rest += e / (m + 1);
+        rest = ddAddD(rest, e / (m + 1));
         const double bnext = r * b + std::fabs(p) * ah / (m + 1);
-        if (2.0 * amp * bnext <= 0x1p-57 * x * std::fabs(e0.hi + rest)) break;
+        if (2.0 * amp * bnext <= 0x1p-57 * x * std::fabs(e0.hi + e1.hi / 2.0 + rest.hi)) break;
     }
-    const Dd lead = ddMul(h, e0);
-    return lead.hi + (lead.lo + h.hi * rest);
+    const Dd lead = ddMul(h, ddAdd(e0, {0.5 * e1.hi, 0.5 * e1.lo}));
+    return lead.hi + (lead.lo + h.hi * (rest.hi + rest.lo));
 }
 
 // x - x0 for a tabled zero x0 = z[0] + z[1] + z[2]; x - z[0] is exact, as x
@@ -289,7 +297,8 @@ Dd distance(double x, const double* z) { return ddAddD(twoSum(x - z[0], -z[1]), 
 // Ci(x) next to one of its zeros, x > 0: false if x is in no window.
 bool ciNearZero(double x, double* v) {
     if (!(x < CI_ZERO_LIMIT)) return false;  // also NaN
-    const double k = x < 1.5 ? 0.0 : kernels::round((x - 1.0 / x) / PI);
+    // The zero next to x: beyond the second, the k with x0 near k pi + 1/(k pi).
+    const double k = x < 1.5 ? 0.0 : x < 4.5 ? 1.0 : kernels::round((x - 1.0 / x) / PI);
     if (k < CI_ZERO_COUNT) {
         const double* z = CI_ZERO[static_cast<int>(k)];
         if (x < z[6] || x > z[7]) return false;

@@ -1,4 +1,4 @@
-"""Zeros of Ci and Chi as double-double numbers, for kernels/integral_zeros.h.
+"""Zeros of Ci and Chi to about 160 bits, for kernels/integral_zeros.h.
 
 Run with /usr/bin/python3 (needs mpmath); it rewrites the header
 identically on every run (no random input).
@@ -12,8 +12,8 @@ or more.  This tool writes
                 next to a zero may lie within a hundredth of a unit of it,
                 where 106 bits would leave a visible error), cos x0 as
                 hi + lo, sin x0 and the window [wlo, whi] of x in which the
-                series is used.  Entry 0
-                is the zero 0.6165, entry k >= 1 the zero near k pi + 1/(k pi).
+                series is used.  Entry 0 is the zero 0.6165, entry k >= 1
+                the zero near k pi + 1/(k pi).
   CHI_ZERO      the same for the only positive zero of Chi, with cosh, sinh.
   CI_ZERO_ASYM  a_3, a_5, ..., as hi/lo pairs: beyond the table the zero near
                 b = k pi is x0 = b + e + a_3 e^3 + a_5 e^5 + ..., e = 1/b, the
@@ -21,11 +21,15 @@ or more.  This tool writes
                 series f(x) ~ sum (-1)^n (2n)!/x^(2n+1),
                 g(x) ~ sum (-1)^n (2n+1)!/x^(2n+2).  Its coefficients are
                 exact rationals, found here by fixed-point iteration on
-                truncated power series.
+                truncated power series, and checked against zeros found by
+                mpmath.
 
-Windows: the old formulas lose about K/(x |h|) units of 2^-52 at distance
-|h| from a zero (K about 1 to 3 beyond x = 6, larger in the power-series
-range); the window reaches out to where that loss is about one unit.
+Windows: the ordinary formulas lose about K/(x |h|) units of 2^-52 at
+distance |h| from a zero of Ci (K about 2 beyond x = 6, more in the power
+series below 4); the window ends where that loss is down to about a unit:
+|h| <= min(1, 8/x0), and around the first two zeros 0.6165 +- 0.25 and
+[1.7, 4.25] (the series cancels over much of [1.7, 4]).  The Taylor series
+wants |h| <= x0/2, which bounds the first windows; Chi's is 0.5238 +- 0.2.
 """
 import math
 import os
@@ -99,8 +103,7 @@ def window(k, z):
     if k == 0:
         return float(z) - 0.25, float(z) + 0.25
     if k == 1:
-        # gamma + ln x + (series) cancels over much of [2, 4] around 3.3842
-        return 2.2, 4.25
+        return 1.7, 4.25
     w = min(1.0, WINDOW_C / float(z))
     return float(z) - w, float(z) + w
 
