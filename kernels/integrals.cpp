@@ -9,6 +9,7 @@
 #include "functions/error_model.h"
 #include "kernels/foundation.h"
 #include "kernels/gamma.h"
+#include "kernels/integral_zeros.h"
 
 namespace kestrum::kernels {
 
@@ -182,6 +183,168 @@ void fresnelPhase(double x, double* s, double* c) {
     const double lo = std::fma(x, x, -hi);
     const double r = std::fmod(0.5 * hi, 2.0) + std::fmod(0.5 * lo, 2.0);
     sincospi(r, s, c);
+}
+
+// Double-double arithmetic (hi + lo, about 106 bits) for the zeros of Ci.
+struct Dd {
+    double hi, lo;
+};
+
+Dd twoSum(double a, double b) {
+    const double s = a + b;
+    const double bb = s - a;
+    return {s, (a - (s - bb)) + (b - bb)};
+}
+
+Dd quickTwoSum(double a, double b) {  // |a| >= |b|
+    const double s = a + b;
+    return {s, b - (s - a)};
+}
+
+Dd twoProd(double a, double b) {
+    const double p = a * b;
+    return {p, std::fma(a, b, -p)};
+}
+
+// Sums whose terms do not cancel much (the uses below), to about 2^-104.
+Dd ddAdd(Dd a, Dd b) {
+    const Dd s = twoSum(a.hi, b.hi);
+    return quickTwoSum(s.hi, s.lo + (a.lo + b.lo));
+}
+
+// a + b for a double b, to about 2^-106 of max(|a|, |a + b|).
+Dd ddAddD(Dd a, double b) {
+    const Dd s = twoSum(a.hi, b);
+    return twoSum(s.hi, s.lo + a.lo);
+}
+
+// a - b to about 2^-104 of max(|a|, |b|), however much the two cancel.
+Dd ddSubExact(Dd a, Dd b) {
+    const Dd s = twoSum(a.hi, -b.hi);
+    const Dd t = twoSum(a.lo, -b.lo);
+    const Dd u = twoSum(s.hi, s.lo + t.hi);
+    return twoSum(u.hi, u.lo + t.lo);
+}
+
+Dd ddMul(Dd a, Dd b) {
+    const Dd p = twoProd(a.hi, b.hi);
+    return quickTwoSum(p.hi, p.lo + (a.hi * b.lo + a.lo * b.hi));
+}
+
+Dd ddDiv(Dd a, Dd b) {
+    const double q = a.hi / b.hi;
+    const Dd qb = twoProd(q, b.hi);
+    const double rem = (((a.hi - qb.hi) - qb.lo) + a.lo) - q * b.lo;
+    return quickTwoSum(q, rem / b.hi);
+}
+
+// pi = PI + PI_1 + PI_2 + PI_3 to about 215 bits.
+constexpr double PI_1 = 1.2246467991473532e-16;
+constexpr double PI_2 = -2.9947698097183397e-33;
+constexpr double PI_3 = 1.1124542208633653e-49;
+
+// Zeros of Ci are treated below 2^52.  The ordinary formula is off by a few
+// units of 2^-52/x^2, as if the zero were moved by K 2^-52/x (K about 2), so
+// a double at distance h from a zero loses about K/(x h) units.  Between X
+// and 2X lie X/pi zeros and, on average, 2K 2^52/(pi X) doubles closer than
+// K/X to one of them: fewer than one per binade from 2^52 on.
+constexpr double CI_ZERO_LIMIT = 0x1p52;
+
+// Integral from x0 to x0 + h of cos(t)/t (hyperbolic: cosh(t)/t), with
+// c = cos x0, s = sin x0 (cosh x0, sinh x0), by its Taylor series in h.
+// With y(t) = cos(t)/t, t y^(m) + m y^(m-1) = cos^(m)(t); the terms
+// E_m = y^(m)(x0) h^m/m! therefore follow x0 E_m = cos^(m)(x0) h^m/m! - h E_{m-1},
+// a recurrence that damps its errors by |h|/x0 <= 1/2.  The value is
+// h sum E_m/(m + 1); its first two terms, which carry nearly all of it, are
+// formed in double-double, so that the result is rounded about once.  By
+// Leibniz's rule |E_m| <= (M/x0) B_m with M = max |cos^(j)(x0)| and
+// B_m = sum_j |h|^(m-j)/(m-j)! (|h|/x0)^j, so that
+// B_m = (|h|/x0) B_{m-1} + |h|^m/m!; the series stops once twice the next
+// bound is below 2^-57 of the sum.  The windows keep |h| <= 1.7 and
+// |h| <= x0/2, so that B_m falls by half or more per term from m = 3 on and
+// the loop ends long before its 100 passes (about 60 at most).
+double zeroTaylor(Dd x0, Dd c, double s, Dd h, bool hyperbolic) {
+    const double ah = std::fabs(h.hi);
+    const double x = x0.hi;
+    const double r = ah / x;
+    const double amp = std::fmax(std::fabs(c.hi), std::fabs(s));
+    // cos^(m) = c, -s, -c, s, ...; cosh^(m) = c, s, c, s, ...
+    const double d[4] = {c.hi, hyperbolic ? s : -s, hyperbolic ? c.hi : -c.hi, s};
+    // E_0 = c/x0 and E_1 = h (cos'(x0) - E_0)/x0 in double-double.
+    const Dd e0 = ddDiv(c, x0);
+    const Dd e1 = ddDiv(ddMul(h, ddSubExact({d[1], 0.0}, e0)), x0);
+    double p = h.hi;      // h^m/m!
+    double b = r + ah;    // B_m
+    double e = e1.hi;
+    Dd rest = {0.0, 0.0};  // sum over m >= 2, with the roundings of the
+                           // many small late terms carried
+    for (int m = 2; m < 100; ++m) {
+        p *= h.hi / m;
+        b = r * b + std::fabs(p);
+        e = (d[m & 3] * p - h.hi * e) / x;
+        rest = ddAddD(rest, e / (m + 1));
+        const double bnext = r * b + std::fabs(p) * ah / (m + 1);
+        if (2.0 * amp * bnext <= 0x1p-57 * x * std::fabs(e0.hi + e1.hi / 2.0 + rest.hi)) break;
+    }
+    const Dd lead = ddMul(h, ddAdd(e0, {0.5 * e1.hi, 0.5 * e1.lo}));
+    return lead.hi + (lead.lo + h.hi * (rest.hi + rest.lo));
+}
+
+// x - x0 for a tabled zero x0 = z[0] + z[1] + z[2]; x - z[0] is exact, as x
+// lies within a factor 2 of the zero.
+Dd distance(double x, const double* z) { return ddAddD(twoSum(x - z[0], -z[1]), -z[2]); }
+
+// Ci(x) next to one of its zeros, x > 0: false if x is in no window.
+bool ciNearZero(double x, double* v) {
+    if (!(x < CI_ZERO_LIMIT)) return false;  // also NaN
+    // The zero next to x: beyond the second, the k with x0 near k pi + 1/(k pi).
+    const double k = x < 1.5 ? 0.0 : x < 4.5 ? 1.0 : kernels::round((x - 1.0 / x) / PI);
+    if (k < CI_ZERO_COUNT) {
+        const double* z = CI_ZERO[static_cast<int>(k)];
+        if (x < z[6] || x > z[7]) return false;
+        *v = zeroTaylor({z[0], z[1]}, {z[3], z[4]}, z[5], distance(x, z), false);
+        return true;
+    }
+    // The zero next to b = k pi is x0 = b + psi, psi = e + a_3 e^3 + ...,
+    // e = 1/b (about 1/x).  First a rough test against the window.
+    const double width = CI_ZERO_WINDOW / x;
+    if (std::fabs((std::fma(-k, PI, x) - k * PI_1) - 1.0 / (k * PI)) > 2.0 * width) return false;
+    // e = 1/(k pi) and w = e^2; the tail of the expansion in doubles, the
+    // leading coefficients (where a rounding of the double would show at
+    // 2^-104 of psi) in double-double.
+    const Dd a = twoProd(k, PI);
+    const Dd b = twoProd(k, PI_1);
+    const Dd c = twoProd(k, PI_2);
+    const double e0 = 1.0 / a.hi;
+    const double res = std::fma(-a.hi, e0, 1.0) - (a.lo + b.hi) * e0;
+    const Dd e = quickTwoSum(e0, e0 * res);
+    const Dd w = ddMul(e, e);
+    constexpr int EXACT = 6;
+    double tail = CI_ZERO_ASYM[CI_ZERO_ASYM_TERMS - 1][0];
+    for (int j = CI_ZERO_ASYM_TERMS - 2; j >= EXACT; --j) tail = tail * w.hi + CI_ZERO_ASYM[j][0];
+    Dd poly = {tail, 0.0};
+    for (int j = EXACT - 1; j >= 0; --j)
+        poly = ddAdd(ddMul(poly, w), {CI_ZERO_ASYM[j][0], CI_ZERO_ASYM[j][1]});
+    const Dd psi = ddMul(e, ddAdd({1.0, 0.0}, ddMul(poly, w)));
+    // h = x - k pi - psi with nothing of the size of x ever rounded: the
+    // products k PI, k PI_1, k PI_2 are exact, x - (k PI).hi is exact, the
+    // two large cancelling terms are subtracted exactly and every piece left
+    // is below about 2^-104 x or of the size of psi.  h is thus exact to
+    // about 2^-104 of max(psi, 2^-104 x), at most 2^-104/x for x < 2^52.
+    const Dd s1 = twoSum(x - a.hi, -a.lo);
+    const Dd s2 = twoSum(s1.hi, -b.hi);
+    Dd acc = {s2.hi, 0.0};
+    const double pieces[6] = {s2.lo, s1.lo, -b.lo, -c.hi, -c.lo, -k * PI_3};
+    for (const double piece : pieces) acc = ddAddD(acc, piece);
+    const Dd h = ddSubExact(acc, psi);
+    if (std::fabs(h.hi) > width) return false;
+    // cos x0 = (-1)^k cos psi = (-1)^k (1 - 2 sin^2(psi/2)) and
+    // sin x0 = (-1)^k sin psi; psi is below 0.01.
+    const double sign = std::fmod(k, 2.0) == 0.0 ? 1.0 : -1.0;
+    const double sh = std::sin(0.5 * psi.hi);
+    const Dd cx = quickTwoSum(sign, -sign * 2.0 * sh * sh);
+    *v = zeroTaylor(quickTwoSum(a.hi, (a.lo + b.hi) + psi.hi), cx, sign * std::sin(psi.hi), h, false);
+    return true;
 }
 
 } // namespace
@@ -421,7 +584,13 @@ std::int32_t shichi(double x, double* si, double* ci) {
         return 0;
     }
     *si = negative ? -s : s;
-    *ci = EULER + std::log(x) + c;
+    if (x >= CHI_ZERO[6] && x <= CHI_ZERO[7]) {
+        // Next to the zero of Chi: integrate cosh(t)/t from it.
+        *ci = zeroTaylor({CHI_ZERO[0], CHI_ZERO[1]}, {CHI_ZERO[3], CHI_ZERO[4]}, CHI_ZERO[5],
+                         distance(x, CHI_ZERO), true);
+    } else {
+        *ci = EULER + std::log(x) + c;
+    }
     return 0;
 }
 
@@ -438,7 +607,7 @@ std::int32_t sici(double x, double* si, double* ci) {
         const double s = x * polevl(z, SN1, 5) / polevl(z, SD1, 5);
         const double c = z * polevl(z, CN2, 5) / polevl(z, CD2, 5);
         *si = negative ? -s : s;
-        *ci = EULER + std::log(x) + c;
+        if (!ciNearZero(x, ci)) *ci = EULER + std::log(x) + c;
         return 0;
     }
     if (std::isinf(x)) {
@@ -459,7 +628,7 @@ std::int32_t sici(double x, double* si, double* ci) {
     }
     const double sv = PIO2 - f * c - g * s;
     *si = negative ? -sv : sv;
-    *ci = f * s - g * c;
+    if (!ciNearZero(x, ci)) *ci = f * s - g * c;
     return 0;
 }
 

@@ -1,8 +1,9 @@
 """Reference tables for the integrals, the dilogarithm and the zeta functions.
 
 Run with /usr/bin/python3 (needs mpmath).  Points are drawn from
-random.Random(20240606) and the tables are rewritten identically on every
-run:
+random.Random(20240606), those next to the zeros of Ci and Chi from a second
+stream random.Random(20240607) (so that adding them moved no other point),
+and the tables are rewritten identically on every run:
 
   tests/data/integrals.ref.csv        Dawson, FresnelC, FresnelS, Si, Ci, Shi, Chi, dilog
   tests/data/integrals_zeta.ref.csv   Zeta
@@ -15,6 +16,16 @@ non-integer q with integer x; Ei(n, x) = E_n(x) = int_1^inf e^-xt t^-n dt.
 Ci and Chi of negative x are the real parts of the principal values
 (Ci(|x|), Chi(|x|)).  Regions follow the switch points of the algorithms,
 with the last double below and the first at or above each switch point.
+
+Next to the zeros of Ci and Chi the kernels integrate from the zero (see
+tools/gen_integral_zeros.py, whose zeros and windows are used here): every
+tabled zero gets points at relative distances from 1e-15 to the edge of its
+window, the seven doubles nearest to it, and both sides of its window's ends; zeros beyond
+the table (k = 40 up to 2^52) likewise for a sample of k, together with
+zeros that have a double unusually close to them (found by screening many
+k), the nearest doubles of the zeros negated, points between the first
+windows, and a few zeros beyond 2^52 where the ordinary formula serves
+again.
 """
 import math
 import os
@@ -23,10 +34,12 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import refgen  # noqa: E402
+import gen_integral_zeros as zt  # noqa: E402
 import mpmath  # noqa: E402
 from mpmath import mp, mpf  # noqa: E402
 
 rng = random.Random(20240606)
+zrng = random.Random(20240607)
 
 
 def logu(lo, hi):
@@ -75,6 +88,113 @@ def hurwitz_em(s, a, n=60, j=40):
         for i in range(1, j + 1):
             total += mpmath.bernoulli(2 * i) / mpmath.factorial(2 * i) * mpmath.rf(s, 2 * i - 1) * w ** (-s - 2 * i + 1)
     return +total
+
+
+# ------------------------------------------------- next to the zeros of Ci, Chi
+
+def near(z, n, rel_max):
+    """n points at relative distances 1e-15 ... rel_max from z, both sides."""
+    out = []
+    for _ in range(n):
+        d = math.exp(zrng.uniform(math.log(1e-15), math.log(rel_max)))
+        out.append(float(z * (1 + (d if zrng.random() < 0.5 else -d))))
+    return out
+
+
+def ulps(z, n=3):
+    """The double nearest z and n more on each side."""
+    zf = float(z)
+    out = [zf]
+    lo = hi = zf
+    for _ in range(n):
+        lo, hi = below(lo), above(hi)
+        out += [lo, hi]
+    return sorted(out)
+
+
+def edges(wlo, whi):
+    """Both sides of both ends of a window."""
+    return [below(wlo), wlo, whi, above(whi)]
+
+
+def zero_near_double(k_lo, k_hi, screen):
+    """Among `screen` zeros k drawn from [k_lo, k_hi), the one whose nearest
+    double is closest to it.  The zeros are screened with the expansion in
+    1/(k pi) at 50 digits (ample to rank them), then found by mpmath."""
+    coeffs = [mpf(c.numerator) / c.denominator for c in zt.zero_expansion()]
+    best = None
+    with mp.workdps(50):
+        for _ in range(screen):
+            k = int(math.exp(zrng.uniform(math.log(k_lo), math.log(k_hi))))
+            b = k * mp.pi
+            e = 1 / b
+            w = e * e
+            poly = mpf(0)
+            for c in reversed(coeffs):
+                poly = poly * w + c
+            x0 = b + e + e * w * poly
+            d = abs(x0 - float(x0)) / math.ulp(float(x0))
+            if best is None or d < best[0]:
+                best = (d, k)
+    return best[1]
+
+
+def ci_deep(x):
+    """Ci with 60 guard digits: next to a zero the value is a difference of
+    terms up to 10^40 times larger."""
+    with mp.workdps(mp.dps + 60):
+        return mpmath.re(mpmath.ci(mpf(x)))
+
+
+def chi_deep(x):
+    with mp.workdps(mp.dps + 60):
+        return mpmath.re(mpmath.chi(mpf(x)))
+
+
+def ci_zero_rows(add):
+    ci = ci_deep
+    # The tabled zeros.
+    table = [zt.ci_zero(k) for k in range(zt.CI_ZERO_COUNT)]
+    inside = []
+    for k, z in enumerate(table):
+        wlo, whi = zt.window(k, z)
+        inside += near(z, 8, float(min(z - wlo, whi - z) / z))
+    add("Ci", "near_zero", inside, ci)
+    add("Ci", "zero_ulps", [x for z in table for x in ulps(z)], ci)
+    add("Ci", "zero_window", [x for k, z in enumerate(table) for x in edges(*zt.window(k, z))], ci)
+    # Between the windows of the first three zeros the ordinary formulas
+    # serve: the power series up to 4, the auxiliary functions above.
+    w = [zt.window(k, table[k]) for k in range(3)]
+    add("Ci", "series", [zrng.uniform(w[0][1], w[1][0]) for _ in range(12)], ci)
+    add("Ci", "aux4", [zrng.uniform(w[1][1], w[2][0]) for _ in range(12)], ci)
+    # Zeros from the expansion: its first k, a sample up to 2^52, the last
+    # zero below 2^52, and zeros with a double unusually close.
+    limit = 2.0 ** 52
+    k_last = int(limit / math.pi - 0.5)
+    ks = [zt.CI_ZERO_COUNT, zt.CI_ZERO_COUNT + 1, 100, 1000]
+    ks += sorted(int(math.exp(zrng.uniform(math.log(50), math.log(k_last)))) for _ in range(24))
+    ks += [k_last]
+    ks += [zero_near_double(lo, hi, 3000) for lo, hi in ((40, 1e3), (1e3, 1e6), (1e6, 1e9),
+                                                          (1e9, 1e12), (1e12, k_last))]
+    asym = [zt.ci_zero(k) for k in ks]
+    assert all(float(z) < limit for z in asym)
+    pts = set()
+    for z in asym:
+        w = zt.WINDOW_C / float(z)
+        for _ in range(4):
+            h = w * math.exp(zrng.uniform(math.log(1e-6), 0.0))
+            pts.add(float(z + (h if zrng.random() < 0.5 else -h)))
+    # (far out the window is narrower than a unit: points coincide)
+    add("Ci", "asym_zero", sorted(pts), ci)
+    add("Ci", "asym_zero_ulps", sorted({x for z in asym for x in ulps(z, 2)}), ci)
+    add("Ci", "asym_window", sorted({x for k, z in zip(ks, asym) for x in edges(*zt.window(k, z))}), ci)
+    # Negative x: Ci(|x|), the real part of the principal value.
+    add("Ci", "zero_negative", [-float(z) for z in table + asym], ci)
+    # Beyond 2^52 the ordinary formula: the first zeros above it.
+    k_first = k_last + 1
+    beyond = [zt.ci_zero(k) for k in (k_first, k_first + 1, 2 * k_first, 10 ** 17)]
+    assert all(float(z) > limit for z in beyond)
+    add("Ci", "zero_beyond", [x for z in beyond for x in ulps(z, 1)], ci)
 
 
 # ---------------------------------------------------------------- one argument
@@ -138,10 +258,12 @@ def one_arg_rows():
     add("Ci", "aux4", pts(30, lambda: signed(rng.uniform(4.0, 8.0))) + [above(4.0), below(8.0)], ci)
     add("Ci", "aux8", pts(40, lambda: signed(logu(8.0, 1e6))) + [8.0], ci)
     add("Ci", "large", pts(20, lambda: signed(logu(1e6, 1e300))), ci)
-    # Next to the zeros of Ci the value is a difference of terms of order 1
-    # (below 4) or 1/x (above): relative accuracy is lost there.
+    # Next to the zeros of Ci the ordinary formulas are differences of terms
+    # of order 1 (below 4) or 1/x (above); the kernel integrates from the
+    # zero there.  More points next to the zeros in ci_zero_rows.
     zeros = [mpmath.findroot(lambda t: mpmath.ci(t), z0) for z0 in (0.6165, 3.3842, 6.4270, 9.6474, 12.8)]
     add("Ci", "near_zero", [float(z * (1 + signed(logu(1e-6, 1e-2)))) for z in zeros for _ in range(6)], ci)
+    ci_zero_rows(add)
 
     # Hyperbolic sine and cosine integrals: x < 8, 8..18, 18..88, and the
     # asymptotic series beyond 88 up to the end of the double range.
@@ -152,9 +274,16 @@ def one_arg_rows():
         add(fn, "cheb8", pts(30, lambda: signed(rng.uniform(8.0, 18.0))) + [8.0, below(18.0)], f)
         add(fn, "cheb18", pts(30, lambda: signed(rng.uniform(18.0, 88.0))) + [18.0, 88.0], f)
         add(fn, "asym", pts(40, lambda: signed(rng.uniform(88.0, 717.0))) + [above(88.0), 100.0, 717.0], f)
-    # Chi = gamma + ln x + (series) cancels at its zero 0.5238.
+    # Chi = gamma + ln x + (series) cancels at its zero 0.5238, where the
+    # kernel integrates from the zero instead.
     z = mpmath.findroot(lambda t: mpmath.chi(t), 0.5238)
     add("Chi", "near_zero", [float(z * (1 + signed(logu(1e-6, 1e-2)))) for _ in range(20)], chi)
+    z = zt.chi_zero()
+    wlo, whi = zt.chi_window(z)
+    add("Chi", "near_zero", near(z, 30, float(min(z - wlo, whi - z) / z)), chi_deep)
+    add("Chi", "zero_ulps", ulps(z), chi_deep)
+    add("Chi", "zero_negative", [-x for x in ulps(z, 1)], chi_deep)
+    add("Chi", "zero_window", edges(*zt.chi_window(z)), chi_deep)
 
     # Dilogarithm Li2(1 - x): reflection below 0.5, direct to 1.5,
     # inversion to 2 and beyond.
