@@ -326,6 +326,11 @@ TEST(Dispatch, LookupIsByExactNameAndCount) {
     EXPECT_FALSE(eval("round", {num(2.5), num(1)}, result));
     EXPECT_FALSE(eval("round", {}, result));
     EXPECT_EQ(result.obj, before) << "result touched without a match";
+    // A name with an embedded NUL is not the name before it.
+    EXPECT_FALSE(eval(std::string("round\0x", 7), {num(2.5)}, result));
+    EXPECT_FALSE(eval("roun", {num(2.5)}, result));
+    EXPECT_FALSE(eval("rounds", {num(2.5)}, result));
+    EXPECT_EQ(result.obj, before) << "result touched without a match";
     ASSERT_TRUE(eval("round", {num(3.5)}, result));
     EXPECT_EQ(result.ToComplex().Re.ToDouble(), 4.0);
 }
