@@ -8,6 +8,7 @@
 
 #include "functions/error_model.h"
 #include "kernels/foundation.h"
+#include "kernels/gamma_series.h"
 
 namespace kestrum::kernels {
 
@@ -89,6 +90,9 @@ static const double factbl[34] = {
     8.841761993739702e+30, 2.6525285981219107e+32, 8.222838654177922e+33,
     2.631308369336935e+35, 8.6833176188118859e+36,
 };
+
+// ln gamma(2 + t) for |t| <= 3/4.
+double lgamSeries(double t) { return t * polevl(t, LGS, 37); }
 
 bool isNonPositiveInteger(double x) { return x <= 0.0 && x == std::floor(x); }
 
@@ -196,6 +200,15 @@ double lgam(double x) {
         if (x != 0.0 && std::fabs(x) < 0x1p-60) {
             sgngam = x < 0.0 ? -1 : 1;
             return -std::log(std::fabs(x));
+        }
+        // Next to the zeros at 1 and 2 the series in the exact t = x - 1 or
+        // t = x - 2: the recurrence would round the low bits of t away in
+        // x + 1 and add the absolute error of ln(1/x) to a value near 0.
+        if (x >= 0.5 && x <= 2.5) {
+            sgngam = 1;
+            if (x >= 1.5) return lgamSeries(x - 2.0);
+            const double t = x - 1.0;
+            return lgamSeries(t) - std::log1p(t);
         }
         double z = 1.0;
         while (x >= 3.0) {

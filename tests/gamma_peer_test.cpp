@@ -38,10 +38,8 @@ const PeerTable tables[] = {
     {"test_gamma_data__near_m55.csv", "rgam", {"z"}, "tgamma", true, false, 300, "exp of a logarithm"},
     {"test_gamma_data__factorials.csv", "lgam", {"z"}, "lgamma", false, true, 2, ""},
     {"test_gamma_data__near_0.csv", "lgam", {"z"}, "lgamma", false, true, 2, ""},
-    // ln gamma vanishes at 1 and 2: the absolute error of the rational form
-    // stays near 2^-53, the relative one grows as 1/|z - 1|.
-    {"test_gamma_data__near_1.csv", "lgam", {"z"}, "lgamma", false, true, 2e5, "zero of ln gamma at 1"},
-    {"test_gamma_data__near_2.csv", "lgam", {"z"}, "lgamma", false, true, 8e5, "zero of ln gamma at 2"},
+    {"test_gamma_data__near_1.csv", "lgam", {"z"}, "lgamma", false, true, 2, ""},
+    {"test_gamma_data__near_2.csv", "lgam", {"z"}, "lgamma", false, true, 1, ""},
     {"test_gamma_data__near_m10.csv", "lgam", {"z"}, "lgamma", false, true, 2, ""},
     {"test_gamma_data__near_m55.csv", "lgam", {"z"}, "lgamma", false, true, 2, ""},
     {"digamma_data.csv", "Psi", {"x"}, "digamma", false, false, 2, ""},

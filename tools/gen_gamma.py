@@ -17,6 +17,10 @@ binomial at a = 56; beta and lbeta where |a + b| or one argument passes
 tangent of the reflection saturates), the reflection region Re z < 0.5, the
 lines Re z = -0.5, -2.5, ... and the neighbourhood of the poles.
 
+With --series it prints instead the coefficient tables of
+kernels/gamma_series.h (computed with mpmath at 60 digits) and writes no
+file.
+
 Conventions the expected values follow (those of the user functions):
 - lgam(x) for real x < 0: ln|gamma(x)| - ceil(-x) pi i, the value on the
   upper side of the cut (mpmath's loggamma there); complex z: the principal
@@ -43,6 +47,28 @@ rnd = random.Random(SEED)
 PI = mpmath.pi
 
 
+def c_table(name, values, per_line=3):
+    """A static const C++ table of doubles (round-trip text)."""
+    text = [repr(float(v)) for v in values]
+    lines = ["static const double %s[%d] = {" % (name, len(text))]
+    for i in range(0, len(text), per_line):
+        lines.append("    " + ", ".join(text[i:i + per_line]) + ",")
+    return "\n".join(lines + ["};"])
+
+
+def series_tables():
+    """The tables of kernels/gamma_series.h."""
+    # ln gamma(2 + t) = (1 - gamma) t + sum_k (-1)^k (zeta(k) - 1) t^k / k,
+    # k = 2 ... 38, highest power first.
+    lgs = [1 - mpmath.euler] + [(-1) ** k * (mpmath.zeta(k) - 1) / k for k in range(2, 39)]
+    print(c_table("LGS", reversed(lgs)))
+
+
+if "--series" in sys.argv:
+    series_tables()
+    sys.exit(0)
+
+
 def uniform(a, b, n):
     return [rnd.uniform(a, b) for _ in range(n)]
 
@@ -58,6 +84,40 @@ def near(x, n, lo=1e-12, hi=1e-2):
     out = []
     for d in logu(lo, hi, n):
         out.append(x + d if rnd.random() < 0.5 else x - d)
+    return out
+
+
+# The dense points next to the zeros of ln gamma and psi come from a stream
+# of their own, so that adding them leaves every other point as it was.
+dense = random.Random(SEED + 1)
+
+
+def neighbours(x, n):
+    """The n doubles on each side of x."""
+    out, lo, hi = [], x, x
+    for _ in range(n):
+        lo, hi = math.nextafter(lo, -math.inf), math.nextafter(hi, math.inf)
+        out += [lo, hi]
+    return out
+
+
+def dense_near(x, n, lo, hi):
+    """n points on both sides of x at log-uniform distances in [lo, hi]."""
+    out = []
+    for _ in range(n):
+        d = math.exp(dense.uniform(math.log(lo), math.log(hi)))
+        out.append(x + d if dense.random() < 0.5 else x - d)
+    return out
+
+
+def dense_disk(c, n, lo, hi):
+    """n complex points around c at log-uniform distances in [lo, hi], at
+    uniform angles."""
+    out = []
+    for _ in range(n):
+        r = math.exp(dense.uniform(math.log(lo), math.log(hi)))
+        a = dense.uniform(0.0, 2.0 * math.pi)
+        out.append(complex(c + r * math.cos(a), r * math.sin(a)))
     return out
 
 
@@ -104,6 +164,12 @@ for x in uniform(2.05, 13.0, 40) + uniform(0.05, 0.95, 15) + uniform(1.05, 1.95,
     add("lgam", "recurrence", x, lgam_real(x))
 # Next to the zeros at 1 and 2 the relative error grows as 1/|x - 1|.
 for x in near(1.0, 8, 1e-6, 1e-2) + near(2.0, 8, 1e-6, 1e-2):
+    add("lgam", "zeros", x, lgam_real(x))
+# There the series in x - 1 and x - 2 take over, on [0.5, 2.5]: the doubles
+# next to 1 and 2, points down to 1e-15 away, and the ends of the windows.
+for x in (neighbours(1.0, 4) + neighbours(2.0, 4) + dense_near(1.0, 24, 1e-15, 0.5) +
+          dense_near(2.0, 24, 1e-15, 0.5) + [0.5, 1.5, 2.5] + neighbours(0.5, 1) + neighbours(1.5, 1) +
+          neighbours(2.5, 1)):
     add("lgam", "zeros", x, lgam_real(x))
 for x in logu(1e-17, 0.05, 15) + [-v for v in logu(1e-17, 0.05, 10)]:
     add("lgam", "small", x, lgam_real(x))
@@ -337,9 +403,13 @@ def loggamma(z):
 
 
 def region_lgam(z, region):
-    """Next to the zeros of ln gamma (z near 1 and 2) the value is small and
-    the relative error large; such points get a region of their own."""
-    return "zeros_cplx" if abs(loggamma(z)) < 0.5 else region
+    """Within 3/4 of the zeros 1 and 2 of ln gamma clgam sums a series; such
+    points get a region of their own, and so do the points outside these
+    disks where |ln gamma| is below 1 (there the shift to Re z >= 10 and
+    back subtracts terms of size 10 from the small value)."""
+    if min(abs(z - 1), abs(z - 2)) <= 0.75:
+        return "zeros_cplx"
+    return "small_cplx" if abs(loggamma(z)) < 1 else region
 
 
 def region_psi(z, region):
@@ -365,6 +435,19 @@ for c in [1.0, 2.0]:
         for k in range(4):
             z = c + r * complex(math.cos(0.4 + k * math.pi / 2), math.sin(0.4 + k * math.pi / 2))
             addc("lgam", "zeros_cplx", [z], loggamma(z))
+# Dense around 1 and 2 out to the edge of the series' disks, and the gap
+# between the disks above and below 1.5.
+for c in [1.0, 2.0]:
+    for z in dense_disk(c, 24, 1e-15, 0.75):
+        addc("lgam", "zeros_cplx", [z], loggamma(z))
+# Just outside the disks |ln gamma| stays small for a while.
+for c in [1.0, 2.0]:
+    for z in dense_disk(c, 12, 0.76, 1.2):
+        if z.real >= 0.5:
+            addc("lgam", region_lgam(z, quadrant(z)), [z], loggamma(z))
+for z in [complex(1.5, 0.1), complex(1.5, -0.3), complex(1.5, 0.55), complex(0.5, 0.5), complex(2.5, -0.5),
+          complex(1.0, 0.75), complex(2.0, -0.75), complex(1.0 + 2 ** -52, 2 ** -60), complex(2.0 - 2 ** -51, -1e-300)]:
+    addc("lgam", region_lgam(z, quadrant(z)), [z], loggamma(z))
 # Large |Im z|: the shift no longer grows with |Im z|.
 for z in [complex(0.5, 1e3), complex(-0.5, -1e4), complex(3, 1e6), complex(-20, 1e8), complex(1, 1e15),
           complex(-1e3, 1e12), complex(0.25, -226.0), complex(-0.25, 230.0), complex(100.0, -1e200)]:
