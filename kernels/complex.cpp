@@ -240,6 +240,30 @@ void cotPi(const cmplx* z, cmplx* w) {
     ccot(&t, w);
 }
 
+// psi(u) next to the zero x0 of psi by its series in h = u - x0 (the real
+// part exact), for |h| <= 0.54 and, one step of the recurrence away, for
+// |h -+ 1| <= 0.54; false elsewhere.  There the shift of cpsi would leave
+// its absolute error of some 2^-50 on a small value.
+bool psiNearRoot(const cmplx* u, cmplx* w) {
+    static const double STEPS[3] = {0.0, 1.0, -1.0};
+    for (double step : STEPS) {
+        const cmplx v{u->r + step, u->i};
+        const cmplx h{(v.r - PSI_ROOT_HI) - PSI_ROOT_LO, v.i};
+        if (!(cabs(&h) <= 0.54)) continue;
+        cpolevl(&h, PSR, 39, w);
+        cmul(w, &h, w);
+        // psi(u) = psi(u + 1) - 1/u, psi(u) = psi(u - 1) + 1/(u - 1)
+        if (step != 0.0) {
+            const cmplx a{step > 0.0 ? u->r : v.r, u->i};
+            cmplx q;
+            cddiv(&a, step, &q);
+            csub(&q, w, w);
+        }
+        return true;
+    }
+    return false;
+}
+
 bool isPoleOfGamma(const cmplx* z) {
     if (z->i == 0.0) return z->r <= 0.0 && z->r == std::floor(z->r);
     return atPole(z);
@@ -521,6 +545,17 @@ void cpsi(const cmplx* z, cmplx* w) {
     }
     const bool reflect = x < 0.5;
     cmplx u = reflect ? cmplx{1.0 - x, -y} : *z;
+    cmplx s;
+    if (psiNearRoot(&u, &s)) {
+        if (reflect) {
+            cmplx c;
+            cotPi(z, &c);
+            s.r -= PI * c.r;
+            s.i -= PI * c.i;
+        }
+        *w = s;
+        return;
+    }
     int n = 0;
     if (u.r < 8.0) {
         const double d = std::ceil(8.0 - u.r);
@@ -529,7 +564,7 @@ void cpsi(const cmplx* z, cmplx* w) {
     }
     // psi(u + 1) = ln u + 1/(2u) - sum B(2k)/(2k u^(2k)).
     u.r -= 1.0;
-    cmplx v, s, p;
+    cmplx v, p;
     cddiv(&u, 1.0, &v);
     clog(&u, &s);
     s.r += 0.5 * v.r;

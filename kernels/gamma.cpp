@@ -477,6 +477,61 @@ double lbeta(double a, double b) {
     return y;
 }
 
+namespace {
+
+// sum_{j >= 0} 1/((a + j)(a + h + j)) = (psi(a + h) - psi(a))/h for a >= 1
+// and a + h >= 1, without the cancellation of the two values: the first
+// terms directly up to a >= 20, then the asymptotic series of psi
+// differenced term by term, with
+//   (a^-2k - b^-2k)/(b - a) = (a + b) p q (p^(k-1) + p^(k-2) q + ... + q^(k-1)),
+// p = 1/a^2, q = 1/b^2, b = a + h.
+double psiDivided(double a, double h) {
+    double s = 0.0;
+    for (int j = 0; j < 20 && a < 20.0; ++j) {
+        s += 1.0 / (a * (a + h));
+        a += 1.0;
+    }
+    const double b = a + h;
+    const double u = h / a;
+    const double lnRatio = u == 0.0 ? 1.0 : std::log1p(u) / u;  // (ln b - ln a)/h, times a
+    const double p = 1.0 / (a * a), q = 1.0 / (b * b);
+    const double c = (a + b) * p * q;
+    double sk = 1.0, qk = 1.0, t = 0.0;
+    for (int k = 1; k <= 7; ++k) {
+        t += A2[7 - k] * c * sk;
+        qk *= q;
+        sk = p * sk + qk;
+    }
+    return s + (lnRatio / a + 0.5 / (a * b) + t);
+}
+
+// sin(pi f) for 0 < f < 1, from the nearer end of the interval.
+double sinPiUnit(double f) { return std::sin(PI * (f > 0.5 ? 1.0 - f : f)); }
+
+// psi(x) for x in (-n, -n + 1) within 1/4 of the zero r there, from
+//   psi(x) - psi(r) = (psi(1 - x) - psi(1 - r)) - pi (cot(pi x) - cot(pi r))
+//                   = -h M + pi sin(pi h) / (sin(pi x) sin(pi r)),
+// h = x - r, M the divided difference of psi at 1 - x and 1 - r.  Both
+// terms carry their own relative accuracy; the reflection formula would
+// subtract two values of size ln n.
+double psiNearNegativeZero(double x, double n, double hi, double lo) {
+    const double h = (x - hi) - lo;
+    const double m = psiDivided(1.0 - x, h);
+    // x + n is exact, and so is hi + n; lo is kept, as it is not small
+    // against hi + n.
+    const double s = sinPiUnit(x + n) * sinPiUnit((hi + n) + lo);
+    return PI * std::sin(PI * h) / s - h * m;
+}
+
+// psi on [1, 2] by the series at its zero x0, in h = x - x0 (x - hi is
+// exact there, so h keeps all its digits).
+double psiRootSeries(double x) {
+    const double h = (x - PSI_ROOT_HI) - PSI_ROOT_LO;
+    return h * polevl(h, PSR, 39);
+}
+
+} // namespace
+
 double psi(double x) {
     bool negative = false;
     double c = 0.0;
@@ -487,6 +542,11 @@ double psi(double x) {
         if (p == q) {
             mtherr("psi", KERR_SING);
             return MAXNUM;
+        }
+        if (p >= -PSI_NEG_COUNT) {
+            const int i = static_cast<int>(-p) - 1;
+            const double hi = PSI_NEG_ROOTS[2 * i], lo = PSI_NEG_ROOTS[2 * i + 1];
+            if (std::fabs(x - hi) <= 0.25) return psiNearNegativeZero(x, -p, hi, lo);
         }
         c = q - p;
         if (c == 0.5) {
@@ -507,6 +567,14 @@ double psi(double x) {
         y = 0.0;
         for (int i = 1; i < n; ++i) y += 1.0 / i;
         y -= EULER;
+    } else if (x >= 0.5 && x <= 3.0) {
+        // Around the zero x0 the sum below would leave its absolute error
+        // of some 2^-50 on a small value: the series at x0 on [1, 2], and one
+        // step of the recurrence on either side (x - 1 is exact; x + 1
+        // rounds by half a unit of x at most, against |psi(x)| >= 0.58).
+        if (x < 1.0) y = psiRootSeries(x + 1.0) - 1.0 / x;
+        else if (x > 2.0) y = psiRootSeries(x - 1.0) + 1.0 / (x - 1.0);
+        else y = psiRootSeries(x);
     } else {
         double s = x, w = 0.0;
         while (s < 10.0) {

@@ -43,14 +43,10 @@ const PeerTable tables[] = {
     {"test_gamma_data__near_m10.csv", "lgam", {"z"}, "lgamma", false, true, 2, ""},
     {"test_gamma_data__near_m55.csv", "lgam", {"z"}, "lgamma", false, true, 2, ""},
     {"digamma_data.csv", "Psi", {"x"}, "digamma", false, false, 2, ""},
-    // psi has a zero in every interval (-n, -n + 1): cancellation next to it.
-    {"digamma_neg_data.csv", "Psi", {"x"}, "digamma", false, false, 300, "cancellation next to the zeros"},
-    // Next to the positive zero 1.4616... the sum ln s - 1/(2s) - ... - w
-    // cancels: absolute error near 2^-52, relative error unbounded.
-    {"digamma_root_data.csv", "Psi", {"x"}, "digamma", false, false, 2e4, "zero of psi at 1.4616"},
-    {"digamma_small_data.csv", "Psi", {"x"}, "digamma", false, false, 5, ""},
-    // psi(1.5) = 0.0365 is a sum of terms near 2.3.
-    {"digamma_spots.csv", "Psi", {"x"}, "digamma", false, false, 12, "cancellation at psi(1.5)"},
+    {"digamma_neg_data.csv", "Psi", {"x"}, "digamma", false, false, 3, ""},
+    {"digamma_root_data.csv", "Psi", {"x"}, "digamma", false, false, 1.5, ""},
+    {"digamma_small_data.csv", "Psi", {"x"}, "digamma", false, false, 2, ""},
+    {"digamma_spots.csv", "Psi", {"x"}, "digamma", false, false, 1, ""},
     {"beta_small_data.csv", "beta", {"a", "b"}, "beta", false, false, 4, ""},
     // For a + b beyond 171.6 B is e^(ln B) with ln B formed from terms of
     // several hundred: their rounding, times the exponential.

@@ -15,7 +15,12 @@ leaves the normal range, 171.6); Psi at 10 and 1e17; sfact at 35 and 60;
 binomial at a = 56; beta and lbeta where |a + b| or one argument passes
 171.62; for complex arguments all four quadrants, large |Im z| (where the
 tangent of the reflection saturates), the reflection region Re z < 0.5, the
-lines Re z = -0.5, -2.5, ... and the neighbourhood of the poles.
+lines Re z = -0.5, -2.5, ... and the neighbourhood of the poles.  Dense
+points, from streams of their own (seeds SEED + 1, + 2, + 3), sit where
+the kernels sum series next to the zeros: lgam on [0.5, 2.5] and within
+3/4 of 1 and 2, Psi on [0.5, 3], within 0.54 of x0 = 1.4616... and x0 -+ 1,
+and within 1/4 of its zeros in (-n, -n + 1) up to n = 100 (and a few
+beyond, where the reflection formula remains).
 
 With --series it prints instead the coefficient tables of
 kernels/gamma_series.h (computed with mpmath at 60 digits) and writes no
@@ -56,12 +61,42 @@ def c_table(name, values, per_line=3):
     return "\n".join(lines + ["};"])
 
 
+def psi_zero(n):
+    """The zero of psi in (-n, -n + 1) for n >= 1, the positive zero for
+    n = 0, to 60 digits."""
+    if n == 0:
+        return mpmath.findroot(mpmath.digamma, mpmath.mpf("1.46"))
+    eps = mpmath.mpf(10) ** -40
+    return mpmath.findroot(mpmath.digamma, (-n + eps, -n + 1 - eps), solver="anderson")
+
+
+def hi_lo(x):
+    hi = float(x)
+    return hi, float(x - hi)
+
+
+NEG_ZEROS = 100
+
+
 def series_tables():
     """The tables of kernels/gamma_series.h."""
     # ln gamma(2 + t) = (1 - gamma) t + sum_k (-1)^k (zeta(k) - 1) t^k / k,
     # k = 2 ... 38, highest power first.
     lgs = [1 - mpmath.euler] + [(-1) ** k * (mpmath.zeta(k) - 1) / k for k in range(2, 39)]
     print(c_table("LGS", reversed(lgs)))
+    # The positive zero of psi and its series psi^(k)(x0)/k!, k = 40 ... 1.
+    with mpmath.workdps(80):
+        x0 = psi_zero(0)
+        print("PSI_ROOT_HI = %r, PSI_ROOT_LO = %r" % hi_lo(x0))
+        psr = [mpmath.polygamma(k, x0) / mpmath.factorial(k) for k in range(1, 41)]
+        print(c_table("PSR", reversed(psr)))
+    # The zeros in (-n, -n + 1), n = 1 ... NEG_ZEROS, as hi, lo.
+    zeros = []
+    for n in range(1, NEG_ZEROS + 1):
+        z = psi_zero(n)
+        assert -n < z < -n + 1 and abs(mpmath.digamma(z)) < mpmath.mpf(10) ** -50
+        zeros += hi_lo(z)
+    print(c_table("PSI_NEG_ROOTS", zeros, per_line=2))
 
 
 if "--series" in sys.argv:
@@ -87,9 +122,10 @@ def near(x, n, lo=1e-12, hi=1e-2):
     return out
 
 
-# The dense points next to the zeros of ln gamma and psi come from a stream
+# The dense points next to the zeros of ln gamma and psi come from streams
 # of their own, so that adding them leaves every other point as it was.
-dense = random.Random(SEED + 1)
+dense_lgam = random.Random(SEED + 1)
+dense_psi = random.Random(SEED + 2)
 
 
 def neighbours(x, n):
@@ -101,22 +137,22 @@ def neighbours(x, n):
     return out
 
 
-def dense_near(x, n, lo, hi):
+def dense_near(rng, x, n, lo, hi):
     """n points on both sides of x at log-uniform distances in [lo, hi]."""
     out = []
     for _ in range(n):
-        d = math.exp(dense.uniform(math.log(lo), math.log(hi)))
-        out.append(x + d if dense.random() < 0.5 else x - d)
+        d = math.exp(rng.uniform(math.log(lo), math.log(hi)))
+        out.append(x + d if rng.random() < 0.5 else x - d)
     return out
 
 
-def dense_disk(c, n, lo, hi):
+def dense_disk(rng, c, n, lo, hi):
     """n complex points around c at log-uniform distances in [lo, hi], at
     uniform angles."""
     out = []
     for _ in range(n):
-        r = math.exp(dense.uniform(math.log(lo), math.log(hi)))
-        a = dense.uniform(0.0, 2.0 * math.pi)
+        r = math.exp(rng.uniform(math.log(lo), math.log(hi)))
+        a = rng.uniform(0.0, 2.0 * math.pi)
         out.append(complex(c + r * math.cos(a), r * math.sin(a)))
     return out
 
@@ -167,8 +203,8 @@ for x in near(1.0, 8, 1e-6, 1e-2) + near(2.0, 8, 1e-6, 1e-2):
     add("lgam", "zeros", x, lgam_real(x))
 # There the series in x - 1 and x - 2 take over, on [0.5, 2.5]: the doubles
 # next to 1 and 2, points down to 1e-15 away, and the ends of the windows.
-for x in (neighbours(1.0, 4) + neighbours(2.0, 4) + dense_near(1.0, 24, 1e-15, 0.5) +
-          dense_near(2.0, 24, 1e-15, 0.5) + [0.5, 1.5, 2.5] + neighbours(0.5, 1) + neighbours(1.5, 1) +
+for x in (neighbours(1.0, 4) + neighbours(2.0, 4) + dense_near(dense_lgam, 1.0, 24, 1e-15, 0.5) +
+          dense_near(dense_lgam, 2.0, 24, 1e-15, 0.5) + [0.5, 1.5, 2.5] + neighbours(0.5, 1) + neighbours(1.5, 1) +
           neighbours(2.5, 1)):
     add("lgam", "zeros", x, lgam_real(x))
 for x in logu(1e-17, 0.05, 15) + [-v for v in logu(1e-17, 0.05, 10)]:
@@ -240,6 +276,26 @@ for n in [0, 1, 2, 10, 30]:
 x0 = float(mpmath.findroot(mpmath.digamma, 1.46))
 for x in near(x0, 6, 1e-8, 1e-3):
     add("Psi", "root", x, mpmath.digamma(x))
+# On [0.5, 3] psi sums its series at x0 (with a step of the recurrence below
+# 1 and above 2): the doubles next to x0, points down to 1e-16 away, and the
+# ends of the pieces.
+for x in (neighbours(x0, 4) + dense_near(dense_psi, x0, 30, 1e-16, 0.46) + [0.5, 0.75, 2.5, 2.75] + neighbours(1.0, 2) +
+          neighbours(2.0, 2) + neighbours(0.5, 1) + neighbours(3.0, 1)):
+    add("Psi", "root", x, mpmath.digamma(x))
+# A zero of psi in each (-n, -n + 1).  For n <= NEG_ZEROS psi forms the
+# difference to the zero there (the reflection formula would subtract two
+# values of size ln n); beyond, the reflection formula stays.
+dense_neg = random.Random(SEED + 3)
+for n in [1, 2, 3, 4, 5, 7, 10, 20, 33, 50, 75, 99, 100]:
+    z = psi_zero(n)
+    zd = float(z)
+    for x in neighbours(zd, 2) + [zd] + dense_near(dense_neg, zd, 8, 1e-16, 0.25) + [zd - 0.25, zd + 0.25]:
+        if -n < x < -n + 1:
+            add("Psi", "neg_zeros", x, mpmath.digamma(x))
+for n in [101, 200, 1000]:
+    zd = float(psi_zero(n))
+    for x in dense_near(dense_neg, zd, 4, 1e-6, 0.1):
+        add("Psi", "neg_zeros_beyond", x, mpmath.digamma(x))
 
 # sfact
 for n in list(range(0, 35)):
@@ -413,7 +469,12 @@ def region_lgam(z, region):
 
 
 def region_psi(z, region):
-    return "root_cplx" if abs(digamma(z)) < 0.5 else region
+    """Within 0.54 of x0, x0 - 1 or x0 + 1 cpsi sums the series at the zero
+    x0; elsewhere a small |psi| gets a region of its own (the shift to
+    Re z >= 8 and back leaves its absolute error on it)."""
+    if min(abs(z - x0), abs(z - x0 + 1), abs(z - x0 - 1)) <= 0.54:
+        return "root_cplx"
+    return "small_cplx" if abs(digamma(z)) < 0.5 else region
 
 
 def digamma(z):
@@ -438,11 +499,11 @@ for c in [1.0, 2.0]:
 # Dense around 1 and 2 out to the edge of the series' disks, and the gap
 # between the disks above and below 1.5.
 for c in [1.0, 2.0]:
-    for z in dense_disk(c, 24, 1e-15, 0.75):
+    for z in dense_disk(dense_lgam, c, 24, 1e-15, 0.75):
         addc("lgam", "zeros_cplx", [z], loggamma(z))
 # Just outside the disks |ln gamma| stays small for a while.
 for c in [1.0, 2.0]:
-    for z in dense_disk(c, 12, 0.76, 1.2):
+    for z in dense_disk(dense_lgam, c, 12, 0.76, 1.2):
         if z.real >= 0.5:
             addc("lgam", region_lgam(z, quadrant(z)), [z], loggamma(z))
 for z in [complex(1.5, 0.1), complex(1.5, -0.3), complex(1.5, 0.55), complex(0.5, 0.5), complex(2.5, -0.5),
@@ -486,6 +547,11 @@ for r in [1e-6, 1e-3, 0.05, 0.3]:
     for k in range(4):
         z = x0 + r * complex(math.cos(0.4 + k * math.pi / 2), math.sin(0.4 + k * math.pi / 2))
         addc("Psi", "root_cplx", [z], digamma(z))
+for z in (dense_disk(dense_psi, x0, 24, 1e-15, 0.54) + dense_disk(dense_psi, x0 - 1, 8, 0.01, 0.54) +
+          dense_disk(dense_psi, x0 + 1, 8, 0.01, 0.54)):
+    addc("Psi", region_psi(z, quadrant(z)), [z], digamma(z))
+for z in dense_disk(dense_psi, x0, 8, 0.55, 0.9):
+    addc("Psi", region_psi(z, quadrant(z)), [z], digamma(z))
 for z in [complex(0.5, 1e3), complex(-0.5, -1e4), complex(3, 1e6), complex(-20, 1e8), complex(1, 1e15),
           complex(-3.3, -113.0), complex(-3.3, -114.0), complex(-1e3 + 0.25, -500.0), complex(0.2, 200.0),
           complex(-7.5, -1e200)]:
