@@ -670,15 +670,15 @@ double semifact(std::int32_t n) {
         for (; m >= 35; m -= 2) p *= m;
         return p * SEMIFACT[m];
     }
-    double L;
+    // (2k)!! = 2^k k! and (2k + 1)!! = 2^(k + 1) gamma(k + 3/2)/sqrt(pi): one
+    // gamma value, exact powers of 2.  (The exponential of the logarithm
+    // would carry the rounding of a logarithm near 700, some 300 units.)
     if (n & 1) {
         const std::int32_t k = (n - 1) / 2;
-        L = lgam(n + 1.0) - k * LOGE2 - lgam(k + 1.0);
-    } else {
-        const std::int32_t k = n / 2;
-        L = k * LOGE2 + lgam(k + 1.0);
+        return std::ldexp(gamma(k + 1.5) * sqpii, k + 1);
     }
-    return std::exp(L);
+    const std::int32_t k = n / 2;
+    return std::ldexp(fac(k), k);
 }
 
 } // namespace kestrum::kernels

@@ -302,8 +302,9 @@ for n in list(range(0, 35)):
     add("sfact", "table", float(n), mpmath.fac2(n))
 for n in range(35, 60):
     add("sfact", "product", float(n), mpmath.fac2(n))
-for n in [60, 61, 62, 63, 100, 101, 150, 151, 200, 201, 250, 251, 298, 299, 300]:
-    add("sfact", "logarithmic", float(n), mpmath.fac2(n))
+# n >= 60 from one gamma value and a power of 2: every n up to 300.
+for n in range(60, 301):
+    add("sfact", "large", float(n), mpmath.fac2(n))
 
 refgen.write(
     "gamma_real",
