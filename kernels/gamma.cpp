@@ -297,16 +297,29 @@ double rgamma(double x) {
         double z = w - p;
         if (z > 0.5) z = (p + 1.0) - w;
         z = std::sin(PI * z);
-        const double y = std::log(w * z) - LPI + lgam(w);
-        if (y < -MAXLOG) {
-            mtherr("rgamma", KERR_UNDERFLOW);
-            return sign / MAXNUM;
+        // 1/gamma(x) = -w gamma(w) sin(pi w)/pi, with gamma(w) = gamma(v)
+        // (w - 1) ... (w - m) and v = w - m <= 171, so that one accurate
+        // gamma value and a few exact factors make the value.  The product
+        // is infinite only where 1/gamma(x) leaves the double range, as it
+        // does for every w beyond 179: there |1/gamma(x)| >= gamma(w + 1)
+        // sin(pi ulp(w))/pi > MAXNUM.  It never underflows: |1/gamma(x)| >=
+        // gamma(35) sin(pi ulp(35))/pi here.
+        double v = w;
+        int m = 0;
+        while (m < 8 && v > 171.0) {
+            v -= 1.0;
+            ++m;
         }
-        if (y > MAXLOG) {
+        double r = INF;
+        if (v <= 171.0) {
+            r = (w * z / PI) * gamma(v);
+            for (int j = 1; j <= m; ++j) r *= w - j;
+        }
+        if (std::isinf(r)) {
             mtherr("rgamma", KERR_OVERFLOW);
             return sign * MAXNUM;
         }
-        return sign * std::exp(y);
+        return sign * r;
     }
 
     // 1/gamma(x) = x (1 + 0.577 x + ...): x itself to double precision, and

@@ -33,9 +33,7 @@ const PeerTable tables[] = {
     {"test_gamma_data__near_1.csv", "rgam", {"z"}, "tgamma", true, false, 4, ""},
     {"test_gamma_data__near_2.csv", "rgam", {"z"}, "tgamma", true, false, 4, ""},
     {"test_gamma_data__near_m10.csv", "rgam", {"z"}, "tgamma", true, false, 3, ""},
-    // Below -34.034 1/gamma is e^y with y = ln|1/gamma| near 170: about y
-    // units.
-    {"test_gamma_data__near_m55.csv", "rgam", {"z"}, "tgamma", true, false, 300, "exp of a logarithm"},
+    {"test_gamma_data__near_m55.csv", "rgam", {"z"}, "tgamma", true, false, 2.5, ""},
     {"test_gamma_data__factorials.csv", "lgam", {"z"}, "lgamma", false, true, 2, ""},
     {"test_gamma_data__near_0.csv", "lgam", {"z"}, "lgamma", false, true, 2, ""},
     {"test_gamma_data__near_1.csv", "lgam", {"z"}, "lgamma", false, true, 2, ""},

@@ -231,6 +231,8 @@ TEST(GammaWrappers, HardInput) {
         {"rgam", {{-subnormal, 0}}, Finite},
         {"rgam", {{-170.5, 0}}, Finite},
         {"rgam", {{-171.5, 0}}, Message, "overflow: [1]"},
+        {"rgam", {{-179.00000000000003, 0}}, Message, "overflow: [1]"},
+        {"rgam", {{-1e15 - 0.5, 0}}, Message, "overflow: [1]"},
         {"Psi", {{nan, 0}}, NaN},
         {"Psi", {{inf, 0}}, PlusInf},
         {"Psi", {{-inf, 0}}, Message, "singularity: [1]"},

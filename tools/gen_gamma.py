@@ -250,6 +250,13 @@ for x in [171.1, 171.5, 171.62]:
     add("rgam", "subnormal", x, mpmath.rgamma(x))
 for x in [-34.034000000000006, -34.5, -35.25, -100.75, -170.5] + uniform(-171.0, -34.04, 30):
     add("rgam", "reflection", x, mpmath.rgamma(x))
+# Below -171 the value stays finite next to the integers up to about -179
+# (gamma(w) of the reflection is then a product of gamma(w - m) and exact
+# factors).
+for x in [-35.000000000000007, -35.999999999999993, -60.0001, -99.99999, -150.000000001, -170.75, -170.999,
+          -171.05, -171.0000000001, -171.999999999, -172.000001, -172.999999999, -175.0000000001,
+          -174.99999999999997, -175.99999999999997]:
+    add("rgam", "reflection", x, mpmath.rgamma(x))
 # Exact zeros at the poles of gamma.
 for x in [0.0, -1.0, -2.0, -33.0, -34.0, -35.0, -40.0, -100.0, -1e20]:
     add("rgam", "zeros", x, mpf(0))
