@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "functions/error_model.h"
 #include "kernels/foundation.h"
@@ -377,6 +378,70 @@ double sumCorrection(double a, double b, double y) {
     return std::fabs(c) < 0.5 ? c : 0.0;
 }
 
+// m 2^e *= f, with m kept in [1/2, 1): a long product of factors of any
+// size whose partial products would leave the double range.
+void scaledMul(double& m, int& e, double f) {
+    int k;
+    m = std::frexp(m * f, &k);
+    e += k;
+}
+
+// m 2^e *= x^y for x > 0 (x and y exact doubles).  pow of exact operands is
+// accurate to a unit; y is split into 2^j equal (exact) parts so that each
+// power stays in the double range, as far as 64 parts go.
+void scaledPow(double& m, int& e, double x, double y) {
+    double parts = 1.0;
+    const double bits = std::fabs(y * std::log2(x));
+    while (parts < 64.0 && bits > 900.0 * parts) parts *= 2.0;
+    const double f = std::pow(x, y / parts);
+    for (int j = 0; j < static_cast<int>(parts); ++j) scaledMul(m, e, f);
+}
+
+// m 2^e *= (x/s)^x, s = y + es the exact sum of the rounded y and its
+// error es.  With q = x/y rounded, x/s = q (1 + d) and d = (x - q s)/x
+// from the exact residual fma(-q, y, x); then (x/s)^x = q^x e^(x ln(1 + d)).
+void scaledRatioPow(double& m, int& e, double x, double y, double es) {
+    const double q = x / y;
+    const double d = (std::fma(-q, y, x) - q * es) / x;
+    scaledPow(m, e, q, x);
+    scaledMul(m, e, std::exp(x * std::log1p(d)));
+}
+
+// B(a, b) as m 2^e from Stirling's formula, where the large parts cancel
+// analytically and what remains are powers of exact numbers: with
+// gamma(x) = sqrt(2 pi) x^(x - 1/2) e^-x e^T(x), s = a + b,
+//   a, b >= 13:  B = sqrt(2 pi s/(a b)) (a/s)^a (b/s)^b e^(T(a) + T(b) - T(s)),
+//   b < 13:      B = gamma(b) e^b (a/s)^a s^-b sqrt(s/a) e^(T(a) - T(s)).
+// Taken for a >= 13 and s >= 13, and for b < 13 where gamma(b) is a normal
+// double; false otherwise, or when a factor leaves the double range.  The
+// exponential of ln B would carry the rounding of ln B, hundreds of units.
+bool stirlingBeta(double a, double b, double& m, int& e) {
+    if (a < b) std::swap(a, b);
+    const double s = a + b;
+    if (!(a >= 13.0 && s >= 13.0) || !std::isfinite(s)) return false;
+    const double es = sumError(a, b, s);
+    m = 0.5;
+    e = 1;
+    if (b >= 13.0) {
+        scaledMul(m, e, SQT * std::sqrt(s / a / b) * (1.0 + 0.5 * es / s));
+        scaledRatioPow(m, e, a, s, es);
+        scaledRatioPow(m, e, b, s, es);
+        scaledMul(m, e, std::exp(stirlingTail(a) + stirlingTail(b) - stirlingTail(s)));
+    } else {
+        const double g = gamma(b);
+        if (!usable(g)) return false;
+        scaledMul(m, e, g);
+        scaledMul(m, e, std::exp(b));
+        scaledRatioPow(m, e, a, s, es);
+        // s^-b with the exact sum: (y + es)^-b = y^-b (1 + es/y)^-b
+        scaledPow(m, e, s, -b);
+        scaledMul(m, e, std::exp(-b * std::log1p(es / s)));
+        scaledMul(m, e, std::sqrt(s / a) * (1.0 + 0.5 * es / s));
+        scaledMul(m, e, std::exp(stirlingTail(a) - stirlingTail(s)));
+    }
+    return std::isfinite(m) && m != 0.0;
+}
+
 // ln|B(a, b)| by logarithms; sign gets the sign of B.
 double logBeta(double a, double b, double& sign) {
     // With the larger argument x and x + y both large, gamma(x) and
@@ -442,6 +507,16 @@ double beta(double a, double b) {
     }
     double v;
     if (productBeta(a, b, v)) return v;
+    double m;
+    int e;
+    if (stirlingBeta(a, b, m, e)) {
+        v = std::ldexp(m, e);
+        if (std::isinf(v)) {
+            mtherr("beta", KERR_OVERFLOW);
+            return m > 0.0 ? MAXNUM : -MAXNUM;
+        }
+        return v;
+    }
     double sign;
     const double y = logBeta(a, b, sign);
     if (y > MAXLOG) {
@@ -611,6 +686,23 @@ double psi(double x) {
     return y;
 }
 
+namespace {
+
+// C(a, k) = 1/((a + 1) B(k + 1, a - k + 1)) for k > 100 and a - k + 1 >= 13,
+// with B in the Stirling form (a + 1 rounds once, a - k + 1 is exact); where
+// that form fails, the exponential of the log-gamma difference.
+double binomialStirling(double a, double k) {
+    double m;
+    int e;
+    if (stirlingBeta(k + 1.0, a - k + 1.0, m, e)) {
+        scaledMul(m, e, a + 1.0);
+        return std::ldexp(1.0 / m, -e);
+    }
+    return std::exp(-lgamDiff(a - k + 1.0, k) - lgam(k + 1.0));
+}
+
+} // namespace
+
 double bino(double a, std::int32_t k) {
     if (k < 0) {
         mtherr("bino", KERR_DOMAIN);
@@ -628,15 +720,15 @@ double bino(double a, std::int32_t k) {
                 const std::int32_t n = static_cast<std::int32_t>(a);
                 r = fac(n) / (fac(k) * fac(n - k));
             } else {
-                // C(a, k) = C(a, a - k).  A short product is exact to a few
-                // roundings for any a; the logarithms of large a would cancel.
+                // C(a, k) = C(a, a - k).  The partial products of the short
+                // product are the integers C(a - m + j, j), exact below 2^53;
+                // beyond, each step rounds, and for m >= 13 the Stirling form
+                // is more accurate.  The logarithms of large a would cancel.
                 const double m = std::fmin(static_cast<double>(k), a - k);
-                if (m <= 100.0) {
-                    r = 1.0;
+                r = 1.0;
+                if (m <= 100.0)
                     for (double j = 1.0; j <= m; j += 1.0) r = r * (a - m + j) / j;
-                } else {
-                    r = std::exp(-lgamDiff(a - m + 1.0, m) - lgam(m + 1.0));
-                }
+                if (m > 100.0 || (m >= 13.0 && r >= 0x1p53)) r = binomialStirling(a, m);
             }
             r = round(r);
         } else if (a >= 0.0) {
@@ -650,7 +742,7 @@ double bino(double a, std::int32_t k) {
         r = 1.0;
         for (std::int32_t j = 1; j <= k; ++j) r = r * (a - (k - j)) / j;
     } else if (a - k + 1.0 >= 13.0) {
-        r = std::exp(-lgamDiff(a - k + 1.0, k) - lgam(k + 1.0));
+        r = binomialStirling(a, k);
     } else {
         double y = lgam(a + 1.0);
         double s = sgngam;

@@ -46,12 +46,10 @@ const PeerTable tables[] = {
     {"digamma_small_data.csv", "Psi", {"x"}, "digamma", false, false, 2, ""},
     {"digamma_spots.csv", "Psi", {"x"}, "digamma", false, false, 1, ""},
     {"beta_small_data.csv", "beta", {"a", "b"}, "beta", false, false, 4, ""},
-    // For a + b beyond 171.6 B is e^(ln B) with ln B formed from terms of
-    // several hundred: their rounding, times the exponential.
-    {"beta_med_data.csv", "beta", {"a", "b"}, "beta", false, false, 1200, "logarithms for a + b > 171.6"},
+    {"beta_med_data.csv", "beta", {"a", "b"}, "beta", false, false, 6, ""},
     {"beta_exp_data.csv", "beta", {"a", "b"}, "beta", false, false, 16, ""},
-    {"binomial_data.csv", "binomial", {"n", "k"}, "binomial_coefficient", false, false, 6, ""},
-    {"binomial_large_data.csv", "binomial", {"n", "k"}, "binomial_coefficient", false, false, 4, ""},
+    {"binomial_data.csv", "binomial", {"n", "k"}, "binomial_coefficient", false, false, 3, ""},
+    {"binomial_large_data.csv", "binomial", {"n", "k"}, "binomial_coefficient", false, false, 3.5, ""},
 };
 
 void PrintTo(const PeerTable& t, std::ostream* os) { *os << t.function << " on " << t.file; }

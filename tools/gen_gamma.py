@@ -368,6 +368,22 @@ for _ in range(25):
 # would cancel.
 for a, k in [(1e15, 2), (1e6, 50), (123456789.0, 7), (1e6, 999990)]:
     add2("binomial", "int_large", float(a), float(k), binomial_w(a, k))
+# Dense: C(a, k) beyond 2^53 with min(k, a - k) >= 13 (the Stirling form
+# of 1/((a + 1) B(k + 1, a - k + 1))), integer and real a.
+dense_bino = random.Random(SEED + 5)
+for _ in range(40):
+    a = int(math.exp(dense_bino.uniform(math.log(56.0), math.log(1e7))))
+    m = int(math.exp(dense_bino.uniform(math.log(13.0), math.log(min(a / 2.0, 1000.0)))))
+    k = m if dense_bino.random() < 0.5 else a - m
+    v = binomial_w(a, k)
+    if 2.0 ** 53 < v < 1e300:
+        add2("binomial", "int_large", float(a), float(k), v)
+for _ in range(20):
+    k = int(math.exp(dense_bino.uniform(math.log(101.0), math.log(300.0))))
+    a = k - 1 + math.exp(dense_bino.uniform(math.log(13.0), math.log(1e3)))
+    v = binomial_w(a, k)
+    if abs(v) < 1e300:
+        add2("binomial", "real", a, float(k), v)
 for a, k in [(-1, 3), (-1, 4), (-5, 2), (-10, 7), (-30, 20)]:
     add2("binomial", "neg_int", float(a), float(k), binomial_w(a, k))
 for a, k in [(0.5, 2), (-0.5, 3), (2.5, 5), (10.25, 4), (-7.75, 6), (100.5, 50), (1e15 + 0.5, 2),
@@ -386,17 +402,39 @@ for _ in range(50):
         add2("beta", "product", a, b, beta_w(a, b))
 for a, b in [(100.0, 71.5), (85.8, 85.8), (171.0, 0.6), (-170.5, 171.5), (-100.5, -70.7)]:
     add2("beta", "product", a, b, beta_w(a, b))
-# |a + b| beyond 171.62: logarithms.
-for a, b in [(100.0, 72.0), (200.0, 0.5), (300.0, 300.0), (1000.0, 2.5), (-180.5, -0.25), (171.0, 0.7),
-             (1e300, 1.0), (1e10, 2.5), (1e15, 0.5), (2.5, 1e100), (1e6, -0.75)]:
+# |a + b| beyond 171.62: Stirling's formula with the large parts cancelled
+# (the larger argument and a + b at least 13).
+for a, b in [(100.0, 72.0), (200.0, 0.5), (300.0, 300.0), (1000.0, 2.5), (171.0, 0.7), (1e300, 1.0),
+             (1e10, 2.5), (1e15, 0.5), (2.5, 1e100), (1e6, -0.75)]:
     add2("beta", "logarithmic", a, b, beta_w(a, b))
 for _ in range(20):
     a, b = rnd.uniform(90, 400), rnd.uniform(90, 400)
     add2("beta", "logarithmic", a, b, beta_w(a, b))
 # One argument beyond +-171.62 while a + b is in range: the product of gamma
 # values would overflow (or underflow) on the way.
-for a, b in [(172.0, -1.5), (180.0, -10.5), (-175.5, 170.0), (171.7, -100.25), (250.0, -200.5), (-172.25, 172.0)]:
+for a, b in [(172.0, -1.5), (180.0, -10.5), (171.7, -100.25)]:
     add2("beta", "mixed", a, b, beta_w(a, b))
+# Where gamma of the negative argument leaves the double range, or a + b is
+# below 13: still by logarithms.
+for a, b in [(-175.5, 170.0), (250.0, -200.5), (-172.25, 172.0), (-180.5, -0.25)]:
+    add2("beta", "reflected", a, b, beta_w(a, b))
+# Dense: both arguments from 13 to 1e6, and one below 13 (down to -169,
+# where gamma of it is still a normal double) with the other large, where B
+# is a normal double.
+dense_beta = random.Random(SEED + 4)
+for _ in range(80):
+    a = math.exp(dense_beta.uniform(math.log(13.0), math.log(1e6)))
+    u = dense_beta.random()
+    if u < 0.4:
+        b = math.exp(dense_beta.uniform(math.log(13.0), math.log(1e6)))
+    elif u < 0.8:
+        b = dense_beta.uniform(-12.5, 13.0)
+    else:
+        b = dense_beta.uniform(-169.0, -13.0)
+    if a + b > 171.7 and not is_pole(b):
+        v = beta_w(a, b)
+        if 2.3e-308 < abs(v) < 1.7e308:
+            add2("beta", "logarithmic", a, b, v)
 # Zeros: a + b a pole of gamma, a and b not.
 for a, b in [(0.5, -0.5), (2.5, -4.5), (-0.25, -0.75), (10.5, -20.5)]:
     add2("beta", "zeros", a, b, mpf(0))
