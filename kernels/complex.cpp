@@ -9,6 +9,7 @@
 #include "functions/error_model.h"
 #include "kernels/foundation.h"
 #include "kernels/gamma.h"
+#include "kernels/gamma_series.h"
 
 namespace kestrum::kernels {
 
@@ -162,6 +163,41 @@ void lnSinPi(const cmplx* z, cmplx* L) {
     if (lower) L->i = -L->i;
 }
 
+// c[0] t^n + ... + c[n] for a complex t.
+void cpolevl(const cmplx* t, const double* c, int n, cmplx* s) {
+    *s = {c[0], 0.0};
+    for (int j = 1; j <= n; ++j) {
+        cmul(s, t, s);
+        s->r += c[j];
+    }
+}
+
+// ln(1 + t) without cancellation for small t.
+void clog1p(const cmplx* t, cmplx* w) {
+    const double r = 0.5 * std::log1p(t->r * (2.0 + t->r) + t->i * t->i);
+    w->i = std::atan2(t->i, 1.0 + t->r);
+    w->r = r;
+}
+
+// ln gamma(z) within 3/4 of the zeros 1 and 2 by the series in t = z - 1 or
+// z - 2 (the real part exact); false elsewhere.  There the value is small,
+// and the shift of lgamRight would add terms of size 10 to it and take them
+// away again.
+bool lgamNearZeros(const cmplx* z, cmplx* w) {
+    const cmplx t{z->r < 1.5 ? z->r - 1.0 : z->r - 2.0, z->i};
+    if (!(cabs(&t) <= 0.75)) return false;
+    cmplx s;
+    cpolevl(&t, LGS, 37, &s);
+    cmul(&s, &t, &s);
+    if (z->r < 1.5) {
+        cmplx l;
+        clog1p(&t, &l);
+        csub(&l, &s, &s);
+    }
+    *w = s;
+    return true;
+}
+
 // ln gamma(z); false (w untouched) on a failure, which is reported.
 bool clgamOk(const cmplx* z, cmplx* w) {
     if (atPole(z)) {
@@ -176,20 +212,19 @@ bool clgamOk(const cmplx* z, cmplx* w) {
         w->r = w->i = std::numeric_limits<double>::quiet_NaN();
         return true;
     }
+    if (lgamNearZeros(z, w)) return true;
+    // Reflection for Re z < 1/2:
+    //   ln gamma(z) = ln pi - ln sin(pi z) - ln gamma(1 - z).
+    const bool reflect = z->r < 0.5;
+    const cmplx u = reflect ? cmplx{1.0 - z->r, -z->i} : *z;
     cmplx s;
-    if (z->r >= 0.5) {
-        if (!lgamRight(*z, &s)) {
-            mtherr("clgam", KERR_TLOSS);
-            return false;
-        }
-        *w = s;
-        return true;
-    }
-    // Reflection: ln gamma(z) = ln pi - ln sin(pi z) - ln gamma(1 - z).
-    const cmplx u{1.0 - z->r, -z->i};
-    if (!lgamRight(u, &s)) {
+    if (!lgamNearZeros(&u, &s) && !lgamRight(u, &s)) {
         mtherr("clgam", KERR_TLOSS);
         return false;
+    }
+    if (!reflect) {
+        *w = s;
+        return true;
     }
     cmplx L;
     lnSinPi(z, &L);
@@ -203,6 +238,30 @@ bool clgamOk(const cmplx* z, cmplx* w) {
 void cotPi(const cmplx* z, cmplx* w) {
     cmplx t{PI * (z->r - round(z->r)), PI * z->i};
     ccot(&t, w);
+}
+
+// psi(u) next to the zero x0 of psi by its series in h = u - x0 (the real
+// part exact), for |h| <= 0.54 and, one step of the recurrence away, for
+// |h -+ 1| <= 0.54; false elsewhere.  There the shift of cpsi would leave
+// its absolute error of some 2^-50 on a small value.
+bool psiNearRoot(const cmplx* u, cmplx* w) {
+    static const double STEPS[3] = {0.0, 1.0, -1.0};
+    for (double step : STEPS) {
+        const cmplx v{u->r + step, u->i};
+        const cmplx h{(v.r - PSI_ROOT_HI) - PSI_ROOT_LO, v.i};
+        if (!(cabs(&h) <= 0.54)) continue;
+        cpolevl(&h, PSR, 39, w);
+        cmul(w, &h, w);
+        // psi(u) = psi(u + 1) - 1/u, psi(u) = psi(u - 1) + 1/(u - 1)
+        if (step != 0.0) {
+            const cmplx a{step > 0.0 ? u->r : v.r, u->i};
+            cmplx q;
+            cddiv(&a, step, &q);
+            csub(&q, w, w);
+        }
+        return true;
+    }
+    return false;
 }
 
 bool isPoleOfGamma(const cmplx* z) {
@@ -486,6 +545,17 @@ void cpsi(const cmplx* z, cmplx* w) {
     }
     const bool reflect = x < 0.5;
     cmplx u = reflect ? cmplx{1.0 - x, -y} : *z;
+    cmplx s;
+    if (psiNearRoot(&u, &s)) {
+        if (reflect) {
+            cmplx c;
+            cotPi(z, &c);
+            s.r -= PI * c.r;
+            s.i -= PI * c.i;
+        }
+        *w = s;
+        return;
+    }
     int n = 0;
     if (u.r < 8.0) {
         const double d = std::ceil(8.0 - u.r);
@@ -494,7 +564,7 @@ void cpsi(const cmplx* z, cmplx* w) {
     }
     // psi(u + 1) = ln u + 1/(2u) - sum B(2k)/(2k u^(2k)).
     u.r -= 1.0;
-    cmplx v, s, p;
+    cmplx v, p;
     cddiv(&u, 1.0, &v);
     clog(&u, &s);
     s.r += 0.5 * v.r;

@@ -5,9 +5,11 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "functions/error_model.h"
 #include "kernels/foundation.h"
+#include "kernels/gamma_series.h"
 
 namespace kestrum::kernels {
 
@@ -89,6 +91,9 @@ static const double factbl[34] = {
     8.841761993739702e+30, 2.6525285981219107e+32, 8.222838654177922e+33,
     2.631308369336935e+35, 8.6833176188118859e+36,
 };
+
+// ln gamma(2 + t) for |t| <= 3/4.
+double lgamSeries(double t) { return t * polevl(t, LGS, 37); }
 
 bool isNonPositiveInteger(double x) { return x <= 0.0 && x == std::floor(x); }
 
@@ -197,6 +202,15 @@ double lgam(double x) {
             sgngam = x < 0.0 ? -1 : 1;
             return -std::log(std::fabs(x));
         }
+        // Next to the zeros at 1 and 2 the series in the exact t = x - 1 or
+        // t = x - 2: the recurrence would round the low bits of t away in
+        // x + 1 and add the absolute error of ln(1/x) to a value near 0.
+        if (x >= 0.5 && x <= 2.5) {
+            sgngam = 1;
+            if (x >= 1.5) return lgamSeries(x - 2.0);
+            const double t = x - 1.0;
+            return lgamSeries(t) - std::log1p(t);
+        }
         double z = 1.0;
         while (x >= 3.0) {
             x -= 1.0;
@@ -284,16 +298,29 @@ double rgamma(double x) {
         double z = w - p;
         if (z > 0.5) z = (p + 1.0) - w;
         z = std::sin(PI * z);
-        const double y = std::log(w * z) - LPI + lgam(w);
-        if (y < -MAXLOG) {
-            mtherr("rgamma", KERR_UNDERFLOW);
-            return sign / MAXNUM;
+        // 1/gamma(x) = -w gamma(w) sin(pi w)/pi, with gamma(w) = gamma(v)
+        // (w - 1) ... (w - m) and v = w - m <= 171, so that one accurate
+        // gamma value and a few exact factors make the value.  The product
+        // is infinite only where 1/gamma(x) leaves the double range, as it
+        // does for every w beyond 179: there |1/gamma(x)| >= gamma(w + 1)
+        // sin(pi ulp(w))/pi > MAXNUM.  It never underflows: |1/gamma(x)| >=
+        // gamma(35) sin(pi ulp(35))/pi here.
+        double v = w;
+        int m = 0;
+        while (m < 8 && v > 171.0) {
+            v -= 1.0;
+            ++m;
         }
-        if (y > MAXLOG) {
+        double r = INF;
+        if (v <= 171.0) {
+            r = (w * z / PI) * gamma(v);
+            for (int j = 1; j <= m; ++j) r *= w - j;
+        }
+        if (std::isinf(r)) {
             mtherr("rgamma", KERR_OVERFLOW);
             return sign * MAXNUM;
         }
-        return sign * std::exp(y);
+        return sign * r;
     }
 
     // 1/gamma(x) = x (1 + 0.577 x + ...): x itself to double precision, and
@@ -349,6 +376,70 @@ double sumCorrection(double a, double b, double y) {
     if (e == 0.0 || !std::isfinite(e)) return 0.0;
     const double c = -psi(y) * e;
     return std::fabs(c) < 0.5 ? c : 0.0;
+}
+
+// m 2^e *= f, with m kept in [1/2, 1): a long product of factors of any
+// size whose partial products would leave the double range.
+void scaledMul(double& m, int& e, double f) {
+    int k;
+    m = std::frexp(m * f, &k);
+    e += k;
+}
+
+// m 2^e *= x^y for x > 0 (x and y exact doubles).  pow of exact operands is
+// accurate to a unit; y is split into 2^j equal (exact) parts so that each
+// power stays in the double range, as far as 64 parts go.
+void scaledPow(double& m, int& e, double x, double y) {
+    double parts = 1.0;
+    const double bits = std::fabs(y * std::log2(x));
+    while (parts < 64.0 && bits > 900.0 * parts) parts *= 2.0;
+    const double f = std::pow(x, y / parts);
+    for (int j = 0; j < static_cast<int>(parts); ++j) scaledMul(m, e, f);
+}
+
+// m 2^e *= (x/s)^x, s = y + es the exact sum of the rounded y and its
+// error es.  With q = x/y rounded, x/s = q (1 + d) and d = (x - q s)/x
+// from the exact residual fma(-q, y, x); then (x/s)^x = q^x e^(x ln(1 + d)).
+void scaledRatioPow(double& m, int& e, double x, double y, double es) {
+    const double q = x / y;
+    const double d = (std::fma(-q, y, x) - q * es) / x;
+    scaledPow(m, e, q, x);
+    scaledMul(m, e, std::exp(x * std::log1p(d)));
+}
+
+// B(a, b) as m 2^e from Stirling's formula, where the large parts cancel
+// analytically and what remains are powers of exact numbers: with
+// gamma(x) = sqrt(2 pi) x^(x - 1/2) e^-x e^T(x), s = a + b,
+//   a, b >= 13:  B = sqrt(2 pi s/(a b)) (a/s)^a (b/s)^b e^(T(a) + T(b) - T(s)),
+//   b < 13:      B = gamma(b) e^b (a/s)^a s^-b sqrt(s/a) e^(T(a) - T(s)).
+// Taken for a >= 13 and s >= 13, and for b < 13 where gamma(b) is a normal
+// double; false otherwise, or when a factor leaves the double range.  The
+// exponential of ln B would carry the rounding of ln B, hundreds of units.
+bool stirlingBeta(double a, double b, double& m, int& e) {
+    if (a < b) std::swap(a, b);
+    const double s = a + b;
+    if (!(a >= 13.0 && s >= 13.0) || !std::isfinite(s)) return false;
+    const double es = sumError(a, b, s);
+    m = 0.5;
+    e = 1;
+    if (b >= 13.0) {
+        scaledMul(m, e, SQT * std::sqrt(s / a / b) * (1.0 + 0.5 * es / s));
+        scaledRatioPow(m, e, a, s, es);
+        scaledRatioPow(m, e, b, s, es);
+        scaledMul(m, e, std::exp(stirlingTail(a) + stirlingTail(b) - stirlingTail(s)));
+    } else {
+        const double g = gamma(b);
+        if (!usable(g)) return false;
+        scaledMul(m, e, g);
+        scaledMul(m, e, std::exp(b));
+        scaledRatioPow(m, e, a, s, es);
+        // s^-b with the exact sum: (y + es)^-b = y^-b (1 + es/y)^-b
+        scaledPow(m, e, s, -b);
+        scaledMul(m, e, std::exp(-b * std::log1p(es / s)));
+        scaledMul(m, e, std::sqrt(s / a) * (1.0 + 0.5 * es / s));
+        scaledMul(m, e, std::exp(stirlingTail(a) - stirlingTail(s)));
+    }
+    return std::isfinite(m) && m != 0.0;
 }
 
 // ln|B(a, b)| by logarithms; sign gets the sign of B.
@@ -416,6 +507,16 @@ double beta(double a, double b) {
     }
     double v;
     if (productBeta(a, b, v)) return v;
+    double m;
+    int e;
+    if (stirlingBeta(a, b, m, e)) {
+        v = std::ldexp(m, e);
+        if (std::isinf(v)) {
+            mtherr("beta", KERR_OVERFLOW);
+            return m > 0.0 ? MAXNUM : -MAXNUM;
+        }
+        return v;
+    }
     double sign;
     const double y = logBeta(a, b, sign);
     if (y > MAXLOG) {
@@ -464,6 +565,61 @@ double lbeta(double a, double b) {
     return y;
 }
 
+namespace {
+
+// sum_{j >= 0} 1/((a + j)(a + h + j)) = (psi(a + h) - psi(a))/h for a >= 1
+// and a + h >= 1, without the cancellation of the two values: the first
+// terms directly up to a >= 20, then the asymptotic series of psi
+// differenced term by term, with
+//   (a^-2k - b^-2k)/(b - a) = (a + b) p q (p^(k-1) + p^(k-2) q + ... + q^(k-1)),
+// p = 1/a^2, q = 1/b^2, b = a + h.
+double psiDivided(double a, double h) {
+    double s = 0.0;
+    for (int j = 0; j < 20 && a < 20.0; ++j) {
+        s += 1.0 / (a * (a + h));
+        a += 1.0;
+    }
+    const double b = a + h;
+    const double u = h / a;
+    const double lnRatio = u == 0.0 ? 1.0 : std::log1p(u) / u;  // (ln b - ln a)/h, times a
+    const double p = 1.0 / (a * a), q = 1.0 / (b * b);
+    const double c = (a + b) * p * q;
+    double sk = 1.0, qk = 1.0, t = 0.0;
+    for (int k = 1; k <= 7; ++k) {
+        t += A2[7 - k] * c * sk;
+        qk *= q;
+        sk = p * sk + qk;
+    }
+    return s + (lnRatio / a + 0.5 / (a * b) + t);
+}
+
+// sin(pi f) for 0 < f < 1, from the nearer end of the interval.
+double sinPiUnit(double f) { return std::sin(PI * (f > 0.5 ? 1.0 - f : f)); }
+
+// psi(x) for x in (-n, -n + 1) within 1/4 of the zero r there, from
+//   psi(x) - psi(r) = (psi(1 - x) - psi(1 - r)) - pi (cot(pi x) - cot(pi r))
+//                   = -h M + pi sin(pi h) / (sin(pi x) sin(pi r)),
+// h = x - r, M the divided difference of psi at 1 - x and 1 - r.  Both
+// terms carry their own relative accuracy; the reflection formula would
+// subtract two values of size ln n.
+double psiNearNegativeZero(double x, double n, double hi, double lo) {
+    const double h = (x - hi) - lo;
+    const double m = psiDivided(1.0 - x, h);
+    // x + n is exact, and so is hi + n; lo is kept, as it is not small
+    // against hi + n.
+    const double s = sinPiUnit(x + n) * sinPiUnit((hi + n) + lo);
+    return PI * std::sin(PI * h) / s - h * m;
+}
+
+// psi on [1, 2] by the series at its zero x0, in h = x - x0 (x - hi is
+// exact there, so h keeps all its digits).
+double psiRootSeries(double x) {
+    const double h = (x - PSI_ROOT_HI) - PSI_ROOT_LO;
+    return h * polevl(h, PSR, 39);
+}
+
+} // namespace
+
 double psi(double x) {
     bool negative = false;
     double c = 0.0;
@@ -474,6 +630,11 @@ double psi(double x) {
         if (p == q) {
             mtherr("psi", KERR_SING);
             return MAXNUM;
+        }
+        if (p >= -PSI_NEG_COUNT) {
+            const int i = static_cast<int>(-p) - 1;
+            const double hi = PSI_NEG_ROOTS[2 * i], lo = PSI_NEG_ROOTS[2 * i + 1];
+            if (std::fabs(x - hi) <= 0.25) return psiNearNegativeZero(x, -p, hi, lo);
         }
         c = q - p;
         if (c == 0.5) {
@@ -494,6 +655,14 @@ double psi(double x) {
         y = 0.0;
         for (int i = 1; i < n; ++i) y += 1.0 / i;
         y -= EULER;
+    } else if (x >= 0.5 && x <= 3.0) {
+        // Around the zero x0 the sum below would leave its absolute error
+        // of some 2^-50 on a small value: the series at x0 on [1, 2], and one
+        // step of the recurrence on either side (x - 1 is exact; x + 1
+        // rounds by half a unit of x at most, against |psi(x)| >= 0.58).
+        if (x < 1.0) y = psiRootSeries(x + 1.0) - 1.0 / x;
+        else if (x > 2.0) y = psiRootSeries(x - 1.0) + 1.0 / (x - 1.0);
+        else y = psiRootSeries(x);
     } else {
         double s = x, w = 0.0;
         while (s < 10.0) {
@@ -517,6 +686,23 @@ double psi(double x) {
     return y;
 }
 
+namespace {
+
+// C(a, k) = 1/((a + 1) B(k + 1, a - k + 1)) for k > 100 and a - k + 1 >= 13,
+// with B in the Stirling form (a + 1 rounds once, a - k + 1 is exact); where
+// that form fails, the exponential of the log-gamma difference.
+double binomialStirling(double a, double k) {
+    double m;
+    int e;
+    if (stirlingBeta(k + 1.0, a - k + 1.0, m, e)) {
+        scaledMul(m, e, a + 1.0);
+        return std::ldexp(1.0 / m, -e);
+    }
+    return std::exp(-lgamDiff(a - k + 1.0, k) - lgam(k + 1.0));
+}
+
+} // namespace
+
 double bino(double a, std::int32_t k) {
     if (k < 0) {
         mtherr("bino", KERR_DOMAIN);
@@ -534,15 +720,15 @@ double bino(double a, std::int32_t k) {
                 const std::int32_t n = static_cast<std::int32_t>(a);
                 r = fac(n) / (fac(k) * fac(n - k));
             } else {
-                // C(a, k) = C(a, a - k).  A short product is exact to a few
-                // roundings for any a; the logarithms of large a would cancel.
+                // C(a, k) = C(a, a - k).  The partial products of the short
+                // product are the integers C(a - m + j, j), exact below 2^53;
+                // beyond, each step rounds, and for m >= 13 the Stirling form
+                // is more accurate.  The logarithms of large a would cancel.
                 const double m = std::fmin(static_cast<double>(k), a - k);
-                if (m <= 100.0) {
-                    r = 1.0;
+                r = 1.0;
+                if (m <= 100.0)
                     for (double j = 1.0; j <= m; j += 1.0) r = r * (a - m + j) / j;
-                } else {
-                    r = std::exp(-lgamDiff(a - m + 1.0, m) - lgam(m + 1.0));
-                }
+                if (m > 100.0 || (m >= 13.0 && r >= 0x1p53)) r = binomialStirling(a, m);
             }
             r = round(r);
         } else if (a >= 0.0) {
@@ -556,7 +742,7 @@ double bino(double a, std::int32_t k) {
         r = 1.0;
         for (std::int32_t j = 1; j <= k; ++j) r = r * (a - (k - j)) / j;
     } else if (a - k + 1.0 >= 13.0) {
-        r = std::exp(-lgamDiff(a - k + 1.0, k) - lgam(k + 1.0));
+        r = binomialStirling(a, k);
     } else {
         double y = lgam(a + 1.0);
         double s = sgngam;
@@ -589,15 +775,15 @@ double semifact(std::int32_t n) {
         for (; m >= 35; m -= 2) p *= m;
         return p * SEMIFACT[m];
     }
-    double L;
+    // (2k)!! = 2^k k! and (2k + 1)!! = 2^(k + 1) gamma(k + 3/2)/sqrt(pi): one
+    // gamma value, exact powers of 2.  (The exponential of the logarithm
+    // would carry the rounding of a logarithm near 700, some 300 units.)
     if (n & 1) {
         const std::int32_t k = (n - 1) / 2;
-        L = lgam(n + 1.0) - k * LOGE2 - lgam(k + 1.0);
-    } else {
-        const std::int32_t k = n / 2;
-        L = k * LOGE2 + lgam(k + 1.0);
+        return std::ldexp(gamma(k + 1.5) * sqpii, k + 1);
     }
-    return std::exp(L);
+    const std::int32_t k = n / 2;
+    return std::ldexp(fac(k), k);
 }
 
 } // namespace kestrum::kernels

@@ -33,33 +33,23 @@ const PeerTable tables[] = {
     {"test_gamma_data__near_1.csv", "rgam", {"z"}, "tgamma", true, false, 4, ""},
     {"test_gamma_data__near_2.csv", "rgam", {"z"}, "tgamma", true, false, 4, ""},
     {"test_gamma_data__near_m10.csv", "rgam", {"z"}, "tgamma", true, false, 3, ""},
-    // Below -34.034 1/gamma is e^y with y = ln|1/gamma| near 170: about y
-    // units.
-    {"test_gamma_data__near_m55.csv", "rgam", {"z"}, "tgamma", true, false, 300, "exp of a logarithm"},
+    {"test_gamma_data__near_m55.csv", "rgam", {"z"}, "tgamma", true, false, 2.5, ""},
     {"test_gamma_data__factorials.csv", "lgam", {"z"}, "lgamma", false, true, 2, ""},
     {"test_gamma_data__near_0.csv", "lgam", {"z"}, "lgamma", false, true, 2, ""},
-    // ln gamma vanishes at 1 and 2: the absolute error of the rational form
-    // stays near 2^-53, the relative one grows as 1/|z - 1|.
-    {"test_gamma_data__near_1.csv", "lgam", {"z"}, "lgamma", false, true, 2e5, "zero of ln gamma at 1"},
-    {"test_gamma_data__near_2.csv", "lgam", {"z"}, "lgamma", false, true, 8e5, "zero of ln gamma at 2"},
+    {"test_gamma_data__near_1.csv", "lgam", {"z"}, "lgamma", false, true, 2, ""},
+    {"test_gamma_data__near_2.csv", "lgam", {"z"}, "lgamma", false, true, 1, ""},
     {"test_gamma_data__near_m10.csv", "lgam", {"z"}, "lgamma", false, true, 2, ""},
     {"test_gamma_data__near_m55.csv", "lgam", {"z"}, "lgamma", false, true, 2, ""},
     {"digamma_data.csv", "Psi", {"x"}, "digamma", false, false, 2, ""},
-    // psi has a zero in every interval (-n, -n + 1): cancellation next to it.
-    {"digamma_neg_data.csv", "Psi", {"x"}, "digamma", false, false, 300, "cancellation next to the zeros"},
-    // Next to the positive zero 1.4616... the sum ln s - 1/(2s) - ... - w
-    // cancels: absolute error near 2^-52, relative error unbounded.
-    {"digamma_root_data.csv", "Psi", {"x"}, "digamma", false, false, 2e4, "zero of psi at 1.4616"},
-    {"digamma_small_data.csv", "Psi", {"x"}, "digamma", false, false, 5, ""},
-    // psi(1.5) = 0.0365 is a sum of terms near 2.3.
-    {"digamma_spots.csv", "Psi", {"x"}, "digamma", false, false, 12, "cancellation at psi(1.5)"},
+    {"digamma_neg_data.csv", "Psi", {"x"}, "digamma", false, false, 3, ""},
+    {"digamma_root_data.csv", "Psi", {"x"}, "digamma", false, false, 1.5, ""},
+    {"digamma_small_data.csv", "Psi", {"x"}, "digamma", false, false, 2, ""},
+    {"digamma_spots.csv", "Psi", {"x"}, "digamma", false, false, 1, ""},
     {"beta_small_data.csv", "beta", {"a", "b"}, "beta", false, false, 4, ""},
-    // For a + b beyond 171.6 B is e^(ln B) with ln B formed from terms of
-    // several hundred: their rounding, times the exponential.
-    {"beta_med_data.csv", "beta", {"a", "b"}, "beta", false, false, 1200, "logarithms for a + b > 171.6"},
+    {"beta_med_data.csv", "beta", {"a", "b"}, "beta", false, false, 6, ""},
     {"beta_exp_data.csv", "beta", {"a", "b"}, "beta", false, false, 16, ""},
-    {"binomial_data.csv", "binomial", {"n", "k"}, "binomial_coefficient", false, false, 6, ""},
-    {"binomial_large_data.csv", "binomial", {"n", "k"}, "binomial_coefficient", false, false, 4, ""},
+    {"binomial_data.csv", "binomial", {"n", "k"}, "binomial_coefficient", false, false, 3, ""},
+    {"binomial_large_data.csv", "binomial", {"n", "k"}, "binomial_coefficient", false, false, 3.5, ""},
 };
 
 void PrintTo(const PeerTable& t, std::ostream* os) { *os << t.function << " on " << t.file; }

@@ -231,6 +231,8 @@ TEST(GammaWrappers, HardInput) {
         {"rgam", {{-subnormal, 0}}, Finite},
         {"rgam", {{-170.5, 0}}, Finite},
         {"rgam", {{-171.5, 0}}, Message, "overflow: [1]"},
+        {"rgam", {{-179.00000000000003, 0}}, Message, "overflow: [1]"},
+        {"rgam", {{-1e15 - 0.5, 0}}, Message, "overflow: [1]"},
         {"Psi", {{nan, 0}}, NaN},
         {"Psi", {{inf, 0}}, PlusInf},
         {"Psi", {{-inf, 0}}, Message, "singularity: [1]"},
@@ -247,6 +249,8 @@ TEST(GammaWrappers, HardInput) {
         {"beta", {{1e300, 0}, {1e300, 0}}, Zero},
         {"beta", {{0, 1e300}, {1, 0}}, Finite},
         {"beta", {{inf, 1}, {1, 0}}, Message, "overflow: [1]"},
+        // B(1e6, -150.5) = -4.4e639, from the Stirling form in scaled arithmetic.
+        {"beta", {{1e6, 0}, {-150.5, 0}}, Message, "overflow: [1]"},
         {"lbeta", {{inf, 0}, {2, 0}}, MinusInf},
         {"lbeta", {{1e300, 0}, {1e300, 0}}, Finite},
         {"binomial", {{nan, 0}, {3, 0}}, NaN},

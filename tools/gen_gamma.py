@@ -15,7 +15,16 @@ leaves the normal range, 171.6); Psi at 10 and 1e17; sfact at 35 and 60;
 binomial at a = 56; beta and lbeta where |a + b| or one argument passes
 171.62; for complex arguments all four quadrants, large |Im z| (where the
 tangent of the reflection saturates), the reflection region Re z < 0.5, the
-lines Re z = -0.5, -2.5, ... and the neighbourhood of the poles.
+lines Re z = -0.5, -2.5, ... and the neighbourhood of the poles.  Dense
+points, from streams of their own (seeds SEED + 1, + 2, + 3), sit where
+the kernels sum series next to the zeros: lgam on [0.5, 2.5] and within
+3/4 of 1 and 2, Psi on [0.5, 3], within 0.54 of x0 = 1.4616... and x0 -+ 1,
+and within 1/4 of its zeros in (-n, -n + 1) up to n = 100 (and a few
+beyond, where the reflection formula remains).
+
+With --series it prints instead the coefficient tables of
+kernels/gamma_series.h (computed with mpmath at 60 digits) and writes no
+file.
 
 Conventions the expected values follow (those of the user functions):
 - lgam(x) for real x < 0: ln|gamma(x)| - ceil(-x) pi i, the value on the
@@ -43,6 +52,58 @@ rnd = random.Random(SEED)
 PI = mpmath.pi
 
 
+def c_table(name, values, per_line=3):
+    """A static const C++ table of doubles (round-trip text)."""
+    text = [repr(float(v)) for v in values]
+    lines = ["static const double %s[%d] = {" % (name, len(text))]
+    for i in range(0, len(text), per_line):
+        lines.append("    " + ", ".join(text[i:i + per_line]) + ",")
+    return "\n".join(lines + ["};"])
+
+
+def psi_zero(n):
+    """The zero of psi in (-n, -n + 1) for n >= 1, the positive zero for
+    n = 0, to 60 digits."""
+    if n == 0:
+        return mpmath.findroot(mpmath.digamma, mpmath.mpf("1.46"))
+    eps = mpmath.mpf(10) ** -40
+    return mpmath.findroot(mpmath.digamma, (-n + eps, -n + 1 - eps), solver="anderson")
+
+
+def hi_lo(x):
+    hi = float(x)
+    return hi, float(x - hi)
+
+
+NEG_ZEROS = 100
+
+
+def series_tables():
+    """The tables of kernels/gamma_series.h."""
+    # ln gamma(2 + t) = (1 - gamma) t + sum_k (-1)^k (zeta(k) - 1) t^k / k,
+    # k = 2 ... 38, highest power first.
+    lgs = [1 - mpmath.euler] + [(-1) ** k * (mpmath.zeta(k) - 1) / k for k in range(2, 39)]
+    print(c_table("LGS", reversed(lgs)))
+    # The positive zero of psi and its series psi^(k)(x0)/k!, k = 40 ... 1.
+    with mpmath.workdps(80):
+        x0 = psi_zero(0)
+        print("PSI_ROOT_HI = %r, PSI_ROOT_LO = %r" % hi_lo(x0))
+        psr = [mpmath.polygamma(k, x0) / mpmath.factorial(k) for k in range(1, 41)]
+        print(c_table("PSR", reversed(psr)))
+    # The zeros in (-n, -n + 1), n = 1 ... NEG_ZEROS, as hi, lo.
+    zeros = []
+    for n in range(1, NEG_ZEROS + 1):
+        z = psi_zero(n)
+        assert -n < z < -n + 1 and abs(mpmath.digamma(z)) < mpmath.mpf(10) ** -50
+        zeros += hi_lo(z)
+    print(c_table("PSI_NEG_ROOTS", zeros, per_line=2))
+
+
+if "--series" in sys.argv:
+    series_tables()
+    sys.exit(0)
+
+
 def uniform(a, b, n):
     return [rnd.uniform(a, b) for _ in range(n)]
 
@@ -58,6 +119,41 @@ def near(x, n, lo=1e-12, hi=1e-2):
     out = []
     for d in logu(lo, hi, n):
         out.append(x + d if rnd.random() < 0.5 else x - d)
+    return out
+
+
+# The dense points next to the zeros of ln gamma and psi come from streams
+# of their own, so that adding them leaves every other point as it was.
+dense_lgam = random.Random(SEED + 1)
+dense_psi = random.Random(SEED + 2)
+
+
+def neighbours(x, n):
+    """The n doubles on each side of x."""
+    out, lo, hi = [], x, x
+    for _ in range(n):
+        lo, hi = math.nextafter(lo, -math.inf), math.nextafter(hi, math.inf)
+        out += [lo, hi]
+    return out
+
+
+def dense_near(rng, x, n, lo, hi):
+    """n points on both sides of x at log-uniform distances in [lo, hi]."""
+    out = []
+    for _ in range(n):
+        d = math.exp(rng.uniform(math.log(lo), math.log(hi)))
+        out.append(x + d if rng.random() < 0.5 else x - d)
+    return out
+
+
+def dense_disk(rng, c, n, lo, hi):
+    """n complex points around c at log-uniform distances in [lo, hi], at
+    uniform angles."""
+    out = []
+    for _ in range(n):
+        r = math.exp(rng.uniform(math.log(lo), math.log(hi)))
+        a = rng.uniform(0.0, 2.0 * math.pi)
+        out.append(complex(c + r * math.cos(a), r * math.sin(a)))
     return out
 
 
@@ -105,6 +201,12 @@ for x in uniform(2.05, 13.0, 40) + uniform(0.05, 0.95, 15) + uniform(1.05, 1.95,
 # Next to the zeros at 1 and 2 the relative error grows as 1/|x - 1|.
 for x in near(1.0, 8, 1e-6, 1e-2) + near(2.0, 8, 1e-6, 1e-2):
     add("lgam", "zeros", x, lgam_real(x))
+# There the series in x - 1 and x - 2 take over, on [0.5, 2.5]: the doubles
+# next to 1 and 2, points down to 1e-15 away, and the ends of the windows.
+for x in (neighbours(1.0, 4) + neighbours(2.0, 4) + dense_near(dense_lgam, 1.0, 24, 1e-15, 0.5) +
+          dense_near(dense_lgam, 2.0, 24, 1e-15, 0.5) + [0.5, 1.5, 2.5] + neighbours(0.5, 1) + neighbours(1.5, 1) +
+          neighbours(2.5, 1)):
+    add("lgam", "zeros", x, lgam_real(x))
 for x in logu(1e-17, 0.05, 15) + [-v for v in logu(1e-17, 0.05, 10)]:
     add("lgam", "small", x, lgam_real(x))
 # Below 2^-60 ln|gamma(x)| = -ln|x|.  (Subnormal arguments, which the table
@@ -148,6 +250,13 @@ for x in [171.1, 171.5, 171.62]:
     add("rgam", "subnormal", x, mpmath.rgamma(x))
 for x in [-34.034000000000006, -34.5, -35.25, -100.75, -170.5] + uniform(-171.0, -34.04, 30):
     add("rgam", "reflection", x, mpmath.rgamma(x))
+# Below -171 the value stays finite next to the integers up to about -179
+# (gamma(w) of the reflection is then a product of gamma(w - m) and exact
+# factors).
+for x in [-35.000000000000007, -35.999999999999993, -60.0001, -99.99999, -150.000000001, -170.75, -170.999,
+          -171.05, -171.0000000001, -171.999999999, -172.000001, -172.999999999, -175.0000000001,
+          -174.99999999999997, -175.99999999999997]:
+    add("rgam", "reflection", x, mpmath.rgamma(x))
 # Exact zeros at the poles of gamma.
 for x in [0.0, -1.0, -2.0, -33.0, -34.0, -35.0, -40.0, -100.0, -1e20]:
     add("rgam", "zeros", x, mpf(0))
@@ -174,14 +283,35 @@ for n in [0, 1, 2, 10, 30]:
 x0 = float(mpmath.findroot(mpmath.digamma, 1.46))
 for x in near(x0, 6, 1e-8, 1e-3):
     add("Psi", "root", x, mpmath.digamma(x))
+# On [0.5, 3] psi sums its series at x0 (with a step of the recurrence below
+# 1 and above 2): the doubles next to x0, points down to 1e-16 away, and the
+# ends of the pieces.
+for x in (neighbours(x0, 4) + dense_near(dense_psi, x0, 30, 1e-16, 0.46) + [0.5, 0.75, 2.5, 2.75] + neighbours(1.0, 2) +
+          neighbours(2.0, 2) + neighbours(0.5, 1) + neighbours(3.0, 1)):
+    add("Psi", "root", x, mpmath.digamma(x))
+# A zero of psi in each (-n, -n + 1).  For n <= NEG_ZEROS psi forms the
+# difference to the zero there (the reflection formula would subtract two
+# values of size ln n); beyond, the reflection formula stays.
+dense_neg = random.Random(SEED + 3)
+for n in [1, 2, 3, 4, 5, 7, 10, 20, 33, 50, 75, 99, 100]:
+    z = psi_zero(n)
+    zd = float(z)
+    for x in neighbours(zd, 2) + [zd] + dense_near(dense_neg, zd, 8, 1e-16, 0.25) + [zd - 0.25, zd + 0.25]:
+        if -n < x < -n + 1:
+            add("Psi", "neg_zeros", x, mpmath.digamma(x))
+for n in [101, 200, 1000]:
+    zd = float(psi_zero(n))
+    for x in dense_near(dense_neg, zd, 4, 1e-6, 0.1):
+        add("Psi", "neg_zeros_beyond", x, mpmath.digamma(x))
 
 # sfact
 for n in list(range(0, 35)):
     add("sfact", "table", float(n), mpmath.fac2(n))
 for n in range(35, 60):
     add("sfact", "product", float(n), mpmath.fac2(n))
-for n in [60, 61, 62, 63, 100, 101, 150, 151, 200, 201, 250, 251, 298, 299, 300]:
-    add("sfact", "logarithmic", float(n), mpmath.fac2(n))
+# n >= 60 from one gamma value and a power of 2: every n up to 300.
+for n in range(60, 301):
+    add("sfact", "large", float(n), mpmath.fac2(n))
 
 refgen.write(
     "gamma_real",
@@ -238,6 +368,22 @@ for _ in range(25):
 # would cancel.
 for a, k in [(1e15, 2), (1e6, 50), (123456789.0, 7), (1e6, 999990)]:
     add2("binomial", "int_large", float(a), float(k), binomial_w(a, k))
+# Dense: C(a, k) beyond 2^53 with min(k, a - k) >= 13 (the Stirling form
+# of 1/((a + 1) B(k + 1, a - k + 1))), integer and real a.
+dense_bino = random.Random(SEED + 5)
+for _ in range(40):
+    a = int(math.exp(dense_bino.uniform(math.log(56.0), math.log(1e7))))
+    m = int(math.exp(dense_bino.uniform(math.log(13.0), math.log(min(a / 2.0, 1000.0)))))
+    k = m if dense_bino.random() < 0.5 else a - m
+    v = binomial_w(a, k)
+    if 2.0 ** 53 < v < 1e300:
+        add2("binomial", "int_large", float(a), float(k), v)
+for _ in range(20):
+    k = int(math.exp(dense_bino.uniform(math.log(101.0), math.log(300.0))))
+    a = k - 1 + math.exp(dense_bino.uniform(math.log(13.0), math.log(1e3)))
+    v = binomial_w(a, k)
+    if abs(v) < 1e300:
+        add2("binomial", "real", a, float(k), v)
 for a, k in [(-1, 3), (-1, 4), (-5, 2), (-10, 7), (-30, 20)]:
     add2("binomial", "neg_int", float(a), float(k), binomial_w(a, k))
 for a, k in [(0.5, 2), (-0.5, 3), (2.5, 5), (10.25, 4), (-7.75, 6), (100.5, 50), (1e15 + 0.5, 2),
@@ -256,17 +402,39 @@ for _ in range(50):
         add2("beta", "product", a, b, beta_w(a, b))
 for a, b in [(100.0, 71.5), (85.8, 85.8), (171.0, 0.6), (-170.5, 171.5), (-100.5, -70.7)]:
     add2("beta", "product", a, b, beta_w(a, b))
-# |a + b| beyond 171.62: logarithms.
-for a, b in [(100.0, 72.0), (200.0, 0.5), (300.0, 300.0), (1000.0, 2.5), (-180.5, -0.25), (171.0, 0.7),
-             (1e300, 1.0), (1e10, 2.5), (1e15, 0.5), (2.5, 1e100), (1e6, -0.75)]:
+# |a + b| beyond 171.62: Stirling's formula with the large parts cancelled
+# (the larger argument and a + b at least 13).
+for a, b in [(100.0, 72.0), (200.0, 0.5), (300.0, 300.0), (1000.0, 2.5), (171.0, 0.7), (1e300, 1.0),
+             (1e10, 2.5), (1e15, 0.5), (2.5, 1e100), (1e6, -0.75)]:
     add2("beta", "logarithmic", a, b, beta_w(a, b))
 for _ in range(20):
     a, b = rnd.uniform(90, 400), rnd.uniform(90, 400)
     add2("beta", "logarithmic", a, b, beta_w(a, b))
 # One argument beyond +-171.62 while a + b is in range: the product of gamma
 # values would overflow (or underflow) on the way.
-for a, b in [(172.0, -1.5), (180.0, -10.5), (-175.5, 170.0), (171.7, -100.25), (250.0, -200.5), (-172.25, 172.0)]:
+for a, b in [(172.0, -1.5), (180.0, -10.5), (171.7, -100.25)]:
     add2("beta", "mixed", a, b, beta_w(a, b))
+# Where gamma of the negative argument leaves the double range, or a + b is
+# below 13: still by logarithms.
+for a, b in [(-175.5, 170.0), (250.0, -200.5), (-172.25, 172.0), (-180.5, -0.25)]:
+    add2("beta", "reflected", a, b, beta_w(a, b))
+# Dense: both arguments from 13 to 1e6, and one below 13 (down to -169,
+# where gamma of it is still a normal double) with the other large, where B
+# is a normal double.
+dense_beta = random.Random(SEED + 4)
+for _ in range(80):
+    a = math.exp(dense_beta.uniform(math.log(13.0), math.log(1e6)))
+    u = dense_beta.random()
+    if u < 0.4:
+        b = math.exp(dense_beta.uniform(math.log(13.0), math.log(1e6)))
+    elif u < 0.8:
+        b = dense_beta.uniform(-12.5, 13.0)
+    else:
+        b = dense_beta.uniform(-169.0, -13.0)
+    if a + b > 171.7 and not is_pole(b):
+        v = beta_w(a, b)
+        if 2.3e-308 < abs(v) < 1.7e308:
+            add2("beta", "logarithmic", a, b, v)
 # Zeros: a + b a pole of gamma, a and b not.
 for a, b in [(0.5, -0.5), (2.5, -4.5), (-0.25, -0.75), (10.5, -20.5)]:
     add2("beta", "zeros", a, b, mpf(0))
@@ -337,13 +505,22 @@ def loggamma(z):
 
 
 def region_lgam(z, region):
-    """Next to the zeros of ln gamma (z near 1 and 2) the value is small and
-    the relative error large; such points get a region of their own."""
-    return "zeros_cplx" if abs(loggamma(z)) < 0.5 else region
+    """Within 3/4 of the zeros 1 and 2 of ln gamma clgam sums a series; such
+    points get a region of their own, and so do the points outside these
+    disks where |ln gamma| is below 1 (there the shift to Re z >= 10 and
+    back subtracts terms of size 10 from the small value)."""
+    if min(abs(z - 1), abs(z - 2)) <= 0.75:
+        return "zeros_cplx"
+    return "small_cplx" if abs(loggamma(z)) < 1 else region
 
 
 def region_psi(z, region):
-    return "root_cplx" if abs(digamma(z)) < 0.5 else region
+    """Within 0.54 of x0, x0 - 1 or x0 + 1 cpsi sums the series at the zero
+    x0; elsewhere a small |psi| gets a region of its own (the shift to
+    Re z >= 8 and back leaves its absolute error on it)."""
+    if min(abs(z - x0), abs(z - x0 + 1), abs(z - x0 - 1)) <= 0.54:
+        return "root_cplx"
+    return "small_cplx" if abs(digamma(z)) < 0.5 else region
 
 
 def digamma(z):
@@ -365,6 +542,19 @@ for c in [1.0, 2.0]:
         for k in range(4):
             z = c + r * complex(math.cos(0.4 + k * math.pi / 2), math.sin(0.4 + k * math.pi / 2))
             addc("lgam", "zeros_cplx", [z], loggamma(z))
+# Dense around 1 and 2 out to the edge of the series' disks, and the gap
+# between the disks above and below 1.5.
+for c in [1.0, 2.0]:
+    for z in dense_disk(dense_lgam, c, 24, 1e-15, 0.75):
+        addc("lgam", "zeros_cplx", [z], loggamma(z))
+# Just outside the disks |ln gamma| stays small for a while.
+for c in [1.0, 2.0]:
+    for z in dense_disk(dense_lgam, c, 12, 0.76, 1.2):
+        if z.real >= 0.5:
+            addc("lgam", region_lgam(z, quadrant(z)), [z], loggamma(z))
+for z in [complex(1.5, 0.1), complex(1.5, -0.3), complex(1.5, 0.55), complex(0.5, 0.5), complex(2.5, -0.5),
+          complex(1.0, 0.75), complex(2.0, -0.75), complex(1.0 + 2 ** -52, 2 ** -60), complex(2.0 - 2 ** -51, -1e-300)]:
+    addc("lgam", region_lgam(z, quadrant(z)), [z], loggamma(z))
 # Large |Im z|: the shift no longer grows with |Im z|.
 for z in [complex(0.5, 1e3), complex(-0.5, -1e4), complex(3, 1e6), complex(-20, 1e8), complex(1, 1e15),
           complex(-1e3, 1e12), complex(0.25, -226.0), complex(-0.25, 230.0), complex(100.0, -1e200)]:
@@ -403,6 +593,11 @@ for r in [1e-6, 1e-3, 0.05, 0.3]:
     for k in range(4):
         z = x0 + r * complex(math.cos(0.4 + k * math.pi / 2), math.sin(0.4 + k * math.pi / 2))
         addc("Psi", "root_cplx", [z], digamma(z))
+for z in (dense_disk(dense_psi, x0, 24, 1e-15, 0.54) + dense_disk(dense_psi, x0 - 1, 8, 0.01, 0.54) +
+          dense_disk(dense_psi, x0 + 1, 8, 0.01, 0.54)):
+    addc("Psi", region_psi(z, quadrant(z)), [z], digamma(z))
+for z in dense_disk(dense_psi, x0, 8, 0.55, 0.9):
+    addc("Psi", region_psi(z, quadrant(z)), [z], digamma(z))
 for z in [complex(0.5, 1e3), complex(-0.5, -1e4), complex(3, 1e6), complex(-20, 1e8), complex(1, 1e15),
           complex(-3.3, -113.0), complex(-3.3, -114.0), complex(-1e3 + 0.25, -500.0), complex(0.2, 200.0),
           complex(-7.5, -1e200)]:
