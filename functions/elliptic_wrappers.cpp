@@ -73,20 +73,41 @@ std::int32_t LegFFunction(S* c, const S* x, const S* k) {
     if (isComplex(x)) return resultCode(1, MUST_BE_REAL);
     if (std::fabs(x->real) > 1.0) return DOMAIN_1;
     if (isComplex(k)) return resultCode(2, MUST_BE_REAL);
+    const double s = x->real;
     const double ak = std::fabs(k->real);
-    if (ak > 1.0 && std::isfinite(ak)) {
-        // Reciprocal modulus: F(phi | k^2) = F(psi | 1/k^2) / |k| with
-        // sin psi = |k| x, taken from x itself rather than from sin(asin x).
-        // Where |k x| > 1 the integrand turns imaginary: no real value.  The
-        // test is on the exact product, whose rounding could reach 1 from
-        // above.
-        const double s = ak * x->real;
-        const double e = std::fma(ak, std::fabs(x->real), -std::fabs(s));
-        if (std::fabs(s) > 1.0 || (std::fabs(s) == 1.0 && e > 0.0)) return DOMAIN_1;
-        c->real = kernels::ellik(std::asin(s), 1.0 / (ak * ak)) / ak;
-        return takeError();
+    if (std::isfinite(ak)) {
+        // 1 - k^2 x^2 with the rounding of k x carried, and its sign: above
+        // k = 1 the integrand turns imaginary where |k x| > 1, also when the
+        // product rounds to 1 from above.
+        const double ks = ak * std::fabs(s);
+        const double ke = std::fma(ak, std::fabs(s), -ks);
+        if (ks > 1.0 || (ks == 1.0 && ke > 0.0)) return DOMAIN_1;
+        const double Y = ((1.0 - ks) - ke) * ((1.0 + ks) + ke);
+        if (ak == 1.0 && std::fabs(s) < 1.0) {
+            c->real = std::atanh(s);
+            return 0;
+        }
+        // Where 1 - k^2 x^2 is small the amplitude asin(x) is close to pi/2
+        // and F grows like 1/sqrt(1 - k^2 x^2) in it, magnifying the
+        // amplitude's rounding; there, near k = 1 (where the Landen
+        // iteration also takes long), above k = 1, and for small x (where
+        // RF's arguments lie close together) take
+        // F = x RF(1 - x^2, 1 - k^2 x^2, 1) from x itself.  The Landen
+        // iteration is kept for moderate moduli at larger x, where it is the
+        // more accurate.  RF(0, 0, 1) (x = k = 1) is the singularity and
+        // stays with the amplitude path.
+        const bool carlsonForm = ak > 1.0 || (ak != 0.0 && Y > 0.0 && (std::fabs(s) < 0.5 || ak * ak >= 0.99 || Y < 0.05));
+        if (carlsonForm) {
+            const double tol = 0.001, one = 1.0;
+            const double X = (1.0 - s) * (1.0 + s);
+            std::int32_t ierr = 0;
+            const double v = carlson::rf_(&X, &Y, &one, &tol, &ierr);
+            if (ierr != 0) return DOMAIN_1;
+            c->real = s * v;
+            return 0;
+        }
     }
-    c->real = kernels::ellik(std::asin(x->real), k->real * k->real);
+    c->real = kernels::ellik(std::asin(s), k->real * k->real);
     return takeError();
 }
 

@@ -251,7 +251,7 @@ const PeerTable tables[] = {
     {"ellint_pi2_spots.csv", "LegendrePc", complete3, 150000},
     {"ellint_f_data.csv", "ellik", kernelF, 5},
     {"ellint_f_spots.csv", "ellik", kernelF, 4},
-    {"ellint_f_data.csv", "LegendreF", bridgeF, 5},
+    {"ellint_f_data.csv", "LegendreF", bridgeF, 4},
     {"ellint_f_spots.csv", "LegendreF", bridgeF, 4},
     {"ellint_e2_data.csv", "ellie", kernelE, 5},
     {"ellint_e2_spots.csv", "ellie", kernelE, 4},

@@ -19,6 +19,10 @@ and the complementary quantities, which needs no arcsine and no 1 - m of a
 rounded m; every value is checked against a second evaluation (mpmath's
 Legendre-form function, or a rerun at twice the precision).
 
+Blocks added after the first tables draw from streams of their own
+(own_stream), seeded from SEED and the block's name, so that adding points
+leaves the existing rows unchanged.
+
 Most moduli are drawn with 26 significant bits, so that k*k is exact in
 double and the tables measure the algorithms rather than the rounding of
 k^2.  Regions named k53_* draw full-precision moduli close to 1, where the
@@ -30,6 +34,7 @@ at their own arguments (amplitude or u, and the double parameter m), for
 the unit tests, including amplitudes beyond pi/2 and parameters outside
 [0, 1].
 """
+import contextlib
 import math
 import os
 import random
@@ -45,6 +50,18 @@ mp = mpmath.mp
 
 
 # -- drawing points --------------------------------------------------------
+
+@contextlib.contextmanager
+def own_stream(tag):
+    """Draw from random.Random("SEED/tag") inside the block."""
+    global rng
+    saved = rng
+    rng = random.Random("%d/%s" % (SEED, tag))
+    try:
+        yield
+    finally:
+        rng = saved
+
 
 def uniform(a, b):
     return rng.uniform(a, b)
@@ -274,6 +291,27 @@ def legendre2_rows():
         rows.append(refgen.row("LegendreF", "k_above1", [x, k], legendre_F(x, k)))
     for k in (2.0, -4.0):
         rows.append(refgen.row("LegendreF", "k_above1", [1.0 / k, k], legendre_F(1.0 / k, k)))
+
+    # Where the amplitude asin(x) is within a few units of pi/2 and
+    # 1 - k^2 x^2 is tiny: x and k both full-precision doubles close to 1,
+    # |k| = 1, and |k| > 1 with |k x| just below 1.
+    with own_stream("legendre_x_k_near1"):
+        for name, f in (("LegendreF", legendre_F), ("LegendreE", legendre_E)):
+            for _ in range(40):
+                x, k = signed(near_one(1e-16, 1e-7)), signed(near_one(1e-16, 1e-7))
+                rows.append(refgen.row(name, "x_k_near1_tight", [x, k], f(x, k)))
+            for x in (1.0 - 2.0 ** -53, 1.0 - 2.0 ** -52, 1.0 - 3 * 2.0 ** -53):
+                for k in (1.0 - 2.0 ** -53, -(1.0 - 2.0 ** -50), 1.0 - 2.0 ** -40):
+                    rows.append(refgen.row(name, "x_k_near1_tight", [x, k], f(x, k)))
+        for _ in range(30):
+            x = signed(near_one(1e-16, 1e-3))
+            rows.append(refgen.row("LegendreF", "k_one_x_near1", [x, signed(1.0)], legendre_F(x, 1.0)))
+        for _ in range(40):
+            k = signed(1.0 + loguniform(1e-15, 1e3))
+            x = signed((1.0 - loguniform(1e-16, 1e-3)) / abs(k))
+            while abs(M(k) * M(x)) > 1:
+                x = math.nextafter(x, 0.0)
+            rows.append(refgen.row("LegendreF", "k_above1_kx_near1", [x, k], legendre_F(x, k)))
 
     # Complete third kind: n on both sides of 0 and close to 1.
     n_regions = [
