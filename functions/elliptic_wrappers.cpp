@@ -41,8 +41,12 @@ std::int32_t jacobi(S* c, const S* u, const S* k, Jacobi which) {
     if (isComplex(k)) return resultCode(2, MUST_BE_REAL);
     const double m = k->real * k->real;
     if (m > 1.0) return resultCode(2, DOMAIN);
+    // The complementary parameter from k itself: near |k| = 1 the rounding
+    // of k*k would move 1 - k^2, and with it the period, by up to 2^-53.
+    const double ak = std::fabs(k->real);
+    const double m1 = (1.0 - ak) * (1.0 + ak);
     double sn, cn, dn, ph;
-    kernels::ellpj(u->real, m, &sn, &cn, &dn, &ph);
+    kernels::ellpjc(u->real, m, m1, &sn, &cn, &dn, &ph);
     switch (which) {
     case Jacobi::SN: c->real = sn; break;
     case Jacobi::CN: c->real = cn; break;

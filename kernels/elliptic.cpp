@@ -270,17 +270,25 @@ void nearOne(double v, double m1, double& sn, double& cn, double& dn, double& ph
 
 double clampUnit(double x) { return x > 1.0 ? 1.0 : (x < -1.0 ? -1.0 : x); }
 
+// The expansion about m = 1 takes over from m = 0.9999999999 on, that is
+// for 1 - m up to this value (exact: 1 - m is exact there).
+const double NEAR_ONE = 1.0 - 0.9999999999;
+
 } // namespace
 
 int ellpj(double u, double m, double* sn, double* cn, double* dn, double* ph) {
-    if (std::isnan(u) || std::isnan(m) || (std::isinf(u) && m < 1.0)) {
+    return ellpjc(u, m, 1.0 - m, sn, cn, dn, ph);
+}
+
+int ellpjc(double u, double m, double m1, double* sn, double* cn, double* dn, double* ph) {
+    if (std::isnan(u) || std::isnan(m) || std::isnan(m1) || (std::isinf(u) && m1 > 0.0)) {
         // No value: a NaN argument, or an infinite one where the functions
         // oscillate for ever.
         domain("ellpj");
         *sn = *cn = *dn = *ph = NaN;
         return -1;
     }
-    if (m < 0.0 || m > 1.0) {
+    if (m < 0.0 || m > 1.0 || m1 < 0.0 || m1 > 1.0) {
         domain("ellpj");
         *sn = *cn = *dn = *ph = 0.0;
         return -1;
@@ -307,8 +315,7 @@ int ellpj(double u, double m, double* sn, double* cn, double* dn, double* ph) {
         return 0;
     }
 
-    if (m >= 0.9999999999) {
-        const double m1 = 1.0 - m;
+    if (m1 <= NEAR_ONE) {
         if (m1 == 0.0) {
             *sn = std::tanh(u);
             *cn = *dn = 1.0 / std::cosh(u);
@@ -357,7 +364,7 @@ int ellpj(double u, double m, double* sn, double* cn, double* dn, double* ph) {
     // AGM scale.
     double a[9], c[9];
     a[0] = 1.0;
-    double b = std::sqrt(1.0 - m);
+    double b = std::sqrt(m1);
     c[0] = std::sqrt(m);
     double twon = 1.0;
     int i = 0;
@@ -386,10 +393,10 @@ int ellpj(double u, double m, double* sn, double* cn, double* dn, double* ph) {
     }
     *sn = std::sin(phi);
     *cn = std::cos(phi);
-    // dn^2 = 1 - m + m cn^2, a sum of positive terms: dn keeps the
-    // accuracy of cn or better, where the quotient of cos(phi) by the cosine
-    // of the last phase step would lose it.
-    const double d = std::sqrt((1.0 - m) + m * *cn * *cn);
+    // dn^2 = m1 + m cn^2, a sum of positive terms: dn keeps the accuracy
+    // of cn or better, where the quotient of cos(phi) by the cosine of the
+    // last phase step would lose it.
+    const double d = std::sqrt(m1 + m * *cn * *cn);
     *dn = d > 1.0 ? 1.0 : d;
     *ph = phi;
     return 0;

@@ -17,5 +17,10 @@ double ellie(double phi, double m);
 // sn, cn, dn and the amplitude of (u | m), 0 <= m <= 1; returns 0, or -1
 // when the arguments are refused.
 int ellpj(double u, double m, double* sn, double* cn, double* dn, double* ph);
+// As ellpj, with the complementary parameter m1 = 1 - m given by the caller,
+// who may know it more accurately than 1 - m of a rounded m (from a modulus
+// k close to 1, m1 = (1 - k)(1 + k)).  It fixes the period, and is used
+// wherever 1 - m is needed.
+int ellpjc(double u, double m, double m1, double* sn, double* cn, double* dn, double* ph);
 
 } // namespace kestrum::kernels

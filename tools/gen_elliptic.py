@@ -404,6 +404,15 @@ def jacobi_rows():
                     v = checked_jacobi(kind, u, k)
                     if in_range(v):
                         rows.append(refgen.row(kind, kr + "_" + ur, [u, k], v))
+        # Full-precision moduli within 1e-8 of 1, down to the last double
+        # below 1, where the rounding of k*k loses most digits of 1 - k^2.
+        with own_stream("jacobi_k53_edge_" + kind):
+            for _ in range(20):
+                u, k = signed(loguniform(1.0, 100.0)), signed(near_one(1e-16, 1e-8))
+                rows.append(refgen.row(kind, "k53_edge_u_mid", [u, k], checked_jacobi(kind, u, k)))
+            for k in (1.0 - 2.0 ** -53, -(1.0 - 2.0 ** -52), 1.0 - 2.0 ** -40):
+                for u in (3.0, -17.5):
+                    rows.append(refgen.row(kind, "k53_edge_u_mid", [u, k], checked_jacobi(kind, u, k)))
         # Very large u where m is small enough for the expansion about 0.
         for _ in range(20):
             u, k = signed(loguniform(1e4, 1e12)), signed(short(loguniform(1e-150, 3e-5)))
