@@ -19,14 +19,38 @@ bool isComplex(const S* a) { return !(a->imag == 0.0); }
 
 const std::int32_t DOMAIN_1 = resultCode(1, DOMAIN);
 
-// x [RF(X, Y, 1) + (n x^2 / 3) RJ(X, Y, 1, 1 - n x^2)] with x = 1 for the
-// complete integral; any refusal by the Carlson routines is a domain error
-// of argument 1.
-std::int32_t thirdKind(S* c, double X, double Y, double nx2) {
+// RF(X, Y, 1) + (n x^2 / 3) RJ(X, Y, 1, 1 - n x^2), the third kind divided
+// by x, with X = 1 - x^2, Y = 1 - m x^2 (x = 1 for the complete integral);
+// any refusal by the Carlson routines is a domain error of argument 1.
+// 1 - n x^2 carries the rounding errors of x^2 and n x^2: close to the pole
+// it is a small difference.
+//
+// For n x^2 well below 0 the two terms cancel (the integral falls like
+// |n|^(-1/2)).  There the characteristic is exchanged for m/n: Carlson's
+// relation (P - 1) RJ(X, Y, 1, P) + (Q - 1) RJ(X, Y, 1, Q)
+// = 3 RF(X, Y, 1) - 3 RC(X Y, P Q), which holds when
+// (P - 1)(Q - 1) = (X - 1)(Y - 1) = m x^4, gives with P = 1 - n x^2 and
+// Q = 1 - (m/n) x^2
+//   RF + (n x^2 / 3) RJ(P) = RC(X Y, P Q) - (m x^2 / (3 n)) RJ(X, Y, 1, Q),
+// a sum of two positive terms for n < 0, with Q between 1 and 1 + 10 m x^2.
+std::int32_t thirdKind(S* c, double X, double Y, double n, double x, double m) {
     const double tol = 0.001;
     const double Z = 1.0;
-    const double P = 1.0 - nx2;
+    const double x2 = x * x;
+    const double x2e = std::fma(x, x, -x2);
+    const double nx2 = n * x2;
+    const double nx2e = std::fma(n, x2, -nx2) + n * x2e;
+    const double P = (1.0 - nx2) - nx2e;
     std::int32_t ierr = 0;
+    if (nx2 < -0.1) {
+        const double Q = 1.0 - (m / n) * x2;
+        const double XY = X * Y, PQ = P * Q;
+        c->real = carlson::rc_(&XY, &PQ, &tol, &ierr);
+        if (ierr != 0) return DOMAIN_1;
+        c->real -= (m * x2 / (3.0 * n)) * carlson::rj_(&X, &Y, &Z, &Q, &tol, &ierr);
+        if (ierr != 0) return DOMAIN_1;
+        return 0;
+    }
     c->real = carlson::rf_(&X, &Y, &Z, &tol, &ierr);
     if (ierr != 0) return DOMAIN_1;
     c->real += nx2 * carlson::rj_(&X, &Y, &Z, &P, &tol, &ierr) / 3.0;
@@ -127,7 +151,7 @@ std::int32_t LegPFunction(S* c, const S* x, const S* n, const S* k) {
     const double ks = k->real * s;
     const double ke = std::fma(k->real, s, -ks);
     const double Y = ((1.0 - ks) - ke) * ((1.0 + ks) + ke);
-    const std::int32_t code = thirdKind(c, (1.0 - s) * (1.0 + s), Y, n->real * s * s);
+    const std::int32_t code = thirdKind(c, (1.0 - s) * (1.0 + s), Y, n->real, s, k->real * k->real);
     if (code != 0) return code;
     c->real *= s;
     return 0;
@@ -162,7 +186,7 @@ std::int32_t LegPcFunction(S* c, const S* n, const S* k) {
     if (n->real >= 1.0) return DOMAIN_1;
     if (isComplex(k)) return resultCode(2, MUST_BE_REAL);
     if (std::fabs(k->real) >= 1.0) return resultCode(2, DOMAIN);
-    return thirdKind(c, 0.0, (1.0 - k->real) * (1.0 + k->real), n->real);
+    return thirdKind(c, 0.0, (1.0 - k->real) * (1.0 + k->real), n->real, 1.0, k->real * k->real);
 }
 
 std::int32_t LegPc1Function(S* c, const S* n, const S* k) {
@@ -170,7 +194,7 @@ std::int32_t LegPc1Function(S* c, const S* n, const S* k) {
     if (n->real >= 1.0) return DOMAIN_1;
     if (isComplex(k)) return resultCode(2, MUST_BE_REAL);
     if (std::fabs(k->real) > 1.0 || k->real == 0.0) return resultCode(2, DOMAIN);
-    return thirdKind(c, 0.0, k->real * k->real, n->real);
+    return thirdKind(c, 0.0, k->real * k->real, n->real, 1.0, (1.0 - k->real) * (1.0 + k->real));
 }
 
 std::int32_t RfFunction(S* c, const S* x, const S* y, const S* z) {

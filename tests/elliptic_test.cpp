@@ -199,9 +199,11 @@ TEST(EllipticMessages, BadInputGivesItsMessage) {
         {"Rj", {0, 0, 1, 1}, "domain: [1]"},
         {"Rj", {1e102, 1, 1, 1}, "domain: [1]"},
         {"Rj", {1, 1, 1, 1e-110}, "domain: [1]"},
-        // Size limits of the Carlson routines inside the third kind: p = 1 - n
-        // beyond RJ's upper limit, k^2 below RJ's lower one.
-        {"LegendrePc", {-1e200, 0.5}, "domain: [1]"},
+        // Size limits of the Carlson routines inside the third kind: for
+        // n << 0, (1 - n)(1 - k^2/n) beyond RC's upper limit; k^2 below RJ's
+        // lower one.
+        {"LegendrePc", {-1e308, 0.5}, "domain: [1]"},
+        {"LegendreP", {-1, -1e308, 0.5}, "domain: [1]"},
         {"LegendrePc1", {0.5, 1e-60}, "domain: [1]"},
         // The Jacobian functions where the phase is lost.
         {"sn", {1e17, 0.5}, "total loss of precision: [1]"},
@@ -333,9 +335,12 @@ TEST(EllipticValues, ClosedFormsOfTheUserFunctions) {
     EXPECT_LE(ulps(value("LegendreKc", {0}), pi / 2), 1);
     EXPECT_LE(ulps(value("LegendreKc1", {1}), pi / 2), 1);
     EXPECT_LE(ulps(value("LegendreEc", {0}), pi / 2), 1);
-    for (double n : {0.3, -2.0, 0.99}) {
+    // Pi(n | 0) = pi / (2 sqrt(1 - n)), also far below n = 0, where RF and
+    // (n/3) RJ used to cancel.
+    for (double n : {0.3, -2.0, 0.99, -0.09, -0.11, -1e10, -1e200}) {
         EXPECT_LE(ulps(value("LegendrePc1", {n, 1}), pi / (2 * std::sqrt(1 - n))), 4) << n;
         EXPECT_LE(ulps(value("LegendrePc1", {n, -1}), pi / (2 * std::sqrt(1 - n))), 4) << n;
+        EXPECT_LE(ulps(value("LegendrePc", {n, 0}), pi / (2 * std::sqrt(1 - n))), 4) << n;
     }
     // F(1, k) = K(k); Pi(0 | k) = K(k); F(x | k) = Pi(x, 0, k); above k = 1,
     // F(phi | k^2) = F(asin(k x) | 1/k^2) / k, so F(1/2, 2) = K(1/2) / 2.

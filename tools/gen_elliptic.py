@@ -136,13 +136,31 @@ def legendre_E(x, k):
     return v
 
 
+def cancellation_digits(n):
+    """Digits lost where RF and (n/3) RJ cancel, for n << 0."""
+    return int(mpmath.log10(abs(n))) + 5 if n < -1 else 0
+
+
+def exchanged_P(x, n, m, Y):
+    """x Pi(n; asin x | m) for n < 0 with the characteristic exchanged for
+    m/n (Carlson's relation between RJ at p and at q with
+    (p - 1)(q - 1) = (x - 1)(y - 1)): a sum of positive terms, a second
+    evaluation free of the cancellation.  Y = 1 - m x^2, given."""
+    X = (1 - x) * (1 + x)
+    P, Q = 1 - n * x * x, 1 - m / n * x * x
+    return x * mpmath.elliprc(X * Y, P * Q) - m * x ** 3 / (3 * n) * mpmath.elliprj(X, Y, 1, Q)
+
+
 def legendre_P(x, n, k):
     x, n, k = M(x), M(n), M(k)
-    X, Y = (1 - x) * (1 + x), 1 - k * k * x * x
-    v = x * mpmath.elliprf(X, Y, 1) + n * x ** 3 / 3 * mpmath.elliprj(X, Y, 1, 1 - n * x * x)
-    if x != 0 and abs(x) != 1:
-        agree(v, mpmath.ellippi(n, mpmath.asin(x), k * k), "P(%s, %s, %s)" % (x, n, k))
-    return v
+    with mpmath.workdps(mp.dps + cancellation_digits(n)):
+        X, Y = (1 - x) * (1 + x), 1 - k * k * x * x
+        v = x * mpmath.elliprf(X, Y, 1) + n * x ** 3 / 3 * mpmath.elliprj(X, Y, 1, 1 - n * x * x)
+        if n < -1 and x != 0:
+            agree(v, exchanged_P(x, n, k * k, Y), "P'(%s, %s, %s)" % (x, n, k))
+        elif x != 0 and abs(x) != 1:
+            agree(v, mpmath.ellippi(n, mpmath.asin(x), k * k), "P(%s, %s, %s)" % (x, n, k))
+    return +v
 
 
 def complete_K(y):
@@ -159,6 +177,11 @@ def complete_E(y):
 def complete_Pi(n, y):
     """Pi(n | m) given the complementary parameter y = 1 - m."""
     n = M(n)
+    if n < -1:
+        with mpmath.workdps(mp.dps + cancellation_digits(n)):
+            v = mpmath.elliprf(0, y, 1) + n / 3 * mpmath.elliprj(0, y, 1, 1 - n)
+            agree(v, exchanged_P(1, n, 1 - y, y), "Pi'(%s|%s)" % (n, 1 - y))
+        return +v
     v = mpmath.elliprf(0, y, 1) + n / 3 * mpmath.elliprj(0, y, 1, 1 - n)
     if y > 0:
         # mpmath's Legendre form needs the digits of 1 - y in full.
@@ -336,6 +359,18 @@ def legendre2_rows():
                     rows.append(refgen.row(name, nr + "_" + kr, [n, k], complete_Pi(n, y)))
         rows.append(refgen.row(name, "exact_points", [0.0, 0.5],
                                complete_Pi(0.0, mpf(0.75) if name == "LegendrePc" else mpf(0.25))))
+    # n far below 0, down to where (1 - n)(1 - m/n) nears the top of RC's
+    # range, and both sides of n = -0.1, where the wrappers exchange the
+    # characteristic.
+    with own_stream("complete_pi_far_neg"):
+        for name in ("LegendrePc", "LegendrePc1"):
+            for nr, dn in (("n_far_neg", lambda: -loguniform(1e6, 1e300)),
+                           ("n_switch", lambda: -uniform(0.05, 0.2))):
+                for kr, dk in k_pc:
+                    for _ in range(15):
+                        n, k = dn(), dk()
+                        y = 1 - M(k) ** 2 if name == "LegendrePc" else M(k) ** 2
+                        rows.append(refgen.row(name, nr + "_" + kr, [n, k], complete_Pi(n, y)))
     return rows
 
 
@@ -370,6 +405,31 @@ def third_rows():
             rows.append(refgen.row("LegendreP", "n_nearpole_" + kr, [x, n, k], legendre_P(x, n, k)))
     for x, n, k in ((0.0, 0.5, 0.5), (0.5, 0.0, 0.5), (1.0, -2.0, 0.5), (-1.0, 0.5, 0.25)):
         rows.append(refgen.row("LegendreP", "exact_points", [x, n, k], legendre_P(x, n, k)))
+    with own_stream("legendre_p_far_neg"):
+        # n x^2 far below 0, and on both sides of n x^2 = -0.1, where the
+        # wrapper exchanges the characteristic.
+        for xr, dx in X_REGIONS:
+            for kr, dk in K_REGIONS:
+                for _ in range(8):
+                    x, k = dx(), dk()
+                    n = -loguniform(1e6, 1e300)
+                    rows.append(refgen.row("LegendreP", xr + "_" + kr + "_n_far_neg", [x, n, k],
+                                           legendre_P(x, n, k)))
+        for kr, dk in K_REGIONS:
+            for _ in range(20):
+                x, k = signed(uniform(0.3, 1.0)), dk()
+                n = -uniform(0.05, 0.2) / (x * x)
+                rows.append(refgen.row("LegendreP", "n_switch_" + kr, [x, n, k], legendre_P(x, n, k)))
+        # Full-precision x and n with n x^2 close to 1: 1 - n x^2 is formed
+        # with the roundings of x^2 and n x^2 carried.
+        for kr, dk in K_REGIONS[:3]:
+            for _ in range(20):
+                x = signed(uniform(0.1, 1.0))
+                n = near_one(1e-12, 1e-2) / (x * x)
+                while not (M(n) * M(x) ** 2 < 1):
+                    n = math.nextafter(n, 0.0)
+                k = dk()
+                rows.append(refgen.row("LegendreP", "n_nearpole53_" + kr, [x, n, k], legendre_P(x, n, k)))
     return rows
 
 
