@@ -65,12 +65,19 @@ std::int32_t jacobi(S* c, const S* u, const S* k, Jacobi which) {
     if (isComplex(k)) return resultCode(2, MUST_BE_REAL);
     const double m = k->real * k->real;
     if (m > 1.0) return resultCode(2, DOMAIN);
-    // The complementary parameter from k itself: near |k| = 1 the rounding
-    // of k*k would move 1 - k^2, and with it the period, by up to 2^-53.
+    // The complementary parameter 1 - k^2 = (1 - k)(1 + k) from k itself,
+    // in double-double: near |k| = 1 the rounding of k*k would move it, and
+    // with it the period, by up to 2^-53, and for large u every digit of
+    // the period counts.
     const double ak = std::fabs(k->real);
-    const double m1 = (1.0 - ak) * (1.0 + ak);
+    const double a = 1.0 - ak;  // exact from ak = 1/2 on
+    const double ae = (1.0 - a) - ak;
+    const double b = 1.0 + ak;
+    const double be = ak - (b - 1.0);  // exact for ak <= 1
+    const double m1 = a * b;
+    const double m1lo = std::fma(a, b, -m1) + (a * be + ae * b);
     double sn, cn, dn, ph;
-    kernels::ellpjc(u->real, m, m1, &sn, &cn, &dn, &ph);
+    kernels::ellpjc(u->real, m, m1, m1lo, &sn, &cn, &dn, &ph);
     switch (which) {
     case Jacobi::SN: c->real = sn; break;
     case Jacobi::CN: c->real = cn; break;

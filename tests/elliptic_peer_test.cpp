@@ -247,10 +247,7 @@ TEST_P(PeerTables, AgreeWithinBoundOrRefuse) {
     for (std::size_t i = 0; i < wrong.size() && i < 10; ++i) ADD_FAILURE() << t.file << ": " << wrong[i];
 }
 
-// Bounds as measured, at about twice the largest error seen.  Larger ones are
-// the method's: the Jacobian functions for large u, whose AGM phase carries
-// an absolute error of a few |u| 2^-53 that shows relatively near their
-// zeros.
+// Bounds as measured, at about twice the largest error seen (at least 4).
 const PeerTable tables[] = {
     {"ellint_k_data.csv", "LegendreKc", completeK, 4},
     {"ellint_k_spots.csv", "LegendreKc", completeK, 4},
@@ -287,17 +284,17 @@ const PeerTable tables[] = {
     {"ellint_rj_e4.csv", "Rj", carlsonJ, 4},
     {"ellint_rj_zp.csv", "Rj", carlsonJ, 5},
     {"jacobi_elliptic.csv", "sn", jacobi(2), 4},
-    {"jacobi_elliptic.csv", "cn", jacobi(3), 5},
+    {"jacobi_elliptic.csv", "cn", jacobi(3), 4},
     {"jacobi_elliptic.csv", "dn", jacobi(4), 4},
-    {"jacobi_elliptic_small.csv", "sn", jacobi(2), 5},
-    {"jacobi_elliptic_small.csv", "cn", jacobi(3), 60},
+    {"jacobi_elliptic_small.csv", "sn", jacobi(2), 4},
+    {"jacobi_elliptic_small.csv", "cn", jacobi(3), 4},
     {"jacobi_elliptic_small.csv", "dn", jacobi(4), 4},
     {"jacobi_elliptic_spots.csv", "sn", jacobi(2), 4},
-    {"jacobi_elliptic_spots.csv", "cn", jacobi(3), 40},
+    {"jacobi_elliptic_spots.csv", "cn", jacobi(3), 4},
     {"jacobi_elliptic_spots.csv", "dn", jacobi(4), 4},
-    {"jacobi_large_phi.csv", "sn", jacobi(2), 100000},
-    {"jacobi_large_phi.csv", "cn", jacobi(3), 70000},
-    {"jacobi_large_phi.csv", "dn", jacobi(4), 400},
+    {"jacobi_large_phi.csv", "sn", jacobi(2), 4},
+    {"jacobi_large_phi.csv", "cn", jacobi(3), 4},
+    {"jacobi_large_phi.csv", "dn", jacobi(4), 4},
     {"jacobi_near_1.csv", "sn", jacobi(2), 4},
     {"jacobi_near_1.csv", "cn", jacobi(3), 4},
     {"jacobi_near_1.csv", "dn", jacobi(4), 4},

@@ -441,11 +441,11 @@ def jacobi_rows():
         # Both sides of m = 1e-9.
         ("m_switch0", lambda: signed(short(loguniform(2e-5, 5e-5)))),
         ("m_mid", lambda: signed(short(uniform(0.05, 0.95)))),
-        # The AGM close to m = 1, 1 - m from 1.2e-7 up (26-bit moduli).
+        # Close to m = 1, 1 - m from 1.2e-7 up (26-bit moduli).
         ("m_below1", lambda: signed(short(near_one(2.0 ** -23, 1e-3)))),
-        # 1 - k from 6e-11 to 6e-8 in full precision: still the AGM.
+        # 1 - k from 6e-11 to 6e-8 in full precision.
         ("k53_below1", lambda: signed(near_one(6e-11, 6e-8))),
-        # m >= 0.9999999999: expansion about m = 1.
+        # 1 - k below 4.9e-11 (m >= 0.9999999999).
         ("k53_near1", lambda: signed(near_one(1e-16, 4.9e-11))),
         ("m_one", lambda: signed(1.0)),
     ]
@@ -480,6 +480,21 @@ def jacobi_rows():
         for u in (0.5, -2.0, 10.0):
             for k in (0.0, 0.7, 2.0 ** -15, 1.0 - 2.0 ** -26):
                 rows.append(refgen.row(kind, "exact_points", [u, k], checked_jacobi(kind, u, k)))
+        # u up to 1e15, where every digit of the period counts, and u within
+        # 1e-9 to 1e-3 of a zero of sn (at even multiples of K) or of cn (odd
+        # ones), up to 4000 quarter periods out.
+        with own_stream("jacobi_far_" + kind):
+            for kr, dk in (k_regions[2], k_regions[3], k_regions[5]):
+                for _ in range(15):
+                    u, k = signed(loguniform(1e4, 1e15)), dk()
+                    rows.append(refgen.row(kind, kr + "_u_huge", [u, k], checked_jacobi(kind, u, k)))
+                for _ in range(15):
+                    k = dk()
+                    quarter = mpmath.ellipk(M(k) ** 2)
+                    u = float(rng.randint(1, 4000) * quarter + signed(loguniform(1e-9, 1e-3)))
+                    v = checked_jacobi(kind, u, k)
+                    if in_range(v):
+                        rows.append(refgen.row(kind, kr + "_u_nearzero", [u, k], v))
     return rows
 
 
@@ -614,14 +629,22 @@ def kernel_rows():
         ("u_mid", lambda: signed(uniform(0.0, 40.0))),
         ("u_large", lambda: signed(loguniform(40.0, 1e4))),
     ]
-    for mr, dm in (("m_agm_near1", lambda: 1.0 - loguniform(1.01e-10, 1e-6)),
-                   ("m_near1", lambda: 1.0 - loguniform(1e-16, 0.99e-10)),
-                   ("m_mid", lambda: uniform(0.05, 0.95))):
+    m_regions = (("m_agm_near1", lambda: 1.0 - loguniform(1.01e-10, 1e-6)),
+                 ("m_near1", lambda: 1.0 - loguniform(1e-16, 0.99e-10)),
+                 ("m_mid", lambda: uniform(0.05, 0.95)))
+    for mr, dm in m_regions:
         for ur, du in u_regions:
             for _ in range(30):
                 u, m = du(), dm()
                 for kind, tag in (("sn", "sn"), ("cn", "cn"), ("dn", "dn"), ("phi", "ph")):
                     add("ellpj." + tag, mr + "_" + ur, u, m, checked_jacobi_m(kind, u, m))
+    # u up to 1e15, and m = 1 - m1 for m1 below 0.5, where 1 - m is exact.
+    with own_stream("ellpj_far"):
+        for mr, dm in m_regions + (("m_upper", lambda: uniform(0.5, 1.0)),):
+            for _ in range(20):
+                u, m = signed(loguniform(1e4, 1e15)), dm()
+                for kind, tag in (("sn", "sn"), ("cn", "cn"), ("dn", "dn"), ("phi", "ph")):
+                    add("ellpj." + tag, mr + "_u_huge", u, m, checked_jacobi_m(kind, u, m))
     return out
 
 
