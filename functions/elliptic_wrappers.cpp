@@ -19,14 +19,38 @@ bool isComplex(const S* a) { return !(a->imag == 0.0); }
 
 const std::int32_t DOMAIN_1 = resultCode(1, DOMAIN);
 
-// x [RF(X, Y, 1) + (n x^2 / 3) RJ(X, Y, 1, 1 - n x^2)] with x = 1 for the
-// complete integral; any refusal by the Carlson routines is a domain error
-// of argument 1.
-std::int32_t thirdKind(S* c, double X, double Y, double nx2) {
+// RF(X, Y, 1) + (n x^2 / 3) RJ(X, Y, 1, 1 - n x^2), the third kind divided
+// by x, with X = 1 - x^2, Y = 1 - m x^2 (x = 1 for the complete integral);
+// any refusal by the Carlson routines is a domain error of argument 1.
+// 1 - n x^2 carries the rounding errors of x^2 and n x^2: close to the pole
+// it is a small difference.
+//
+// For n x^2 well below 0 the two terms cancel (the integral falls like
+// |n|^(-1/2)).  There the characteristic is exchanged for m/n: Carlson's
+// relation (P - 1) RJ(X, Y, 1, P) + (Q - 1) RJ(X, Y, 1, Q)
+// = 3 RF(X, Y, 1) - 3 RC(X Y, P Q), which holds when
+// (P - 1)(Q - 1) = (X - 1)(Y - 1) = m x^4, gives with P = 1 - n x^2 and
+// Q = 1 - (m/n) x^2
+//   RF + (n x^2 / 3) RJ(P) = RC(X Y, P Q) - (m x^2 / (3 n)) RJ(X, Y, 1, Q),
+// a sum of two positive terms for n < 0, with Q between 1 and 1 + 10 m x^2.
+std::int32_t thirdKind(S* c, double X, double Y, double n, double x, double m) {
     const double tol = 0.001;
     const double Z = 1.0;
-    const double P = 1.0 - nx2;
+    const double x2 = x * x;
+    const double x2e = std::fma(x, x, -x2);
+    const double nx2 = n * x2;
+    const double nx2e = std::fma(n, x2, -nx2) + n * x2e;
+    const double P = (1.0 - nx2) - nx2e;
     std::int32_t ierr = 0;
+    if (nx2 < -0.1) {
+        const double Q = 1.0 - (m / n) * x2;
+        const double XY = X * Y, PQ = P * Q;
+        c->real = carlson::rc_(&XY, &PQ, &tol, &ierr);
+        if (ierr != 0) return DOMAIN_1;
+        c->real -= (m * x2 / (3.0 * n)) * carlson::rj_(&X, &Y, &Z, &Q, &tol, &ierr);
+        if (ierr != 0) return DOMAIN_1;
+        return 0;
+    }
     c->real = carlson::rf_(&X, &Y, &Z, &tol, &ierr);
     if (ierr != 0) return DOMAIN_1;
     c->real += nx2 * carlson::rj_(&X, &Y, &Z, &P, &tol, &ierr) / 3.0;
@@ -41,8 +65,19 @@ std::int32_t jacobi(S* c, const S* u, const S* k, Jacobi which) {
     if (isComplex(k)) return resultCode(2, MUST_BE_REAL);
     const double m = k->real * k->real;
     if (m > 1.0) return resultCode(2, DOMAIN);
+    // The complementary parameter 1 - k^2 = (1 - k)(1 + k) from k itself,
+    // in double-double: near |k| = 1 the rounding of k*k would move it, and
+    // with it the period, by up to 2^-53, and for large u every digit of
+    // the period counts.
+    const double ak = std::fabs(k->real);
+    const double a = 1.0 - ak;  // exact from ak = 1/2 on
+    const double ae = (1.0 - a) - ak;
+    const double b = 1.0 + ak;
+    const double be = ak - (b - 1.0);  // exact for ak <= 1
+    const double m1 = a * b;
+    const double m1lo = std::fma(a, b, -m1) + (a * be + ae * b);
     double sn, cn, dn, ph;
-    kernels::ellpj(u->real, m, &sn, &cn, &dn, &ph);
+    kernels::ellpjc(u->real, m, m1, m1lo, &sn, &cn, &dn, &ph);
     switch (which) {
     case Jacobi::SN: c->real = sn; break;
     case Jacobi::CN: c->real = cn; break;
@@ -73,20 +108,41 @@ std::int32_t LegFFunction(S* c, const S* x, const S* k) {
     if (isComplex(x)) return resultCode(1, MUST_BE_REAL);
     if (std::fabs(x->real) > 1.0) return DOMAIN_1;
     if (isComplex(k)) return resultCode(2, MUST_BE_REAL);
+    const double s = x->real;
     const double ak = std::fabs(k->real);
-    if (ak > 1.0 && std::isfinite(ak)) {
-        // Reciprocal modulus: F(phi | k^2) = F(psi | 1/k^2) / |k| with
-        // sin psi = |k| x, taken from x itself rather than from sin(asin x).
-        // Where |k x| > 1 the integrand turns imaginary: no real value.  The
-        // test is on the exact product, whose rounding could reach 1 from
-        // above.
-        const double s = ak * x->real;
-        const double e = std::fma(ak, std::fabs(x->real), -std::fabs(s));
-        if (std::fabs(s) > 1.0 || (std::fabs(s) == 1.0 && e > 0.0)) return DOMAIN_1;
-        c->real = kernels::ellik(std::asin(s), 1.0 / (ak * ak)) / ak;
-        return takeError();
+    if (std::isfinite(ak)) {
+        // 1 - k^2 x^2 with the rounding of k x carried, and its sign: above
+        // k = 1 the integrand turns imaginary where |k x| > 1, also when the
+        // product rounds to 1 from above.
+        const double ks = ak * std::fabs(s);
+        const double ke = std::fma(ak, std::fabs(s), -ks);
+        if (ks > 1.0 || (ks == 1.0 && ke > 0.0)) return DOMAIN_1;
+        const double Y = ((1.0 - ks) - ke) * ((1.0 + ks) + ke);
+        if (ak == 1.0 && std::fabs(s) < 1.0) {
+            c->real = std::atanh(s);
+            return 0;
+        }
+        // Where 1 - k^2 x^2 is small the amplitude asin(x) is close to pi/2
+        // and F grows like 1/sqrt(1 - k^2 x^2) in it, magnifying the
+        // amplitude's rounding; there, near k = 1 (where the Landen
+        // iteration also takes long), above k = 1, and for small x (where
+        // RF's arguments lie close together) take
+        // F = x RF(1 - x^2, 1 - k^2 x^2, 1) from x itself.  The Landen
+        // iteration is kept for moderate moduli at larger x, where it is the
+        // more accurate.  RF(0, 0, 1) (x = k = 1) is the singularity and
+        // stays with the amplitude path.
+        const bool carlsonForm = ak > 1.0 || (ak != 0.0 && Y > 0.0 && (std::fabs(s) < 0.5 || ak * ak >= 0.99 || Y < 0.05));
+        if (carlsonForm) {
+            const double tol = 0.001, one = 1.0;
+            const double X = (1.0 - s) * (1.0 + s);
+            std::int32_t ierr = 0;
+            const double v = carlson::rf_(&X, &Y, &one, &tol, &ierr);
+            if (ierr != 0) return DOMAIN_1;
+            c->real = s * v;
+            return 0;
+        }
     }
-    c->real = kernels::ellik(std::asin(x->real), k->real * k->real);
+    c->real = kernels::ellik(std::asin(s), k->real * k->real);
     return takeError();
 }
 
@@ -102,7 +158,7 @@ std::int32_t LegPFunction(S* c, const S* x, const S* n, const S* k) {
     const double ks = k->real * s;
     const double ke = std::fma(k->real, s, -ks);
     const double Y = ((1.0 - ks) - ke) * ((1.0 + ks) + ke);
-    const std::int32_t code = thirdKind(c, (1.0 - s) * (1.0 + s), Y, n->real * s * s);
+    const std::int32_t code = thirdKind(c, (1.0 - s) * (1.0 + s), Y, n->real, s, k->real * k->real);
     if (code != 0) return code;
     c->real *= s;
     return 0;
@@ -137,7 +193,7 @@ std::int32_t LegPcFunction(S* c, const S* n, const S* k) {
     if (n->real >= 1.0) return DOMAIN_1;
     if (isComplex(k)) return resultCode(2, MUST_BE_REAL);
     if (std::fabs(k->real) >= 1.0) return resultCode(2, DOMAIN);
-    return thirdKind(c, 0.0, (1.0 - k->real) * (1.0 + k->real), n->real);
+    return thirdKind(c, 0.0, (1.0 - k->real) * (1.0 + k->real), n->real, 1.0, k->real * k->real);
 }
 
 std::int32_t LegPc1Function(S* c, const S* n, const S* k) {
@@ -145,7 +201,7 @@ std::int32_t LegPc1Function(S* c, const S* n, const S* k) {
     if (n->real >= 1.0) return DOMAIN_1;
     if (isComplex(k)) return resultCode(2, MUST_BE_REAL);
     if (std::fabs(k->real) > 1.0 || k->real == 0.0) return resultCode(2, DOMAIN);
-    return thirdKind(c, 0.0, k->real * k->real, n->real);
+    return thirdKind(c, 0.0, k->real * k->real, n->real, 1.0, (1.0 - k->real) * (1.0 + k->real));
 }
 
 std::int32_t RfFunction(S* c, const S* x, const S* y, const S* z) {

@@ -2,13 +2,15 @@
 // elliptic functions.  The complete integrals are polynomial
 // approximations in the complementary parameter with a logarithmic term for
 // the singularity at m = 1; the incomplete integrals use the descending
-// Landen (arithmetic-geometric mean) transformation of the amplitude; the
-// Jacobian functions use the AGM with a backward recurrence for the
-// amplitude, and expansions near m = 0 and m = 1.
+// Landen (arithmetic-geometric mean) transformation of the amplitude.  The
+// Jacobian functions reduce u by the half period and evaluate the rest by
+// the descending Landen transformation, both in double-double, with an
+// expansion near m = 0 and the hyperbolic functions at m = 1.
 #include "kernels/elliptic.h"
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "functions/error_model.h"
 #include "kernels/foundation.h"
@@ -252,20 +254,185 @@ double ellie(double phi, double m) {
 
 namespace {
 
-// First-order expansion in m1 = 1 - m about m = 1, for 0 <= v and
-// m1 cosh v small.
-void nearOne(double v, double m1, double& sn, double& cn, double& dn, double& ph) {
-    double ai = 0.25 * m1;
-    const double b = std::cosh(v);
-    const double t = std::tanh(v);
-    const double p = 1.0 / b;
-    const double w = b * std::sinh(v);
-    sn = t + ai * (w - v) / (b * b);
-    // gd(v) = 2 atan(e^v) - pi/2, written without that form's cancellation.
-    ph = std::atan(std::sinh(v)) + ai * (w - v) / b;
-    ai *= t * p;
-    cn = p - ai * (w - v);
-    dn = p + ai * (w + v);
+// -- double-double arithmetic ----------------------------------------------
+// A value is the unevaluated sum a[0] + a[1] with |a[1]| <= ulp(a[0]) / 2,
+// good to about 2^-104 relative.
+
+void twoSum(double a, double b, double& s, double& e) {
+    s = a + b;
+    const double bb = s - a;
+    e = (a - (s - bb)) + (b - bb);
+}
+
+void quickTwoSum(double a, double b, double* r) {
+    r[0] = a + b;
+    r[1] = b - (r[0] - a);
+}
+
+void ddSet(double a, double b, double* r) {
+    double s, e;
+    twoSum(a, b, s, e);
+    quickTwoSum(s, e, r);
+}
+
+void ddAdd(const double* a, const double* b, double* r) {
+    double s, e;
+    twoSum(a[0], b[0], s, e);
+    quickTwoSum(s, e + (a[1] + b[1]), r);
+}
+
+void ddSub(const double* a, const double* b, double* r) {
+    const double nb[2] = {-b[0], -b[1]};
+    ddAdd(a, nb, r);
+}
+
+void ddMul(const double* a, const double* b, double* r) {
+    const double p = a[0] * b[0];
+    quickTwoSum(p, std::fma(a[0], b[0], -p) + (a[0] * b[1] + a[1] * b[0]), r);
+}
+
+void ddDiv(const double* a, const double* b, double* r) {
+    const double q[2] = {a[0] / b[0], 0.0};
+    double p[2], rem[2];
+    ddMul(q, b, p);
+    ddSub(a, p, rem);
+    quickTwoSum(q[0], rem[0] / b[0], r);
+}
+
+// a / b for a double b.
+void ddDivD(const double* a, double b, double* r) {
+    const double q = a[0] / b;
+    const double p = q * b;
+    const double rem = ((a[0] - p) - std::fma(q, b, -p)) + a[1];
+    quickTwoSum(q, rem / b, r);
+}
+
+void ddSqrt(const double* a, double* r) {
+    const double h = std::sqrt(a[0]);
+    if (h == 0.0) {
+        r[0] = r[1] = 0.0;
+        return;
+    }
+    quickTwoSum(h, (std::fma(-h, h, a[0]) + a[1]) / (2.0 * h), r);
+}
+
+// pi/2 and pi in double-double.
+constexpr double PIO2_DD[2] = {1.5707963267948966, 6.123233995736766e-17};
+constexpr double PI_LO = 1.2246467991473532e-16;
+constexpr double ONE_DD[2] = {1.0, 0.0};
+
+// sin and cos of theta in [0, pi/4] (double-double) by their Taylor series,
+// summed until the terms fall below 2^-110 of the sum: at most 15 terms.
+void ddSinCos(const double* th, double* sn, double* cs) {
+    double x2[2];
+    ddMul(th, th, x2);
+    double ts[2] = {th[0], th[1]}, tc[2] = {1.0, 0.0};
+    sn[0] = th[0];
+    sn[1] = th[1];
+    cs[0] = 1.0;
+    cs[1] = 0.0;
+    for (int j = 1; j <= 16; ++j) {
+        // t_j = -t_(j-1) x^2 / ((2j)(2j+1)) for the sine, / ((2j-1)(2j)) for
+        // the cosine; the divisors are exact.
+        double p[2];
+        ddMul(ts, x2, p);
+        ddDivD(p, -(2.0 * j) * (2.0 * j + 1.0), ts);
+        ddMul(tc, x2, p);
+        ddDivD(p, -(2.0 * j - 1.0) * (2.0 * j), tc);
+        ddAdd(sn, ts, sn);
+        ddAdd(cs, tc, cs);
+        if (std::fabs(tc[0]) < 0x1p-110 * cs[0] && std::fabs(ts[0]) <= 0x1p-110 * std::fabs(sn[0])) break;
+    }
+}
+
+// Most descending Landen steps the parameters can need: the modulus falls
+// below 1e-17 in 9 steps from k' = 1e-8 (about the smallest a double
+// parameter below 1 allows), in 13 from the smallest positive m1, and in
+// 2 from m = 1e-9.
+constexpr int LANDEN_STEPS = 24;
+
+// The descending Landen sequence from k'^2 = m1 (double-double):
+//   k(n+1) = (1 - k'(n)) / (1 + k'(n)),  k'(n+1) = 2 sqrt(k'(n)) / (1 + k'(n)),
+// both without cancellation from k'; also 1 - k(n+1) = 2 k'(n) / (1 + k'(n)).
+// Stops at the first k(N) below 1e-17, where sn and cn of modulus k(N) are
+// the sine and cosine of the argument to within k(N)^2 / 4 < 2^-114.
+// k[n], k1[n] hold k(n+1) and 1 - k(n+1) for n < N; P = prod (1 + k(n)),
+// so that K = (pi/2) P.  Returns N.
+int landenSequence(const double* m1, double (*k)[2], double (*k1)[2], double* P) {
+    double kp[2];
+    ddSqrt(m1, kp);
+    P[0] = 1.0;
+    P[1] = 0.0;
+    int n = 0;
+    while (n < LANDEN_STEPS) {
+        double q[2], t[2], r[2];
+        ddAdd(ONE_DD, kp, q);
+        ddSub(ONE_DD, kp, t);
+        ddDiv(t, q, k[n]);
+        const double two_kp[2] = {2.0 * kp[0], 2.0 * kp[1]};
+        ddDiv(two_kp, q, k1[n]);
+        ddAdd(ONE_DD, k[n], t);
+        ddMul(P, t, r);
+        P[0] = r[0];
+        P[1] = r[1];
+        ++n;
+        if (k[n - 1][0] < 1e-17) break;
+        ddSqrt(kp, t);
+        t[0] *= 2.0;
+        t[1] *= 2.0;
+        ddDiv(t, q, kp);
+    }
+    return n;
+}
+
+// sn, cn, dn of v = theta (2K / pi) in [0, K] of modulus k(0) from the
+// Landen sequence, by the relations of each step
+//   sn(v | k) = (1 + k1) s / (1 + k1 s^2),  cn(v | k) = c d / (1 + k1 s^2),
+//   dn(v | k) = ((1 - k1) + k1 c^2) / (1 + k1 s^2),
+// with k1 the next modulus and s, c, d = sn, cn, dn(v / (1 + k1) | k1),
+// starting from the sine and cosine of theta at the bottom.  Past K/2 the
+// caller gives theta for K - v and sets fromTop: the sine and cosine
+// exchange places, so that cn keeps its relative accuracy near its zero at
+// K.  Each step is a quotient of sums of positive terms; near k = 1 it
+// roughly doubles the relative errors it is handed (cn of the doubled
+// argument is about the square of cn), which double-double absorbs.
+void landenValues(int N, const double (*k)[2], const double (*k1)[2], const double* theta, bool fromTop,
+                  double* sn, double* cn, double* dn) {
+    double s[2], c[2];
+    ddSinCos(theta, s, c);
+    if (fromTop) std::swap(s, c);
+    double d[2] = {1.0, 0.0};
+    for (int i = N; i-- > 0;) {
+        double ss[2], t[2], den[2], num[2], rden[2];
+        ddMul(s, s, ss);
+        ddMul(k[i], ss, t);
+        ddAdd(ONE_DD, t, den);
+        ddDiv(ONE_DD, den, rden);
+        // sn
+        ddAdd(ONE_DD, k[i], t);
+        ddMul(t, s, num);
+        double s1[2];
+        ddMul(num, rden, s1);
+        // cn
+        ddMul(c, d, num);
+        double c1[2];
+        ddMul(num, rden, c1);
+        // dn
+        ddMul(c, c, t);
+        ddMul(k[i], t, num);
+        ddAdd(k1[i], num, t);
+        ddMul(t, rden, d);
+        s[0] = s1[0];
+        s[1] = s1[1];
+        c[0] = c1[0];
+        c[1] = c1[1];
+    }
+    sn[0] = s[0];
+    sn[1] = s[1];
+    cn[0] = c[0];
+    cn[1] = c[1];
+    dn[0] = d[0];
+    dn[1] = d[1];
 }
 
 double clampUnit(double x) { return x > 1.0 ? 1.0 : (x < -1.0 ? -1.0 : x); }
@@ -273,14 +440,21 @@ double clampUnit(double x) { return x > 1.0 ? 1.0 : (x < -1.0 ? -1.0 : x); }
 } // namespace
 
 int ellpj(double u, double m, double* sn, double* cn, double* dn, double* ph) {
-    if (std::isnan(u) || std::isnan(m) || (std::isinf(u) && m < 1.0)) {
+    // 1 - m exactly, as a double-double.
+    double m1[2];
+    ddSet(1.0, -m, m1);
+    return ellpjc(u, m, m1[0], m1[1], sn, cn, dn, ph);
+}
+
+int ellpjc(double u, double m, double m1, double m1lo, double* sn, double* cn, double* dn, double* ph) {
+    if (std::isnan(u) || std::isnan(m) || std::isnan(m1) || std::isnan(m1lo) || (std::isinf(u) && m1 > 0.0)) {
         // No value: a NaN argument, or an infinite one where the functions
         // oscillate for ever.
         domain("ellpj");
         *sn = *cn = *dn = *ph = NaN;
         return -1;
     }
-    if (m < 0.0 || m > 1.0) {
+    if (m < 0.0 || m > 1.0 || m1 < 0.0 || m1 > 1.0) {
         domain("ellpj");
         *sn = *cn = *dn = *ph = 0.0;
         return -1;
@@ -306,92 +480,85 @@ int ellpj(double u, double m, double* sn, double* cn, double* dn, double* ph) {
         *dn = 1.0 - 0.5 * m * *sn * *sn;
         return 0;
     }
-
-    if (m >= 0.9999999999) {
-        const double m1 = 1.0 - m;
-        if (m1 == 0.0) {
-            *sn = std::tanh(u);
-            *cn = *dn = 1.0 / std::cosh(u);
-            *ph = std::atan(std::sinh(u));
-            return 0;
-        }
-        // The expansion about m = 1 holds only for |u| well inside the
-        // quarter period K.  Reduce u by the half period 2K to r in [-K, K];
-        // up to K/2 expand at |r|, beyond at K - |r| and shift by a quarter
-        // period: sn(K - w) = cn w / dn w, cn(K - w) = sqrt(m1) sn w / dn w,
-        // dn(K - w) = sqrt(m1) / dn w.
-        if (std::fabs(u) >= 1.0 / MACHEP) mtherr("ellpj", KERR_TLOSS);
-        const double K = ellpk(m1);
-        const double n = kernels::round(u / (2.0 * K));
-        const double r = std::fma(-n, 2.0 * K, u);
-        const double v = std::fabs(r);
-        double s, c, d, p;
-        if (v <= 0.5 * K) {
-            nearOne(v, m1, s, c, d, p);
-        } else {
-            double ws, wc, wd, wp;
-            nearOne(K - v, m1, ws, wc, wd, wp);
-            const double q = std::sqrt(m1);
-            s = wc / wd;
-            c = q * ws / wd;
-            d = q / wd;
-            p = std::atan2(s, c);
-        }
-        if (r < 0.0) {
-            s = -s;
-            p = -p;
-        }
-        // sn and cn change sign over a half period, dn does not, and the
-        // amplitude grows by pi.
-        if (std::fmod(n, 2.0) != 0.0) {
-            s = -s;
-            c = -c;
-        }
-        *sn = clampUnit(s);
-        *cn = clampUnit(c);
-        *dn = d > 1.0 ? 1.0 : d;
-        *ph = p + n * PI;
+    if (m1 == 0.0) {
+        *sn = std::tanh(u);
+        *cn = *dn = 1.0 / std::cosh(u);
+        *ph = std::atan(std::sinh(u));
         return 0;
     }
-
-    // AGM scale.
-    double a[9], c[9];
-    a[0] = 1.0;
-    double b = std::sqrt(1.0 - m);
-    c[0] = std::sqrt(m);
-    double twon = 1.0;
-    int i = 0;
-    while (std::fabs(c[i] / a[i]) > MACHEP) {
-        if (i > 7) {
-            mtherr("ellpj", KERR_OVERFLOW);
-            break;
-        }
-        const double ap = a[i];
-        ++i;
-        c[i] = (ap - b) / 2.0;
-        const double t = std::sqrt(ap * b);
-        a[i] = (ap + b) / 2.0;
-        b = t;
-        twon *= 2.0;
+    if (std::fabs(u) < 0x1p-26) {
+        // Taylor series; the next terms are below 2^-104 relative.
+        const double u2 = u * u;
+        *sn = u * (1.0 - (1.0 + m) * u2 / 6.0);
+        *cn = 1.0 - 0.5 * u2;
+        *dn = 1.0 - 0.5 * m * u2;
+        *ph = u * (1.0 - m * u2 / 6.0);
+        return 0;
     }
-    // The phase twon a u carries an absolute error of about |u| MACHEP;
-    // beyond 1/MACHEP nothing of the result is left.
+    // Beyond 1/MACHEP the half periods can no longer be counted.
     if (std::fabs(u) >= 1.0 / MACHEP) mtherr("ellpj", KERR_TLOSS);
 
-    // Backward recurrence for the amplitude.
-    double phi = twon * a[i] * u;
-    for (; i > 0; --i) {
-        const double t = c[i] * std::sin(phi) / a[i];
-        phi = (std::asin(t) + phi) / 2.0;
+    // The Landen sequence gives the quarter period K = (pi/2) P in
+    // double-double.  Reduce u by the half period 2K to r in [-K, K]: sn
+    // and cn change sign over a half period, dn does not, and the amplitude
+    // grows by pi.
+    const double m1dd[2] = {m1, m1lo};
+    double k[LANDEN_STEPS][2], k1[LANDEN_STEPS][2], P[2], K[2];
+    const int N = landenSequence(m1dd, k, k1, P);
+    ddMul(PIO2_DD, P, K);
+    double n, r[2];
+    if (std::fabs(u) < 1.0 / MACHEP) {
+        n = kernels::round(u / (2.0 * K[0]));
+        const double p = n * (2.0 * K[0]);
+        const double pe = std::fma(n, 2.0 * K[0], -p);
+        double a, e;
+        twoSum(u, -p, a, e);
+        quickTwoSum(a, e - (pe + n * (2.0 * K[1])), r);
+    } else {
+        // Nothing of the phase is left: a value in range, with the
+        // remainder by the double 2K (exact).
+        r[0] = std::remainder(u, 2.0 * K[0]);
+        r[1] = 0.0;
+        n = kernels::round((u - r[0]) / (2.0 * K[0]));
     }
-    *sn = std::sin(phi);
-    *cn = std::cos(phi);
-    // dn^2 = 1 - m + m cn^2, a sum of positive terms: dn keeps the
-    // accuracy of cn or better, where the quotient of cos(phi) by the cosine
-    // of the last phase step would lose it.
-    const double d = std::sqrt((1.0 - m) + m * *cn * *cn);
-    *dn = d > 1.0 ? 1.0 : d;
-    *ph = phi;
+    const bool negative = r[0] < 0.0;
+    if (negative) {
+        r[0] = -r[0];
+        r[1] = -r[1];
+    }
+    // theta = v pi / (2K) = v / P, from v itself up to K/2 and from K - v
+    // beyond, so that sn and cn keep their relative accuracy near their
+    // zeros at 0 and K.
+    const bool fromTop = r[0] > 0.5 * K[0];
+    double v[2] = {r[0], r[1]};
+    if (fromTop) ddSub(K, r, v);
+    double theta[2];
+    ddDiv(v, P, theta);
+    double s[2], c[2], d[2];
+    landenValues(N, k, k1, theta, fromTop, s, c, d);
+    // The amplitude atan2(sn, cn), corrected to first order for the low
+    // parts.
+    double p = std::atan2(s[0], c[0]) + (s[1] * c[0] - c[1] * s[0]) / (s[0] * s[0] + c[0] * c[0]);
+    double sv = s[0], cv = c[0];
+    if (negative) {
+        sv = -sv;
+        p = -p;
+    }
+    if (std::fmod(n, 2.0) != 0.0) {
+        sv = -sv;
+        cv = -cv;
+    }
+    *sn = clampUnit(sv);
+    *cn = clampUnit(cv);
+    *dn = d[0] > 1.0 ? 1.0 : d[0];
+    // n pi + am(r), with n pi in double-double.
+    {
+        const double q = n * PI;
+        const double qe = std::fma(n, PI, -q) + n * PI_LO;
+        double a, e;
+        twoSum(q, p, a, e);
+        *ph = a + (e + qe);
+    }
     return 0;
 }
 

@@ -17,5 +17,13 @@ double ellie(double phi, double m);
 // sn, cn, dn and the amplitude of (u | m), 0 <= m <= 1; returns 0, or -1
 // when the arguments are refused.
 int ellpj(double u, double m, double* sn, double* cn, double* dn, double* ph);
+// As ellpj, with the complementary parameter given by the caller as the
+// unevaluated sum m1 + m1lo = 1 - m (m1lo = 0 where m1 is exact), who may
+// know it more accurately than 1 - m of a rounded m: from a modulus k close
+// to 1, m1 = (1 - k)(1 + k).  It fixes the period, to which the reduction
+// of u is carried out in double-double; from m = 1e-9 on (below, m serves
+// an expansion about 0) the functions are those of the parameter
+// 1 - (m1 + m1lo), and m serves only the series for |u| < 2^-26.
+int ellpjc(double u, double m, double m1, double m1lo, double* sn, double* cn, double* dn, double* ph);
 
 } // namespace kestrum::kernels

@@ -109,6 +109,18 @@ bool rjAccepts(double x, double y, double z, double p) {
     return std::min({x, y, z}) >= 0 && std::min({x + y, x + z, y + z, p}) >= 4.81e-103 &&
            std::max({x, y, z, p}) <= 9.89e101;
 }
+bool rcAccepts(double x, double y) { return x >= 0 && y > 0 && x + y >= 1.113e-307 && std::max(x, y) <= 3.59e307; }
+// The third kind over x: RF(X, Y, 1) and RJ(X, Y, 1, 1 - n x^2), or for
+// n x^2 < -0.1 RC(X Y, P Q) and RJ(X, Y, 1, Q) with P = 1 - n x^2,
+// Q = 1 - (m/n) x^2.
+bool thirdAccepts(double X, double Y, double n, double x2, double m) {
+    const double P = 1 - n * x2;
+    if (n * x2 < -0.1) {
+        const double Q = 1 - (m / n) * x2;
+        return rcAccepts(X * Y, P * Q) && rjAccepts(X, Y, 1, Q);
+    }
+    return P > 0 && rfAccepts(X, Y, 1) && rjAccepts(X, Y, 1, P);
+}
 
 Runner completeK = [](const Row& r) {
     const double k = num(r[0]);
@@ -120,8 +132,7 @@ Runner completeE = [](const Row& r) {
 };
 Runner complete3 = [](const Row& r) {
     const double n = num(r[0]), k = num(r[1]);
-    // RJ takes p = 1 - n up to its upper limit.
-    const bool accepted = n < 1 && std::fabs(k) < 1 && 1 - n <= 9.89e101;
+    const bool accepted = n < 1 && std::fabs(k) < 1 && thirdAccepts(0, (1 - k) * (1 + k), n, 1, k * k);
     return viaBridge("LegendrePc", {n, k}, accepted, wide(r[2]));
 };
 
@@ -163,8 +174,8 @@ Runner bridgeP = [](const Row& r) {
     const long double s = std::sin(static_cast<long double>(phi));
     const long double s2 = s * s;
     const long double g = 1 / ((1 - n * s2) * std::sqrt(1 - static_cast<long double>(k) * k * s2));
-    const double X = (1 - x) * (1 + x), Y = 1 - k * k * x * x, P = 1 - n * x * x;
-    const bool accepted = P > 0 && Y >= 0 && rfAccepts(X, Y, 1) && rjAccepts(X, Y, 1, P);
+    const double X = (1 - x) * (1 + x), Y = 1 - k * k * x * x;
+    const bool accepted = Y >= 0 && thirdAccepts(X, Y, n, x * x, k * k);
     return viaBridge("LegendreP", {x, n, k}, accepted, accepted ? carried(wide(r[3]), phi, x, g) : 0);
 };
 
@@ -236,30 +247,25 @@ TEST_P(PeerTables, AgreeWithinBoundOrRefuse) {
     for (std::size_t i = 0; i < wrong.size() && i < 10; ++i) ADD_FAILURE() << t.file << ": " << wrong[i];
 }
 
-// Bounds as measured, at about twice the largest error seen.  Larger ones are
-// the method's: LegendrePc and LegendreP for n << 0 (RF and n RJ / 3 cancel,
-// Pi -> 0 like |n|^(-1/2)); LegendreP with n sin^2 phi near 1 (1 - n x^2
-// formed in double); the Jacobian functions for large u, whose AGM phase
-// carries an absolute error of a few |u| 2^-53 that shows relatively near
-// their zeros.
+// Bounds as measured, at about twice the largest error seen (at least 4).
 const PeerTable tables[] = {
     {"ellint_k_data.csv", "LegendreKc", completeK, 4},
     {"ellint_k_spots.csv", "LegendreKc", completeK, 4},
     {"ellint_e_data.csv", "LegendreEc", completeE, 4},
     {"ellint_e_spots.csv", "LegendreEc", completeE, 4},
-    {"ellint_pi2_data.csv", "LegendrePc", complete3, 60},
-    {"ellint_pi2_spots.csv", "LegendrePc", complete3, 150000},
+    {"ellint_pi2_data.csv", "LegendrePc", complete3, 6},
+    {"ellint_pi2_spots.csv", "LegendrePc", complete3, 4},
     {"ellint_f_data.csv", "ellik", kernelF, 5},
     {"ellint_f_spots.csv", "ellik", kernelF, 4},
-    {"ellint_f_data.csv", "LegendreF", bridgeF, 5},
+    {"ellint_f_data.csv", "LegendreF", bridgeF, 4},
     {"ellint_f_spots.csv", "LegendreF", bridgeF, 4},
     {"ellint_e2_data.csv", "ellie", kernelE, 5},
     {"ellint_e2_spots.csv", "ellie", kernelE, 4},
     {"ellint_e2_data.csv", "LegendreE", bridgeE, 5},
     {"ellint_e2_spots.csv", "LegendreE", bridgeE, 4},
-    {"ellint_pi3_data.csv", "LegendreP", bridgeP, 8},
-    {"ellint_pi3_large_data.csv", "LegendreP", bridgeP, 20},
-    {"ellint_pi3_spots.csv", "LegendreP", bridgeP, 100},
+    {"ellint_pi3_data.csv", "LegendreP", bridgeP, 4},
+    {"ellint_pi3_large_data.csv", "LegendreP", bridgeP, 4},
+    {"ellint_pi3_spots.csv", "LegendreP", bridgeP, 4},
     {"ellint_rf_data.csv", "Rf", carlsonF, 6},
     {"ellint_rf_xxx.csv", "Rf", carlsonF, 4},
     {"ellint_rf_xyy.csv", "Rf", carlsonF, 5},
@@ -278,17 +284,17 @@ const PeerTable tables[] = {
     {"ellint_rj_e4.csv", "Rj", carlsonJ, 4},
     {"ellint_rj_zp.csv", "Rj", carlsonJ, 5},
     {"jacobi_elliptic.csv", "sn", jacobi(2), 4},
-    {"jacobi_elliptic.csv", "cn", jacobi(3), 5},
+    {"jacobi_elliptic.csv", "cn", jacobi(3), 4},
     {"jacobi_elliptic.csv", "dn", jacobi(4), 4},
-    {"jacobi_elliptic_small.csv", "sn", jacobi(2), 5},
-    {"jacobi_elliptic_small.csv", "cn", jacobi(3), 60},
+    {"jacobi_elliptic_small.csv", "sn", jacobi(2), 4},
+    {"jacobi_elliptic_small.csv", "cn", jacobi(3), 4},
     {"jacobi_elliptic_small.csv", "dn", jacobi(4), 4},
     {"jacobi_elliptic_spots.csv", "sn", jacobi(2), 4},
-    {"jacobi_elliptic_spots.csv", "cn", jacobi(3), 40},
+    {"jacobi_elliptic_spots.csv", "cn", jacobi(3), 4},
     {"jacobi_elliptic_spots.csv", "dn", jacobi(4), 4},
-    {"jacobi_large_phi.csv", "sn", jacobi(2), 100000},
-    {"jacobi_large_phi.csv", "cn", jacobi(3), 70000},
-    {"jacobi_large_phi.csv", "dn", jacobi(4), 400},
+    {"jacobi_large_phi.csv", "sn", jacobi(2), 4},
+    {"jacobi_large_phi.csv", "cn", jacobi(3), 4},
+    {"jacobi_large_phi.csv", "dn", jacobi(4), 4},
     {"jacobi_near_1.csv", "sn", jacobi(2), 4},
     {"jacobi_near_1.csv", "cn", jacobi(3), 4},
     {"jacobi_near_1.csv", "dn", jacobi(4), 4},

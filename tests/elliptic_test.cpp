@@ -199,9 +199,11 @@ TEST(EllipticMessages, BadInputGivesItsMessage) {
         {"Rj", {0, 0, 1, 1}, "domain: [1]"},
         {"Rj", {1e102, 1, 1, 1}, "domain: [1]"},
         {"Rj", {1, 1, 1, 1e-110}, "domain: [1]"},
-        // Size limits of the Carlson routines inside the third kind: p = 1 - n
-        // beyond RJ's upper limit, k^2 below RJ's lower one.
-        {"LegendrePc", {-1e200, 0.5}, "domain: [1]"},
+        // Size limits of the Carlson routines inside the third kind: for
+        // n << 0, (1 - n)(1 - k^2/n) beyond RC's upper limit; k^2 below RJ's
+        // lower one.
+        {"LegendrePc", {-1e308, 0.5}, "domain: [1]"},
+        {"LegendreP", {-1, -1e308, 0.5}, "domain: [1]"},
         {"LegendrePc1", {0.5, 1e-60}, "domain: [1]"},
         // The Jacobian functions where the phase is lost.
         {"sn", {1e17, 0.5}, "total loss of precision: [1]"},
@@ -333,9 +335,12 @@ TEST(EllipticValues, ClosedFormsOfTheUserFunctions) {
     EXPECT_LE(ulps(value("LegendreKc", {0}), pi / 2), 1);
     EXPECT_LE(ulps(value("LegendreKc1", {1}), pi / 2), 1);
     EXPECT_LE(ulps(value("LegendreEc", {0}), pi / 2), 1);
-    for (double n : {0.3, -2.0, 0.99}) {
+    // Pi(n | 0) = pi / (2 sqrt(1 - n)), also far below n = 0, where RF and
+    // (n/3) RJ used to cancel.
+    for (double n : {0.3, -2.0, 0.99, -0.09, -0.11, -1e10, -1e200}) {
         EXPECT_LE(ulps(value("LegendrePc1", {n, 1}), pi / (2 * std::sqrt(1 - n))), 4) << n;
         EXPECT_LE(ulps(value("LegendrePc1", {n, -1}), pi / (2 * std::sqrt(1 - n))), 4) << n;
+        EXPECT_LE(ulps(value("LegendrePc", {n, 0}), pi / (2 * std::sqrt(1 - n))), 4) << n;
     }
     // F(1, k) = K(k); Pi(0 | k) = K(k); F(x | k) = Pi(x, 0, k); above k = 1,
     // F(phi | k^2) = F(asin(k x) | 1/k^2) / k, so F(1/2, 2) = K(1/2) / 2.
@@ -439,36 +444,40 @@ TEST(EllipticKernels, EdgeValuesAndCodes) {
     EXPECT_EQ(takeError(), resultCode(1, DOMAIN));
 }
 
-// Both ends of the two expansions of the Jacobian functions: m = 1e-9
-// exactly takes the AGM, m = 0.9999999999 exactly the expansion about 1.
-// Far from the origin the expansions used to go plainly wrong: about m = 1
-// they ignored the period, about m = 0 they dropped the square of the
-// amplitude correction.  Expected values from mpmath (ellipfun).
-TEST(EllipticKernels, JacobianExpansionsHoldFarOut) {
+// The Jacobian functions far from the origin, near m = 1 and on both sides
+// of m = 1e-9, where the expansion about m = 0 takes over.  Expected values
+// from mpmath (ellipfun).
+TEST(EllipticKernels, JacobianFunctionsFarOutAndNearOne) {
     double sn, cn, dn, ph;
     ASSERT_EQ(kernels::ellpj(30, 1 - 0x1p-40, &sn, &cn, &dn, &ph), 0);
-    EXPECT_LE(ulps(sn, 0.4609177235573860180094937846445852157656), 64);
-    EXPECT_LE(ulps(cn, -0.8874428725899358318556367907917845906987), 64);
-    EXPECT_LE(ulps(dn, 0.8874428725900446939257432315471743785788), 64);
+    EXPECT_LE(ulps(sn, 0.4609177235573860180094937846445852157656), 2);
+    EXPECT_LE(ulps(cn, -0.8874428725899358318556367907917845906987), 2);
+    EXPECT_LE(ulps(dn, 0.8874428725900446939257432315471743785788), 2);
     ASSERT_EQ(kernels::ellpj(1e6, 5e-10, &sn, &cn, &dn, &ph), 0);
     EXPECT_LE(ulps(sn, -0.3501105934910230930224208843508327539846), 8);
     EXPECT_LE(ulps(cn, 0.9367083710127520677453120735779167214261), 8);
     EXPECT_LE(ulps(dn, 0.9999999999693556430808713543382643195277), 2);
     EXPECT_EQ(merror, NO_ERROR);
 
-    // The switch points themselves: each side agrees with the other within
-    // the accuracy of either.
+    // k = 0.9999999999 (the double): 1 - k*k differs from 1 - k^2 by 5e-11
+    // relative, which moves the period by 2e-12 relative; twenty quarter
+    // periods out, the complement passed as (1 - k)(1 + k) in double-double
+    // keeps the digits.
+    ASSERT_EQ(kernels::ellpjc(250, 0.9999999998, 2.000000165380742e-10, -8.434500798623058e-27, &sn, &cn, &dn, &ph), 0);
+    EXPECT_LE(ulps(sn, -0.7829405125239682727765855843863430454359), 2);
+    EXPECT_LE(ulps(cn, 0.622096579197077630262701138138740999971), 2);
+    EXPECT_LE(ulps(dn, 0.6220965792956147251913980032075360233568), 2);
+    EXPECT_EQ(merror, NO_ERROR);
+
+    // The switch point: each side agrees with the other within the accuracy
+    // of either.
     double s1, c1, d1, p1;
     kernels::ellpj(0.7, 1e-9, &sn, &cn, &dn, &ph);
     kernels::ellpj(0.7, std::nextafter(1e-9, 0.0), &s1, &c1, &d1, &p1);
     EXPECT_LE(ulps(s1, sn), 4);
     EXPECT_LE(ulps(c1, cn), 4);
-    kernels::ellpj(0.7, 0.9999999999, &sn, &cn, &dn, &ph);
-    kernels::ellpj(0.7, std::nextafter(0.9999999999, 0.0), &s1, &c1, &d1, &p1);
-    EXPECT_LE(ulps(s1, sn), 8);
-    EXPECT_LE(ulps(c1, cn), 64);
-    EXPECT_LE(ulps(d1, dn), 64);
-    // Eight AGM steps reach every parameter left to the AGM: no report.
+    EXPECT_LE(ulps(d1, dn), 4);
+    EXPECT_LE(ulps(p1, ph), 4);
     EXPECT_EQ(merror, NO_ERROR);
 }
 

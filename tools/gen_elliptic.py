@@ -19,6 +19,10 @@ and the complementary quantities, which needs no arcsine and no 1 - m of a
 rounded m; every value is checked against a second evaluation (mpmath's
 Legendre-form function, or a rerun at twice the precision).
 
+Blocks added after the first tables draw from streams of their own
+(own_stream), seeded from SEED and the block's name, so that adding points
+leaves the existing rows unchanged.
+
 Most moduli are drawn with 26 significant bits, so that k*k is exact in
 double and the tables measure the algorithms rather than the rounding of
 k^2.  Regions named k53_* draw full-precision moduli close to 1, where the
@@ -30,6 +34,7 @@ at their own arguments (amplitude or u, and the double parameter m), for
 the unit tests, including amplitudes beyond pi/2 and parameters outside
 [0, 1].
 """
+import contextlib
 import math
 import os
 import random
@@ -45,6 +50,18 @@ mp = mpmath.mp
 
 
 # -- drawing points --------------------------------------------------------
+
+@contextlib.contextmanager
+def own_stream(tag):
+    """Draw from random.Random("SEED/tag") inside the block."""
+    global rng
+    saved = rng
+    rng = random.Random("%d/%s" % (SEED, tag))
+    try:
+        yield
+    finally:
+        rng = saved
+
 
 def uniform(a, b):
     return rng.uniform(a, b)
@@ -119,13 +136,31 @@ def legendre_E(x, k):
     return v
 
 
+def cancellation_digits(n):
+    """Digits lost where RF and (n/3) RJ cancel, for n << 0."""
+    return int(mpmath.log10(abs(n))) + 5 if n < -1 else 0
+
+
+def exchanged_P(x, n, m, Y):
+    """x Pi(n; asin x | m) for n < 0 with the characteristic exchanged for
+    m/n (Carlson's relation between RJ at p and at q with
+    (p - 1)(q - 1) = (x - 1)(y - 1)): a sum of positive terms, a second
+    evaluation free of the cancellation.  Y = 1 - m x^2, given."""
+    X = (1 - x) * (1 + x)
+    P, Q = 1 - n * x * x, 1 - m / n * x * x
+    return x * mpmath.elliprc(X * Y, P * Q) - m * x ** 3 / (3 * n) * mpmath.elliprj(X, Y, 1, Q)
+
+
 def legendre_P(x, n, k):
     x, n, k = M(x), M(n), M(k)
-    X, Y = (1 - x) * (1 + x), 1 - k * k * x * x
-    v = x * mpmath.elliprf(X, Y, 1) + n * x ** 3 / 3 * mpmath.elliprj(X, Y, 1, 1 - n * x * x)
-    if x != 0 and abs(x) != 1:
-        agree(v, mpmath.ellippi(n, mpmath.asin(x), k * k), "P(%s, %s, %s)" % (x, n, k))
-    return v
+    with mpmath.workdps(mp.dps + cancellation_digits(n)):
+        X, Y = (1 - x) * (1 + x), 1 - k * k * x * x
+        v = x * mpmath.elliprf(X, Y, 1) + n * x ** 3 / 3 * mpmath.elliprj(X, Y, 1, 1 - n * x * x)
+        if n < -1 and x != 0:
+            agree(v, exchanged_P(x, n, k * k, Y), "P'(%s, %s, %s)" % (x, n, k))
+        elif x != 0 and abs(x) != 1:
+            agree(v, mpmath.ellippi(n, mpmath.asin(x), k * k), "P(%s, %s, %s)" % (x, n, k))
+    return +v
 
 
 def complete_K(y):
@@ -142,6 +177,11 @@ def complete_E(y):
 def complete_Pi(n, y):
     """Pi(n | m) given the complementary parameter y = 1 - m."""
     n = M(n)
+    if n < -1:
+        with mpmath.workdps(mp.dps + cancellation_digits(n)):
+            v = mpmath.elliprf(0, y, 1) + n / 3 * mpmath.elliprj(0, y, 1, 1 - n)
+            agree(v, exchanged_P(1, n, 1 - y, y), "Pi'(%s|%s)" % (n, 1 - y))
+        return +v
     v = mpmath.elliprf(0, y, 1) + n / 3 * mpmath.elliprj(0, y, 1, 1 - n)
     if y > 0:
         # mpmath's Legendre form needs the digits of 1 - y in full.
@@ -275,6 +315,27 @@ def legendre2_rows():
     for k in (2.0, -4.0):
         rows.append(refgen.row("LegendreF", "k_above1", [1.0 / k, k], legendre_F(1.0 / k, k)))
 
+    # Where the amplitude asin(x) is within a few units of pi/2 and
+    # 1 - k^2 x^2 is tiny: x and k both full-precision doubles close to 1,
+    # |k| = 1, and |k| > 1 with |k x| just below 1.
+    with own_stream("legendre_x_k_near1"):
+        for name, f in (("LegendreF", legendre_F), ("LegendreE", legendre_E)):
+            for _ in range(40):
+                x, k = signed(near_one(1e-16, 1e-7)), signed(near_one(1e-16, 1e-7))
+                rows.append(refgen.row(name, "x_k_near1_tight", [x, k], f(x, k)))
+            for x in (1.0 - 2.0 ** -53, 1.0 - 2.0 ** -52, 1.0 - 3 * 2.0 ** -53):
+                for k in (1.0 - 2.0 ** -53, -(1.0 - 2.0 ** -50), 1.0 - 2.0 ** -40):
+                    rows.append(refgen.row(name, "x_k_near1_tight", [x, k], f(x, k)))
+        for _ in range(30):
+            x = signed(near_one(1e-16, 1e-3))
+            rows.append(refgen.row("LegendreF", "k_one_x_near1", [x, signed(1.0)], legendre_F(x, 1.0)))
+        for _ in range(40):
+            k = signed(1.0 + loguniform(1e-15, 1e3))
+            x = signed((1.0 - loguniform(1e-16, 1e-3)) / abs(k))
+            while abs(M(k) * M(x)) > 1:
+                x = math.nextafter(x, 0.0)
+            rows.append(refgen.row("LegendreF", "k_above1_kx_near1", [x, k], legendre_F(x, k)))
+
     # Complete third kind: n on both sides of 0 and close to 1.
     n_regions = [
         ("n_neg", lambda: -loguniform(1e-6, 1.0)),
@@ -298,6 +359,18 @@ def legendre2_rows():
                     rows.append(refgen.row(name, nr + "_" + kr, [n, k], complete_Pi(n, y)))
         rows.append(refgen.row(name, "exact_points", [0.0, 0.5],
                                complete_Pi(0.0, mpf(0.75) if name == "LegendrePc" else mpf(0.25))))
+    # n far below 0, down to where (1 - n)(1 - m/n) nears the top of RC's
+    # range, and both sides of n = -0.1, where the wrappers exchange the
+    # characteristic.
+    with own_stream("complete_pi_far_neg"):
+        for name in ("LegendrePc", "LegendrePc1"):
+            for nr, dn in (("n_far_neg", lambda: -loguniform(1e6, 1e300)),
+                           ("n_switch", lambda: -uniform(0.05, 0.2))):
+                for kr, dk in k_pc:
+                    for _ in range(15):
+                        n, k = dn(), dk()
+                        y = 1 - M(k) ** 2 if name == "LegendrePc" else M(k) ** 2
+                        rows.append(refgen.row(name, nr + "_" + kr, [n, k], complete_Pi(n, y)))
     return rows
 
 
@@ -332,6 +405,31 @@ def third_rows():
             rows.append(refgen.row("LegendreP", "n_nearpole_" + kr, [x, n, k], legendre_P(x, n, k)))
     for x, n, k in ((0.0, 0.5, 0.5), (0.5, 0.0, 0.5), (1.0, -2.0, 0.5), (-1.0, 0.5, 0.25)):
         rows.append(refgen.row("LegendreP", "exact_points", [x, n, k], legendre_P(x, n, k)))
+    with own_stream("legendre_p_far_neg"):
+        # n x^2 far below 0, and on both sides of n x^2 = -0.1, where the
+        # wrapper exchanges the characteristic.
+        for xr, dx in X_REGIONS:
+            for kr, dk in K_REGIONS:
+                for _ in range(8):
+                    x, k = dx(), dk()
+                    n = -loguniform(1e6, 1e300)
+                    rows.append(refgen.row("LegendreP", xr + "_" + kr + "_n_far_neg", [x, n, k],
+                                           legendre_P(x, n, k)))
+        for kr, dk in K_REGIONS:
+            for _ in range(20):
+                x, k = signed(uniform(0.3, 1.0)), dk()
+                n = -uniform(0.05, 0.2) / (x * x)
+                rows.append(refgen.row("LegendreP", "n_switch_" + kr, [x, n, k], legendre_P(x, n, k)))
+        # Full-precision x and n with n x^2 close to 1: 1 - n x^2 is formed
+        # with the roundings of x^2 and n x^2 carried.
+        for kr, dk in K_REGIONS[:3]:
+            for _ in range(20):
+                x = signed(uniform(0.1, 1.0))
+                n = near_one(1e-12, 1e-2) / (x * x)
+                while not (M(n) * M(x) ** 2 < 1):
+                    n = math.nextafter(n, 0.0)
+                k = dk()
+                rows.append(refgen.row("LegendreP", "n_nearpole53_" + kr, [x, n, k], legendre_P(x, n, k)))
     return rows
 
 
@@ -343,11 +441,11 @@ def jacobi_rows():
         # Both sides of m = 1e-9.
         ("m_switch0", lambda: signed(short(loguniform(2e-5, 5e-5)))),
         ("m_mid", lambda: signed(short(uniform(0.05, 0.95)))),
-        # The AGM close to m = 1, 1 - m from 1.2e-7 up (26-bit moduli).
+        # Close to m = 1, 1 - m from 1.2e-7 up (26-bit moduli).
         ("m_below1", lambda: signed(short(near_one(2.0 ** -23, 1e-3)))),
-        # 1 - k from 6e-11 to 6e-8 in full precision: still the AGM.
+        # 1 - k from 6e-11 to 6e-8 in full precision.
         ("k53_below1", lambda: signed(near_one(6e-11, 6e-8))),
-        # m >= 0.9999999999: expansion about m = 1.
+        # 1 - k below 4.9e-11 (m >= 0.9999999999).
         ("k53_near1", lambda: signed(near_one(1e-16, 4.9e-11))),
         ("m_one", lambda: signed(1.0)),
     ]
@@ -366,6 +464,15 @@ def jacobi_rows():
                     v = checked_jacobi(kind, u, k)
                     if in_range(v):
                         rows.append(refgen.row(kind, kr + "_" + ur, [u, k], v))
+        # Full-precision moduli within 1e-8 of 1, down to the last double
+        # below 1, where the rounding of k*k loses most digits of 1 - k^2.
+        with own_stream("jacobi_k53_edge_" + kind):
+            for _ in range(20):
+                u, k = signed(loguniform(1.0, 100.0)), signed(near_one(1e-16, 1e-8))
+                rows.append(refgen.row(kind, "k53_edge_u_mid", [u, k], checked_jacobi(kind, u, k)))
+            for k in (1.0 - 2.0 ** -53, -(1.0 - 2.0 ** -52), 1.0 - 2.0 ** -40):
+                for u in (3.0, -17.5):
+                    rows.append(refgen.row(kind, "k53_edge_u_mid", [u, k], checked_jacobi(kind, u, k)))
         # Very large u where m is small enough for the expansion about 0.
         for _ in range(20):
             u, k = signed(loguniform(1e4, 1e12)), signed(short(loguniform(1e-150, 3e-5)))
@@ -373,6 +480,21 @@ def jacobi_rows():
         for u in (0.5, -2.0, 10.0):
             for k in (0.0, 0.7, 2.0 ** -15, 1.0 - 2.0 ** -26):
                 rows.append(refgen.row(kind, "exact_points", [u, k], checked_jacobi(kind, u, k)))
+        # u up to 1e15, where every digit of the period counts, and u within
+        # 1e-9 to 1e-3 of a zero of sn (at even multiples of K) or of cn (odd
+        # ones), up to 4000 quarter periods out.
+        with own_stream("jacobi_far_" + kind):
+            for kr, dk in (k_regions[2], k_regions[3], k_regions[5]):
+                for _ in range(15):
+                    u, k = signed(loguniform(1e4, 1e15)), dk()
+                    rows.append(refgen.row(kind, kr + "_u_huge", [u, k], checked_jacobi(kind, u, k)))
+                for _ in range(15):
+                    k = dk()
+                    quarter = mpmath.ellipk(M(k) ** 2)
+                    u = float(rng.randint(1, 4000) * quarter + signed(loguniform(1e-9, 1e-3)))
+                    v = checked_jacobi(kind, u, k)
+                    if in_range(v):
+                        rows.append(refgen.row(kind, kr + "_u_nearzero", [u, k], v))
     return rows
 
 
@@ -507,14 +629,22 @@ def kernel_rows():
         ("u_mid", lambda: signed(uniform(0.0, 40.0))),
         ("u_large", lambda: signed(loguniform(40.0, 1e4))),
     ]
-    for mr, dm in (("m_agm_near1", lambda: 1.0 - loguniform(1.01e-10, 1e-6)),
-                   ("m_near1", lambda: 1.0 - loguniform(1e-16, 0.99e-10)),
-                   ("m_mid", lambda: uniform(0.05, 0.95))):
+    m_regions = (("m_agm_near1", lambda: 1.0 - loguniform(1.01e-10, 1e-6)),
+                 ("m_near1", lambda: 1.0 - loguniform(1e-16, 0.99e-10)),
+                 ("m_mid", lambda: uniform(0.05, 0.95)))
+    for mr, dm in m_regions:
         for ur, du in u_regions:
             for _ in range(30):
                 u, m = du(), dm()
                 for kind, tag in (("sn", "sn"), ("cn", "cn"), ("dn", "dn"), ("phi", "ph")):
                     add("ellpj." + tag, mr + "_" + ur, u, m, checked_jacobi_m(kind, u, m))
+    # u up to 1e15, and m = 1 - m1 for m1 below 0.5, where 1 - m is exact.
+    with own_stream("ellpj_far"):
+        for mr, dm in m_regions + (("m_upper", lambda: uniform(0.5, 1.0)),):
+            for _ in range(20):
+                u, m = signed(loguniform(1e4, 1e15)), dm()
+                for kind, tag in (("sn", "sn"), ("cn", "cn"), ("dn", "dn"), ("phi", "ph")):
+                    add("ellpj." + tag, mr + "_u_huge", u, m, checked_jacobi_m(kind, u, m))
     return out
 
 
