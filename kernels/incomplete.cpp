@@ -26,12 +26,15 @@ constexpr double LOG_HALF_SUBNORMAL = -745.13321910194122; // ln 2^-1075
 //
 // For a below LARGE_A the power series (x <= a or x <= 1) and the continued
 // fraction (x > a, x > 1) are used with the prefactor x^a e^-x / Gamma(a)
-// formed as exp(a ln x - x - lgam(a)).  For larger a that form loses about
-// a ln(a) rounding units, and both expansions need of the order of sqrt(a)
-// terms when x is near a; there the uniform expansion in eta takes over for
-// |x - a| <= TEMME_SIGMA a, and elsewhere the prefactor is built from
-// ln(1 + mu) - mu and the Stirling correction, which keeps it accurate for
-// any a.  ITMAX bounds every series and continued fraction.
+// formed from its factors (through exp(a ln x - x - lgam(a)) only where
+// they leave the double range).  For a < 1 and x <= SMALL_A_XMAX both
+// tails come from ln Gamma(1 + a) and a series instead, so that a small Q
+// is not left as the difference 1 - P.  For larger a the logarithmic form
+// loses about a ln(a) rounding units, and both expansions need of the order
+// of sqrt(a) terms when x is near a; there the uniform expansion in eta
+// takes over for |x - a| <= TEMME_SIGMA a, and elsewhere the prefactor is
+// built from ln(1 + mu) - mu and the Stirling correction, which keeps it
+// accurate for any a.  ITMAX bounds every series and continued fraction.
 // ---------------------------------------------------------------------------
 
 constexpr double LARGE_A = 20.0;
@@ -272,6 +275,21 @@ void prefactor(double a, double x, double* c, double* lw) {
     }
 }
 
+// The prefactor x^a e^-x / Gamma(a) from its factors where they are normal
+// doubles (otherwise w, its value through the logarithm): e^-x of the exact
+// x is nearly exact and pow rounds x^a once, while the rounding of the sum
+// a ln x - x - ln Gamma(a) costs about half its size in units.  For a < 1
+// it is a (x^a / Gamma(1 + a)) e^-x, with the factor a last so that no
+// partial product is subnormal.
+double directPrefactor(double a, double x, double w) {
+    if (a >= LARGE_A || x >= MAXLOG) return w;
+    const double xa = std::pow(x, a), ex = std::exp(-x);
+    if (a < 1.0) return a * (ex * (xa * std::exp(-lgam1p(a))));
+    const double num = xa * ex;
+    if (!(num >= MIN_NORMAL && xa < INF)) return w;
+    return num / (a <= 1.5 ? std::exp(lgam1p(a - 1.0)) : gamma(a));
+}
+
 // ln(x^a e^-x / Gamma(a)) = ln(x |dP/dx|).
 double logDensityX(double a, double x) {
     double c, lw;
@@ -394,12 +412,7 @@ Tail tail(double a, double x, bool upper) {
     prefactor(a, x, &c, &lw);
     if (x > 1.0 && x > a) {
         double w = scaled(c, lw, &inner);
-        // For a < 1, e^-x and x^a / Gamma(1 + a) apart: e^-x of the exact x
-        // is nearly exact, while the rounding of the sum of the exponents
-        // would cost up to x/2 units.  The factor a comes last, so that no
-        // partial product is subnormal.
-        if (a < 1.0 && w != 0.0 && x < MAXLOG)
-            w = a * (std::exp(-x) * std::exp(a * std::log(x) - lgam1p(a)));
+        if (w != 0.0) w = directPrefactor(a, x, w);
         // Where the prefactor underflows, Q has no value; the fraction is
         // still wanted for ln Q, and far out (where it overflows) its first
         // term 1/x serves.
@@ -427,7 +440,8 @@ Tail tail(double a, double x, bool upper) {
         return r;
     }
     // Here a >= 1, and c = 1.
-    const double w = scaled(c, lw, &inner);
+    double w = scaled(c, lw, &inner);
+    if (w != 0.0) w = directPrefactor(a, x, w);
     double s = 1.0;
     if (w != 0.0 || !upper) {
         int ss = 0;

@@ -119,15 +119,15 @@ TEST_P(IncompletePeer, WithinBounds) {
 const PeerTable tables[] = {
     // Incomplete gamma: P = igam, Q = igamc; the inverse of Q.
     {"igamma_small_data.csv", "igam", {"a", "z"}, "gamma_p", 4, 0},
-    {"igamma_small_data.csv", "igamc", {"a", "z"}, "gamma_q", 4.3, 0},
+    {"igamma_small_data.csv", "igamc", {"a", "z"}, "gamma_q", 4, 0},
     {"igamma_med_data.csv", "igam", {"a", "z"}, "gamma_p", 650, 0},
-    {"igamma_med_data.csv", "igamc", {"a", "z"}, "gamma_q", 270, 0},
+    {"igamma_med_data.csv", "igamc", {"a", "z"}, "gamma_q", 43, 0},
     {"igamma_big_data.csv", "igam", {"a", "z"}, "gamma_p", 360, 0},
     {"igamma_big_data.csv", "igamc", {"a", "z"}, "gamma_q", 290, 0},
     {"igamma_int_data.csv", "igam", {"a", "z"}, "gamma_p", 150, 0},
-    {"igamma_int_data.csv", "igamc", {"a", "z"}, "gamma_q", 100, 0},
+    {"igamma_int_data.csv", "igamc", {"a", "z"}, "gamma_q", 7, 0},
     {"gamma_inv_small_data.csv", "igami", {"a", "p"}, "gamma_q_inv", 830, 0},
-    {"gamma_inv_data.csv", "igami", {"a", "p"}, "gamma_q_inv", 16, 0},
+    {"gamma_inv_data.csv", "igami", {"a", "p"}, "gamma_q_inv", 4, 0},
     {"gamma_inv_big_data.csv", "igami", {"a", "p"}, "gamma_q_inv", 4, 0},
     // Incomplete beta (regularised) and its inverse.
     {"ibeta_small_data.csv", "ibeta", {"a", "b", "x"}, "ibeta", 36, 0},

@@ -16,7 +16,9 @@ start of each table, so a rerun (of all tables or of one, named on the
 command line: gamma, beta, hyper, ndtri) rewrites the same files.  Regions follow the switch points of the
 algorithms: the series and the continued fraction of the incomplete gamma
 integral on both sides of x = a and x = 1, the uniform expansion for a >= 20
-with |x - a| <= 0.4 a and the series/fraction outside it, the power series,
+with |x - a| <= 0.4 a and the series/fraction outside it, the direct small-a
+form (a from 1e-300 to 1, x up to its switch at 1.5) and the inverse for
+small a with targets near 0, near 1 and below the normal range, the power series,
 both continued fractions and the swap of the incomplete beta integral, the
 three regions of the inverse normal function (through the inverses), the
 power series, Kummer's transformation and the asymptotic expansion of 1F1,
