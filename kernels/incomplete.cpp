@@ -17,18 +17,24 @@ constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double INF = std::numeric_limits<double>::infinity();
 // Beyond this argument gamma() overflows.
 constexpr double MAXGAM = 171.6243769563027;
+constexpr double MIN_NORMAL = 2.2250738585072014e-308;     // 2^-1022
+constexpr double SUBNORMAL_MIN = 4.9406564584124654e-324;  // 2^-1074
+constexpr double LOG_HALF_SUBNORMAL = -745.13321910194122; // ln 2^-1075
 
 // ---------------------------------------------------------------------------
 // Incomplete gamma integral.
 //
 // For a below LARGE_A the power series (x <= a or x <= 1) and the continued
 // fraction (x > a, x > 1) are used with the prefactor x^a e^-x / Gamma(a)
-// formed as exp(a ln x - x - lgam(a)).  For larger a that form loses about
-// a ln(a) rounding units, and both expansions need of the order of sqrt(a)
-// terms when x is near a; there the uniform expansion in eta takes over for
-// |x - a| <= TEMME_SIGMA a, and elsewhere the prefactor is built from
-// ln(1 + mu) - mu and the Stirling correction, which keeps it accurate for
-// any a.  ITMAX bounds every series and continued fraction.
+// formed from its factors (through exp(a ln x - x - lgam(a)) only where
+// they leave the double range).  For a < 1 and x <= SMALL_A_XMAX both
+// tails come from ln Gamma(1 + a) and a series instead, so that a small Q
+// is not left as the difference 1 - P.  For larger a the logarithmic form
+// loses about a ln(a) rounding units, and both expansions need of the order
+// of sqrt(a) terms when x is near a; there the uniform expansion in eta
+// takes over for |x - a| <= TEMME_SIGMA a, and elsewhere the prefactor is
+// built from ln(1 + mu) - mu and the Stirling correction, which keeps it
+// accurate for any a.  ITMAX bounds every series and continued fraction.
 // ---------------------------------------------------------------------------
 
 constexpr double LARGE_A = 20.0;
@@ -180,14 +186,119 @@ double temme(double a, double x, bool upper, int* status) {
     return upper ? 0.5 * std::erfc(z) + r : 0.5 * std::erfc(-z) - r;
 }
 
-// The power series: P(a, x).
-double igamSeries(double a, double x, int* status) {
-    const double lw = logPrefactor(a, x);
-    if (lw < -MAXLOG) {
-        *status |= IG_UNDERFLOW;
-        return 0.0;
+// ln Gamma(1 + a) = -ln(1 + a) + (1 - gamma) a + sum_{k>=2} (-1)^k (zeta(k) - 1) a^k / k,
+// which converges for |a| < 2 with terms of about (a/2)^k; for |a| <= 1/2,
+// 29 of them reach the rounding.  LGAM1P holds (-1)^k (zeta(k) - 1)/k for
+// k = 30 down to 2, the coefficients of a^(k-2) (computed with mpmath).
+static const double LGAM1P[29] = {
+    3.1044247747322276e-11,  -6.4229645638381e-11,    1.330476437424449e-10,   -2.7595228851242334e-10,
+    5.731367241678862e-10,   -1.1921401405860912e-09, 2.4836745438024785e-09,  -5.183475041970047e-09,
+    1.0838659214896955e-08,  -2.2711094608943164e-08, 4.7698101693639804e-08,  -1.0043224823968099e-07,
+    2.1207184805554665e-07,  -4.492469198764566e-07,  9.55141213040742e-07,    -2.039215753801366e-06,
+    4.374866789907488e-06,   -9.439488275268397e-06,  2.050721277567069e-05,   -4.492623673813314e-05,
+    9.945751278180853e-05,   -0.00022315475845357939, 0.0005096695247430425,   -0.001192753911703261,
+    0.0028905103307415234,   -0.007385551028673986,   0.020580808427784546,    -0.0673523010531981,
+    0.3224670334241132,
+};
+constexpr double ONE_MINUS_EULER = 0.42278433509846713;
+
+// ln Gamma(1 + a) / a for |a| <= 1/2, -gamma at a = 0.  Formed without
+// ln a or ln Gamma(a), so it keeps its relative accuracy down to the
+// smallest subnormal a.
+double lgam1pRatioCore(double a) {
+    const double l = a == 0.0 ? 1.0 : std::log1p(a) / a;
+    return (ONE_MINUS_EULER - l) + a * polevl(a, LGAM1P, 28);
+}
+
+// ln Gamma(1 + a) for -1 < a <= 3/2, through Gamma(1 + a) = a Gamma(a) and
+// Gamma(1 + a) = Gamma(2 + a)/(1 + a) outside [-1/2, 1/2]; accurate
+// relative to the result near its zeros a = 0 and a = 1 too.
+double lgam1p(double a) {
+    if (std::fabs(a) <= 0.5) return a * lgam1pRatioCore(a);
+    if (a > 0.0) {
+        const double b = a - 1.0;
+        return std::log(a) + b * lgam1pRatioCore(b);
     }
-    const double w = std::exp(lw);
+    const double b = a + 1.0;
+    return b * lgam1pRatioCore(b) - std::log1p(a);
+}
+
+// ln Gamma(1 + a) / a for -1 < a <= 3/2.
+double lgam1pRatio(double a) { return std::fabs(a) <= 0.5 ? lgam1pRatioCore(a) : lgam1p(a) / a; }
+
+// For 0 < a < 1 and 0 < x <= SMALL_A_XMAX, where Q = 1 - P would lose the
+// digits of a small Q:
+//   P = e (1 + a S),  S = sum_{n>=1} (-x)^n / (n! (a + n)),
+//   Q = a G,  G = -expm1(t)/a - e S,
+// with t = a ln x - ln Gamma(1 + a) and e = e^t = x^a / Gamma(1 + a).  G is
+// formed apart from the factor a so that it stays exact for a subnormal a.
+// Its two parts cancel by a factor of up to about 6 at x = 1 and 20 at
+// x = 1.5 (as a -> 0); up to x = 1.5 that still costs less than the
+// rounding which the continued fraction gathers over its many passes there.
+constexpr double SMALL_A_XMAX = 1.5;
+struct SmallA {
+    double g;   // Q / a
+    double t;   // ln(x^a / Gamma(1 + a))
+    double e;   // x^a / Gamma(1 + a)
+    double as;  // a S
+};
+
+SmallA smallA(double a, double x) {
+    const double v = std::log(x) - lgam1pRatio(a);
+    const double t = a * v;
+    // -expm1(t)/a; where t is tiny its series in t, which needs no division
+    // by a (a and t may be subnormal).
+    const double em = std::fabs(t) < 1e-5 ? -v * (1.0 + t * (0.5 + t * (1.0 / 6.0 + t / 24.0))) : -std::expm1(t) / a;
+    // Terms fall as x^n/n! with x <= 1.5: 60 are ample.
+    double term = 1.0, s = 0.0;
+    for (int n = 1; n <= 60; ++n) {
+        term *= -x / n;
+        const double c = term / (a + n);
+        s += c;
+        if (std::fabs(c) <= 1e-17 * std::fabs(s)) break;
+    }
+    // x^a by pow rather than e^t: its rounding does not grow with |t|.
+    const double e = std::pow(x, a) * std::exp(-lgam1p(a));
+    return {em - e * s, t, e, a * s};
+}
+
+// The prefactor x^a e^-x / Gamma(a) as c e^lw.  For a < 1 it is
+// a x^a e^-x / Gamma(1 + a): ln Gamma(a) = ln Gamma(1 + a) - ln a would
+// carry the rounding of ln a (up to 745) into the exponent.
+void prefactor(double a, double x, double* c, double* lw) {
+    if (a < 1.0) {
+        *c = a;
+        *lw = a * std::log(x) - x - lgam1p(a);
+    } else {
+        *c = 1.0;
+        *lw = logPrefactor(a, x);
+    }
+}
+
+// The prefactor x^a e^-x / Gamma(a) from its factors where they are normal
+// doubles (otherwise w, its value through the logarithm): e^-x of the exact
+// x is nearly exact and pow rounds x^a once, while the rounding of the sum
+// a ln x - x - ln Gamma(a) costs about half its size in units.  For a < 1
+// it is a (x^a / Gamma(1 + a)) e^-x, with the factor a last so that no
+// partial product is subnormal.
+double directPrefactor(double a, double x, double w) {
+    if (a >= LARGE_A || x >= MAXLOG) return w;
+    const double xa = std::pow(x, a), ex = std::exp(-x);
+    if (a < 1.0) return a * (ex * (xa * std::exp(-lgam1p(a))));
+    const double num = xa * ex;
+    if (!(num >= MIN_NORMAL && xa < INF)) return w;
+    return num / (a <= 1.5 ? std::exp(lgam1p(a - 1.0)) : gamma(a));
+}
+
+// ln(x^a e^-x / Gamma(a)) = ln(x |dP/dx|).
+double logDensityX(double a, double x) {
+    double c, lw;
+    prefactor(a, x, &c, &lw);
+    return std::log(c) + lw;
+}
+
+// The power series: P(a, x) = s w / a with w the prefactor.
+double igamSeriesSum(double a, double x, int* status) {
     double r = a, c = 1.0, s = 1.0;
     int n = 0;
     do {
@@ -199,17 +310,11 @@ double igamSeries(double a, double x, int* status) {
             break;
         }
     } while (c / s > MACHEP);
-    return s * w / a;
+    return s;
 }
 
-// The continued fraction: Q(a, x), for x > 1 and x > a.
-double igamcFraction(double a, double x, int* status) {
-    const double lw = logPrefactor(a, x);
-    if (lw < -MAXLOG) {
-        *status |= IG_UNDERFLOW;
-        return 0.0;
-    }
-    const double w = std::exp(lw);
+// The continued fraction for x > 1 and x > a: Q(a, x) = r w.
+double igamcFractionValue(double a, double x, int* status) {
     double y = 1.0 - a, z = x + y + 1.0, c = 0.0;
     double p2 = 1.0, q2 = x, p1 = x + 1.0, q1 = z * x;
     double r = p1 / q1, t;
@@ -243,34 +348,141 @@ double igamcFraction(double a, double x, int* status) {
             break;
         }
     } while (t > MACHEP);
-    return r * w;
+    return r;
+}
+
+// P(a, x) or Q(a, x): its value v (0 with IG_UNDERFLOW where it
+// underflows), the same as m c e^lw, which the inverse uses beyond the
+// double range, and lk = ln(x |dF/dx| / F), formed without the large
+// exponents that cancel in it.
+struct Tail {
+    double v;
+    double m, c, lw;
+    double lk;
+    int status;
+};
+
+// c e^lw, or 0 with IG_UNDERFLOW below e^-MAXLOG.
+double scaled(double c, double lw, int* status) {
+    if (lw + std::log(c) < -MAXLOG) {
+        *status |= IG_UNDERFLOW;
+        return 0.0;
+    }
+    return c * std::exp(lw);
+}
+
+// P(a, x) (upper = false) or Q(a, x) (upper = true) for a > 0, x > 0,
+// without any report.
+Tail tail(double a, double x, bool upper) {
+    Tail r{0.0, 0.0, 1.0, 0.0, NaN, 0};
+    if (x == INF || a == INF) {
+        r.v = r.m = (x == INF) == upper ? 0.0 : 1.0;
+        return r;
+    }
+    if (a >= LARGE_A && std::fabs(x - a) <= TEMME_SIGMA * a) {
+        r.v = r.m = temme(a, x, upper, &r.status);
+        if (r.v > 0.0) r.lk = logDensityX(a, x) - std::log(r.v);
+        return r;
+    }
+    if (a < 1.0 && x <= SMALL_A_XMAX) {
+        const SmallA s = smallA(a, x);
+        const double q = a * s.g;
+        if (upper) {
+            r.v = q;
+            r.m = s.g;
+            r.c = a;
+            r.lk = (s.t - x) - std::log(s.g);
+            if (q == 0.0) r.status = IG_UNDERFLOW;
+        } else if (q <= 0.5) {
+            r.v = r.m = 1.0 - q;
+            r.lk = std::log(a) + (s.t - x) - std::log(r.m);
+        } else {
+            // P = e (1 + a S) with e = x^a / Gamma(1 + a) >= x: it
+            // underflows no further than x itself.
+            r.m = 1.0 + s.as;
+            r.lw = s.t;
+            r.v = r.m * s.e;
+            r.lk = std::log(a) - x - std::log(r.m);
+            if (r.v == 0.0) r.status = IG_UNDERFLOW;
+        }
+        return r;
+    }
+    int inner = 0;
+    double c, lw;
+    prefactor(a, x, &c, &lw);
+    if (x > 1.0 && x > a) {
+        double w = scaled(c, lw, &inner);
+        if (w != 0.0) w = directPrefactor(a, x, w);
+        // Where the prefactor underflows, Q has no value; the fraction is
+        // still wanted for ln Q, and far out (where it overflows) its first
+        // term 1/x serves.
+        double f = 0.0;
+        if (w != 0.0 || upper) {
+            int fs = 0;
+            f = igamcFractionValue(a, x, &fs);
+            if (w != 0.0) inner |= fs;
+            if (!(f > 0.0 && f < INF)) f = 1.0 / x;
+        }
+        const double q = w == 0.0 ? 0.0 : f * w;
+        if (upper) {
+            r.v = q;
+            r.m = f;
+            r.c = c;
+            r.lw = lw;
+            r.lk = -std::log(f);
+            r.status = inner;
+        } else {
+            // 1 - Q is about 1: an underflow of Q does not show in it.
+            r.v = r.m = 1.0 - q;
+            r.lk = std::log(c) + lw - std::log(r.m);
+            r.status = inner & IG_NOCONV;
+        }
+        return r;
+    }
+    // Here a >= 1, and c = 1.
+    double w = scaled(c, lw, &inner);
+    if (w != 0.0) w = directPrefactor(a, x, w);
+    double s = 1.0;
+    if (w != 0.0 || !upper) {
+        int ss = 0;
+        s = igamSeriesSum(a, x, &ss);
+        if (w != 0.0) inner |= ss;
+    }
+    const double p = w == 0.0 ? 0.0 : s * w / a;
+    if (!upper) {
+        r.v = p;
+        r.m = s / a;
+        r.lw = lw;
+        r.lk = -std::log(r.m);
+        r.status = inner;
+    } else {
+        r.v = r.m = 1.0 - p;
+        r.lk = lw - std::log(r.m);
+        r.status = inner & IG_NOCONV;
+    }
+    return r;
 }
 
 // P(a, x) or Q(a, x) for a > 0, x > 0 without any report; *status collects
 // the flags of the part that makes the result.
 double incgam(double a, double x, bool upper, int* status) {
-    *status = 0;
-    if (x == INF) return upper ? 0.0 : 1.0;
-    if (a == INF) return upper ? 1.0 : 0.0;
-    if (a >= LARGE_A && std::fabs(x - a) <= TEMME_SIGMA * a) return temme(a, x, upper, status);
-    int inner = 0;
-    if (x > 1.0 && x > a) {
-        const double q = igamcFraction(a, x, &inner);
-        if (upper) {
-            *status = inner;
-            return q;
-        }
-        // 1 - Q is about 1: an underflow of Q does not show in it.
-        *status = inner & IG_NOCONV;
-        return 1.0 - q;
+    const Tail r = tail(a, x, upper);
+    *status = r.status;
+    return r.v;
+}
+
+// ln(F / t) for a tail F and t > 0; -inf where F = 0.  From the value of F
+// where it and t are normal doubles, otherwise from F = m c e^lw, by the
+// quotient where that and its factors are normal and by logarithms beyond.
+double logRatio(const Tail& f, double t) {
+    if (!(f.m > 0.0)) return -INF;
+    if (f.v >= MIN_NORMAL && t >= MIN_NORMAL) return std::log(f.v / t);
+    const double ct = f.c / t, e = std::exp(f.lw);
+    if (std::isfinite(ct) && ct >= MIN_NORMAL && e >= MIN_NORMAL) {
+        const double rho = f.m * ct * e;
+        if (std::isfinite(rho) && rho >= MIN_NORMAL) return std::log(rho);
     }
-    const double p = igamSeries(a, x, &inner);
-    if (!upper) {
-        *status = inner;
-        return p;
-    }
-    *status = inner & IG_NOCONV;
-    return 1.0 - p;
+    return std::log(f.m) + (std::log(f.c) - std::log(t)) + f.lw;
 }
 
 void reportIncgam(const char* name, int status) {
@@ -565,92 +777,100 @@ double igami(double a, double y0) {
         return MAXNUM;
     }
 
-    int status;
-    double x0 = MAXNUM, yl = 0.0, x1 = 0.0, yh = 1.0;
-    const double dithresh = 5.0 * MACHEP;
-    double d = 1.0 / (9.0 * a);
-    double y = 1.0 - d - ndtri(y0) * std::sqrt(d);
-    double x = a * y * y * y;
-    const double lgm = a < LARGE_A ? lgam(a) : 0.0;
+    // The smaller tail is solved for, to its full relative precision: above
+    // 1/2, P(a, x) = 1 - y0, which is exact, instead of Q(a, x) = y0, whose
+    // rounding near 1 hides P.
+    const bool lower = y0 > 0.5;
+    const double target = lower ? 1.0 - y0 : y0;
 
-    // Newton steps on Q(a, x) - y0, kept inside the bracket [x1, x0].
-    for (int i = 0; i < 10; ++i) {
-        if (x > x0 || x < x1) break;
-        y = incgam(a, x, true, &status);
-        if (y < yl || y > yh) break;
-        if (y < y0) {
-            x0 = x;
-            yl = y;
-        } else {
-            x1 = x;
-            yh = y;
+    // Starting values.  P(a, x) <= x^a / Gamma(1 + a), with equality as
+    // x -> 0, so ln x >= s0 = (ln(1 - y0) + ln Gamma(1 + a)) / a, and the
+    // root is about e^s0 where that is small.  Below 2^-1075 it rounds to 0.
+    double x = 0.0;
+    if (a < LARGE_A) {
+        const double ratio = a <= 1.5 ? lgam1pRatio(a) : lgam(a + 1.0) / a;
+        const double s0 = std::log1p(-y0) / a + ratio;
+        if (s0 < LOG_HALF_SUBNORMAL) {
+            mtherr("igami", KERR_UNDERFLOW);
+            return 0.0;
         }
-        // ln of the density x^(a-1) e^-x / Gamma(a).
-        d = a < LARGE_A ? (a - 1.0) * std::log(x) - x - lgm : logPrefactor(a, x) - std::log(x);
-        if (d < -MAXLOG) break;
-        d = -std::exp(d);
-        d = (y - y0) / d;
-        if (std::fabs(d / x) < MACHEP) return x;
-        x = x - d;
+        x = std::exp(s0);
     }
+    if (a >= 1.0) {
+        // The normal approximation of the cube root of the gamma variate.
+        const double d = 1.0 / (9.0 * a);
+        const double y = 1.0 - d - ndtri(y0) * std::sqrt(d);
+        if (y > 0.0) x = std::fmax(x, a * y * y * y);
+    }
+    if (!lower && a < LARGE_A) {
+        // Far in the upper tail Q(a, x) is about x^(a-1) e^-x / Gamma(a).
+        const double lga = a < 1.0 ? lgam1p(a) - std::log(a) : lgam(a);
+        const double xt = -std::log(y0) - lga;
+        if (xt > 2.0 * std::fmax(a, 1.0)) x = xt + (a - 1.0) * std::log(xt);
+    }
+    if (!(x > 0.0)) x = std::fmax(a, 1.0);
 
-    // An upper end of the bracket: Q(a, x) < y0.
-    d = 0.0625;
-    if (x0 == MAXNUM) {
-        if (x <= 0.0) x = 1.0;
-        for (int i = 0; i < 64 && x0 == MAXNUM; ++i) {
-            x = std::fmin((1.0 + d) * x, MAXNUM);
-            y = incgam(a, x, true, &status);
-            if (y < y0) {
-                x0 = x;
-                yl = y;
-                break;
-            }
-            if (x == MAXNUM) {
+    // Newton steps in ln x on ln F(x) - ln(target), F = P or Q, kept inside
+    // the bracket [lo, hi] of the root; a step that leaves it, or one that
+    // does not at least halve the last, is replaced by a bisection (by the
+    // geometric mean where the bracket spans more than a factor 4).
+    double lo = 0.0, hi = INF, prev = INF, lrlo = INF, lrhi = INF;
+    for (int i = 0; i < 300; ++i) {
+        const Tail f = tail(a, x, !lower);
+        const double lr = logRatio(f, target);
+        if (lr == 0.0) return x;
+        // Below the root P is too small, Q too large.
+        if (lower ? lr < 0.0 : lr > 0.0) {
+            lo = x;
+            lrlo = lr;
+        } else {
+            hi = x;
+            lrhi = lr;
+        }
+
+        double xn = NaN, ds = INF;
+        // |d ln F / d ln x| = x |F'| / F.
+        const double k = std::exp(f.lk);
+        if (std::isfinite(lr) && k > 0.0 && std::isfinite(k)) {
+            ds = (lower ? -lr : lr) / k;
+            // Far out in the upper tail ln Q is nearly linear in x rather
+            // than in ln x.
+            if (!lower && x >= 1.0)
+                xn = x + x * ds;
+            else
+                xn = x + x * std::expm1(std::fmin(ds, 709.0));
+        }
+        // Converged: the step is within the rounding of x, or the steps no
+        // longer shrink because the rounding of F is reached.
+        if (std::fabs(xn - x) <= 2.0 * MACHEP * x) return xn;
+        if (std::fabs(ds) < 1e-9 && std::fabs(ds) >= 0.5 * std::fabs(prev)) return xn;
+        const bool bracketed = lo > 0.0 && hi < INF;
+        if (!(xn > lo && xn < hi) || (bracketed && std::fabs(ds) > 0.5 * std::fabs(prev) && std::fabs(ds) > 1e-9)) {
+            if (hi == INF) {
                 // Q(a, MAXNUM) >= y0: the root lies beyond the double range.
-                mtherr("igami", KERR_OVERFLOW);
-                return MAXNUM;
-            }
-            d = d + d;
-        }
-    }
-
-    // Interval search.
-    d = 0.5;
-    int dir = 0;
-    for (int i = 0; i < 400; ++i) {
-        x = x1 + d * (x0 - x1);
-        y = incgam(a, x, true, &status);
-        if (std::fabs((x0 - x1) / (x1 + x0)) < dithresh) break;
-        if (std::fabs((y - y0) / y0) < dithresh) break;
-        if (x <= 0.0) break;
-        if (y >= y0) {
-            x1 = x;
-            yh = y;
-            if (dir < 0) {
-                dir = 0;
-                d = 0.5;
-            } else if (dir > 1) {
-                d = 0.5 * d + 0.5;
+                if (lo >= MAXNUM) {
+                    mtherr("igami", KERR_OVERFLOW);
+                    return MAXNUM;
+                }
+                xn = std::fmin(MAXNUM, std::fmax(16.0 * lo, lo * lo));
+            } else if (lo == 0.0) {
+                if (hi <= SUBNORMAL_MIN) {
+                    mtherr("igami", KERR_UNDERFLOW);
+                    return 0.0;
+                }
+                xn = std::fmax(SUBNORMAL_MIN, std::fmin(hi / 16.0, hi * hi));
             } else {
-                d = (y0 - yl) / (yh - yl);
+                xn = hi < 4.0 * lo ? lo + 0.5 * (hi - lo) : std::sqrt(lo) * std::sqrt(hi);
             }
-            dir += 1;
-        } else {
-            x0 = x;
-            yl = y;
-            if (dir > 0) {
-                dir = 0;
-                d = 0.5;
-            } else if (dir < -1) {
-                d = 0.5 * d;
-            } else {
-                d = (y0 - yl) / (yh - yl);
-            }
-            dir -= 1;
+            ds = INF;
         }
+        // A bracket that holds no other double: the end nearer the root.
+        if (bracketed && hi - lo <= 4.0 * MACHEP * hi) return std::fabs(lrlo) < std::fabs(lrhi) ? lo : hi;
+        prev = ds;
+        x = xn;
     }
-    if (x == 0.0) mtherr("igami", KERR_UNDERFLOW);
+    // Not reached for any input tried; the last estimate, reported.
+    mtherr("igami", KERR_PLOSS);
     return x;
 }
 

@@ -108,25 +108,26 @@ TEST_P(IncompletePeer, WithinBounds) {
 }
 
 // Bounds are about 1.5 times the largest error measured.  Where they are
-// large the method sets them: the complement 1 - P of igamc for a < 1 and
-// x < 1, which loses the digits of a small Q; the tails of the incomplete
-// integrals, whose exponent of size L costs about L rounding units; the
+// large the method sets them: the inverse of the incomplete gamma integral
+// for small a, whose root x is conditioned as 1/a and comes out to about
+// |ln x|/2 rounding units; the tails of the incomplete integrals, whose
+// exponent of size L costs about L rounding units; the
 // series of the hypergeometric functions, whose estimates let through a
 // cancellation of up to about 1e4 (larger ones are declined); the long
 // continued fractions of ibeta for large a or b, whose rounding grows with
 // their length (beyond 1e-12 they are declined).
 const PeerTable tables[] = {
     // Incomplete gamma: P = igam, Q = igamc; the inverse of Q.
-    {"igamma_small_data.csv", "igam", {"a", "z"}, "gamma_p", 32, 0},
-    {"igamma_small_data.csv", "igamc", {"a", "z"}, "gamma_q", 5.2e11, 0},
+    {"igamma_small_data.csv", "igam", {"a", "z"}, "gamma_p", 4, 0},
+    {"igamma_small_data.csv", "igamc", {"a", "z"}, "gamma_q", 4, 0},
     {"igamma_med_data.csv", "igam", {"a", "z"}, "gamma_p", 650, 0},
-    {"igamma_med_data.csv", "igamc", {"a", "z"}, "gamma_q", 270, 0},
+    {"igamma_med_data.csv", "igamc", {"a", "z"}, "gamma_q", 43, 0},
     {"igamma_big_data.csv", "igam", {"a", "z"}, "gamma_p", 360, 0},
-    {"igamma_big_data.csv", "igamc", {"a", "z"}, "gamma_q", 3.9e5, 0},
+    {"igamma_big_data.csv", "igamc", {"a", "z"}, "gamma_q", 290, 0},
     {"igamma_int_data.csv", "igam", {"a", "z"}, "gamma_p", 150, 0},
-    {"igamma_int_data.csv", "igamc", {"a", "z"}, "gamma_q", 100, 0},
-    {"gamma_inv_small_data.csv", "igami", {"a", "p"}, "gamma_q_inv", 1.0e4, 0},
-    {"gamma_inv_data.csv", "igami", {"a", "p"}, "gamma_q_inv", 16, 0},
+    {"igamma_int_data.csv", "igamc", {"a", "z"}, "gamma_q", 7, 0},
+    {"gamma_inv_small_data.csv", "igami", {"a", "p"}, "gamma_q_inv", 830, 0},
+    {"gamma_inv_data.csv", "igami", {"a", "p"}, "gamma_q_inv", 4, 0},
     {"gamma_inv_big_data.csv", "igami", {"a", "p"}, "gamma_q_inv", 4, 0},
     // Incomplete beta (regularised) and its inverse.
     {"ibeta_small_data.csv", "ibeta", {"a", "b", "x"}, "ibeta", 36, 0},

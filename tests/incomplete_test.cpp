@@ -171,6 +171,54 @@ TEST(IncompleteGamma, VeryLargeA) {
     EXPECT_LT(seconds, 0.5);
 }
 
+// For a < 1 the small tail Q is computed as itself, not as 1 - P, down to
+// a subnormal a; both tails stay in [0, 1] and add up to 1.
+TEST(IncompleteGamma, SmallAKeepsTheSmallTail) {
+    constexpr double dmin = 4.9406564584124654e-324;  // 2^-1074
+    const ValueCase cases[] = {
+        // mpmath; Q(a, x) = a E1(x) (1 + O(a)) for tiny a.
+        {"igamc", {1e-300, 0.5}, 5.597735947761608257742139e-301, 4},
+        {"igam", {1e-300, 0.5}, 1, 0},
+        {"igamc", {1e-300, dmin}, 7.438628562564797480940284e-298, 4},
+        {"igamc", {1e-5, 1e-300}, 0.006878219222800437837390547, 4},
+        {"igamc", {0.5, 1.2}, 0.1213352503584821534198406, 4},  // erfc(sqrt(1.2))
+        {"igam", {0.5, 1e-20}, 1.128379167095512542948445e-10, 2},  // erf(1e-10)
+        // Q(2^-1074, 1/2) = 0.5598 2^-1074 rounds to 2^-1074.
+        {"igamc", {dmin, 0.5}, dmin, 0},
+        {"igam", {dmin, 0.5}, 1, 0},
+    };
+    for (const auto& c : cases) expectValue(c.name, c.args, c.expected, c.units);
+    // Q(2^-1074, 0.9) = 0.26 2^-1074 rounds to 0.
+    expectError("igamc", {dmin, 0.9}, "underflow: [1]");
+    for (double a : {dmin, 1e-300, 1e-100, 1e-17, 1e-8, 1e-3, 0.3, 0.9999999999999999}) {
+        for (double x : {dmin, 1e-300, 1e-20, 1e-3, 0.3, 0.999, 1.0, 1.4999, 1.5, 1.5001, 3.0}) {
+            const double p = kernels::igam(a, x), q = kernels::igamc(a, x);
+            merror = NO_ERROR;
+            EXPECT_TRUE(p >= 0 && p <= 1 && q >= 0 && q <= 1) << "a = " << a << ", x = " << x;
+            EXPECT_LE(std::fabs(p + q - 1), 2 * EPS) << "a = " << a << ", x = " << x;
+        }
+    }
+}
+
+// The inverse near y0 = 1 solves P = 1 - y0, which is exact; for tiny a its
+// root ((1 - y0) Gamma(1 + a))^(1/a) underflows, which is reported only
+// where it lies below the smallest subnormal; targets below the normal range
+// still have ordinary roots.
+TEST(IncompleteGamma, InverseAtTheEdgesOfTheTargets) {
+    const double e = std::ldexp(1.0, -52);
+    const ValueCase cases[] = {
+        {"igami", {1, 4.9406564584124654e-324}, 744.4400719213812623141073, 2},  // 1074 ln 2
+        {"igami", {1, 1 - e}, 2.220446049250313327366296e-16, 2},                 // -ln(1 - 2^-52)
+        {"igami", {0.5, 1 - e}, 3.872311913353945089210352e-32, 4},               // erf(sqrt x) = 2^-52
+        {"igami", {1e-300, 1e-300}, 0.264737010451543159461927, 4},               // E1(x) = 1, mpmath
+        {"igami", {0.5, 1e-315}, 721.4506155358241816378884, 2},                  // mpmath
+    };
+    for (const auto& c : cases) expectValue(c.name, c.args, c.expected, c.units);
+    // Roots of e^-1382 and e^-(0.69 2^1074).
+    expectError("igami", {0.01, 0.999999}, "underflow: [1]");
+    expectError("igami", {4.9406564584124654e-324, 0.5}, "underflow: [1]");
+}
+
 TEST(IncompleteGamma, InverseRefusesWhatItCannotInvert) {
     const ErrorCase cases[] = {
         {"igami", {0, 0.5}, "domain: [1]"},     {"igami", {-1, 0.5}, "domain: [1]"},
@@ -188,7 +236,7 @@ TEST(IncompleteGamma, InverseRefusesWhatItCannotInvert) {
 // condition of x with respect to Q, and on the rounding of igamc itself.
 TEST(IncompleteGamma, InverseRoundTrip) {
     double worst = 0;
-    for (double a : {0.05, 0.5, 1.0, 3.7, 19.0, 25.0, 300.0, 1e4, 1e8}) {
+    for (double a : {1e-8, 1e-3, 0.05, 0.5, 1.0, 3.7, 19.0, 25.0, 300.0, 1e4, 1e8}) {
         for (double f : {1e-3, 0.1, 0.5, 0.9, 1.0, 1.1, 2.0, 5.0}) {
             const double x = a * f;
             const double y = kernels::igamc(a, x);

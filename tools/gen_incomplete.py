@@ -16,7 +16,9 @@ start of each table, so a rerun (of all tables or of one, named on the
 command line: gamma, beta, hyper, ndtri) rewrites the same files.  Regions follow the switch points of the
 algorithms: the series and the continued fraction of the incomplete gamma
 integral on both sides of x = a and x = 1, the uniform expansion for a >= 20
-with |x - a| <= 0.4 a and the series/fraction outside it, the power series,
+with |x - a| <= 0.4 a and the series/fraction outside it, the direct small-a
+form (a from 1e-300 to 1, x up to its switch at 1.5) and the inverse for
+small a with targets near 0, near 1 and below the normal range, the power series,
 both continued fractions and the swap of the incomplete beta integral, the
 three regions of the inverse normal function (through the inverses), the
 power series, Kummer's transformation and the asymptotic expansion of 1F1,
@@ -225,6 +227,36 @@ def gen_gamma():
         inv("large-a", logu(20, 1e4), logu(1e-10, 0.999))
     for a, y0 in ((1, 1e-200), (1, 0.5), (5, 1e-100)):
         inv("spot", float(a), float(y0))
+
+    # Small a, where Q is computed directly rather than as 1 - P: a down to
+    # 1e-300, x from tiny to the switch to the continued fraction at 1.5.
+    for _ in range(40):
+        gamma_rows(rows, "small-a-tiny", logu(1e-300, 1e-6), logu(1e-300, 1.5))
+    for _ in range(40):
+        gamma_rows(rows, "small-a-x", logu(1e-6, 1), logu(1e-30, 1.5))
+    for _ in range(40):
+        gamma_rows(rows, "small-a-near-one", logu(1e-12, 1), unif(0.5, 1.5))
+    for _ in range(8):
+        a = logu(1e-10, 0.99)
+        for x in (1.5 - 1e-9, 1.5, 1.5 + 1e-9, 2.0):
+            gamma_rows(rows, "small-a-switch", a, x)
+    for _ in range(15):
+        gamma_rows(rows, "small-a-fraction", logu(1e-300, 1), unif(1.5, 40))
+    # The inverse for small a: y0 near 0 and near 1 (where P = 1 - y0 is
+    # inverted), and for tiny a the y0 of the order of a whose roots are
+    # still doubles (Q(a, x) is about a E1(x)).
+    for _ in range(20):
+        inv("small-a-lower", logu(1e-3, 1), logu(1e-300, 1e-3))
+    for _ in range(20):
+        inv("small-a-upper", logu(1e-3, 1), 1 - logu(1.2e-16, 1e-3))
+    for _ in range(20):
+        inv("small-a-mid", logu(1e-3, 1), unif(0.01, 0.99))
+    for _ in range(25):
+        a = logu(1e-300, 1e-3)
+        inv("tiny-a", a, a * logu(1e-8, 700))
+    # Targets below the normal range: the root is still an ordinary double.
+    for _ in range(12):
+        inv("subnormal-y0", logu(0.05, 20), logu(5e-324, 2e-308))
 
     refgen.write("incomplete_gamma", 2, rows,
                  "igam = P(a, x), igamc = Q(a, x), igami(a, y0) = x with Q(a, x) = y0.\n"
