@@ -198,6 +198,39 @@ bool lgamNearZeros(const cmplx* z, cmplx* w) {
     return true;
 }
 
+// ln gamma(u) for Re u >= 1/2 within 3/2 of 1, 2 or 3 by the series of
+// ln gamma(2 + t) in t = u - c (the real part exact), c the nearest of the
+// three, with one step of the recurrence for c = 1 and c = 3; false
+// elsewhere.  This is where |ln gamma| is small to moderate and the shift of
+// lgamRight would leave its absolute error of some 2^-49 on it.  For
+// Re u >= 1/2 each logarithm of the recurrence is principal, so the result
+// is the principal ln gamma that lgamRight gives.
+bool lgamWide(const cmplx* u, cmplx* w) {
+    if (!(u->r >= 0.5)) return false;
+    const double c = u->r < 1.5 ? 1.0 : u->r < 2.5 ? 2.0 : 3.0;
+    const cmplx t{u->r - c, u->i};
+    const double at = cabs(&t);
+    if (!(at <= 1.5)) return false;
+    const int n = at <= 1.0 ? 56 : at <= 1.25 ? 85 : 140;
+    cmplx s;
+    cpolevl(&t, LGW + (140 - n), n - 1, &s);
+    cmul(&s, &t, &s);
+    if (c == 1.0) {
+        // ln gamma(u) = ln gamma(u + 1) - ln u
+        cmplx l;
+        clog1p(&t, &l);
+        csub(&l, &s, &s);
+    } else if (c == 3.0) {
+        // ln gamma(u) = ln gamma(u - 1) + ln(u - 1)
+        const cmplx v{u->r - 1.0, u->i};
+        cmplx l;
+        clog(&v, &l);
+        cadd(&l, &s, &s);
+    }
+    *w = s;
+    return true;
+}
+
 // ln gamma(z); false (w untouched) on a failure, which is reported.
 bool clgamOk(const cmplx* z, cmplx* w) {
     if (atPole(z)) {
@@ -218,7 +251,7 @@ bool clgamOk(const cmplx* z, cmplx* w) {
     const bool reflect = z->r < 0.5;
     const cmplx u = reflect ? cmplx{1.0 - z->r, -z->i} : *z;
     cmplx s;
-    if (!lgamNearZeros(&u, &s) && !lgamRight(u, &s)) {
+    if (!lgamNearZeros(&u, &s) && !lgamWide(&u, &s) && !lgamRight(u, &s)) {
         mtherr("clgam", KERR_TLOSS);
         return false;
     }

@@ -16,11 +16,12 @@ binomial at a = 56; beta and lbeta where |a + b| or one argument passes
 171.62; for complex arguments all four quadrants, large |Im z| (where the
 tangent of the reflection saturates), the reflection region Re z < 0.5, the
 lines Re z = -0.5, -2.5, ... and the neighbourhood of the poles.  Dense
-points, from streams of their own (seeds SEED + 1, + 2, + 3), sit where
-the kernels sum series next to the zeros: lgam on [0.5, 2.5] and within
-3/4 of 1 and 2, Psi on [0.5, 3], within 0.54 of x0 = 1.4616... and x0 -+ 1,
-and within 1/4 of its zeros in (-n, -n + 1) up to n = 100 (and a few
-beyond, where the reflection formula remains).
+points, from streams of their own (seeds SEED + 1, + 2, + 3, + 6), sit
+where the kernels sum series next to the zeros: lgam on [0.5, 2.5], within
+3/4 of 1 and 2 and within 3/2 of 1, 2 and 3 (complex), Psi on [0.5, 3],
+within 0.54 of x0 = 1.4616... and x0 -+ 1, and within 1/4 of its zeros in
+(-n, -n + 1) up to n = 100 (and a few beyond, where the reflection formula
+remains).
 
 With --series it prints instead the coefficient tables of
 kernels/gamma_series.h (computed with mpmath at 60 digits) and writes no
@@ -84,6 +85,15 @@ def series_tables():
     # k = 2 ... 38, highest power first.
     lgs = [1 - mpmath.euler] + [(-1) ** k * (mpmath.zeta(k) - 1) / k for k in range(2, 39)]
     print(c_table("LGS", reversed(lgs)))
+    # The same series to t^140 for the wider disks of the complex kernel,
+    # which sums 56, 85 or 140 terms for |t| up to 1, 5/4 or 3/2: the
+    # omitted terms stay below 2^-61 of the largest term there.
+    with mpmath.workdps(60):
+        lgw = [1 - mpmath.euler] + [(-1) ** k * (mpmath.zeta(k) - 1) / k for k in range(2, 141)]
+        for n, r in [(56, 1.0), (85, 1.25), (140, 1.5)]:
+            tail = sum(abs((mpmath.zeta(k) - 1) / k) * mpf(r) ** k for k in range(n + 1, 700))
+            assert tail < mpf(2) ** -61, (n, tail)
+    print(c_table("LGW", reversed(lgw)))
     # The positive zero of psi and its series psi^(k)(x0)/k!, k = 40 ... 1.
     with mpmath.workdps(80):
         x0 = psi_zero(0)
@@ -551,6 +561,33 @@ for c in [1.0, 2.0]:
 for c in [1.0, 2.0]:
     for z in dense_disk(dense_lgam, c, 12, 0.76, 1.2):
         if z.real >= 0.5:
+            addc("lgam", region_lgam(z, quadrant(z)), [z], loggamma(z))
+# The wider disks of radius 3/2 around 1, 2 and 3 (Re z >= 1/2), from a
+# stream of their own: dense in the ring outside the 3/4 disks, reflected
+# into Re z < 1/2, and on both sides of the radii 1, 5/4 and 3/2 (where the
+# number of terms changes or the series ends) and of the lines Re z = 1.5,
+# 2.5 (where the centre changes).
+dense_wide = random.Random(SEED + 6)
+for c in [1.0, 2.0, 3.0]:
+    for z in dense_disk(dense_wide, c, 24, 0.76, 1.5):
+        if z.real >= 0.5:
+            addc("lgam", region_lgam(z, quadrant(z)), [z], loggamma(z))
+for c in [1.0, 2.0]:
+    for u in dense_disk(dense_wide, c, 8, 0.76, 1.5):
+        if u.real > 0.5:
+            addc("lgam", region_lgam(1 - u, quadrant(1 - u)), [1 - u], loggamma(1 - u))
+for c in [1.0, 2.0, 3.0]:
+    for r in [1.0, 1.25, 1.5]:
+        for f in [1 - 1e-9, 1 + 1e-9]:
+            phi = dense_wide.uniform(0.3, 1.3) * dense_wide.choice([-1, 1])
+            z = c + r * f * complex(math.cos(phi), math.sin(phi))
+            addc("lgam", region_lgam(z, quadrant(z)), [z], loggamma(z))
+    for r in [1.6, 1.8]:
+        z = c + r * complex(0.0, dense_wide.choice([-1, 1]))
+        addc("lgam", region_lgam(z, quadrant(z)), [z], loggamma(z))
+for x in [1.5, 2.5]:
+    for y in [0.9, -1.2, 1.4]:
+        for z in [complex(math.nextafter(x, 0.0), y), complex(x, y)]:
             addc("lgam", region_lgam(z, quadrant(z)), [z], loggamma(z))
 for z in [complex(1.5, 0.1), complex(1.5, -0.3), complex(1.5, 0.55), complex(0.5, 0.5), complex(2.5, -0.5),
           complex(1.0, 0.75), complex(2.0, -0.75), complex(1.0 + 2 ** -52, 2 ** -60), complex(2.0 - 2 ** -51, -1e-300)]:
