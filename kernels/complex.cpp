@@ -313,6 +313,106 @@ bool lgamTerm(const cmplx* z, cmplx* g) {
     return clgamOk(z, g);
 }
 
+// m 2^e with m rescaled to a largest part in [1/2, 1), e adjusted.
+void rescale(cmplx* m, int* e) {
+    const double big = std::fmax(std::fabs(m->r), std::fabs(m->i));
+    if (!(big > 0.0) || !std::isfinite(big)) return;  // caught by the caller
+    int k;
+    std::frexp(big, &k);
+    m->r = std::ldexp(m->r, -k);
+    m->i = std::ldexp(m->i, -k);
+    *e += k;
+}
+
+// m 2^e *= f, rescaled so that long products neither overflow nor
+// underflow.
+void scaledMul(cmplx* m, int* e, const cmplx* f) {
+    cmul(m, f, m);
+    rescale(m, e);
+}
+
+// (x)(x + 1)...(x + n - 1) as m 2^e; false when it is not a finite nonzero
+// number.
+bool shiftProduct(const cmplx* x, int n, cmplx* m, int* e) {
+    *m = {1.0, 0.0};
+    *e = 0;
+    for (int j = 0; j < n; ++j) {
+        const cmplx f{x->r + j, x->i};
+        scaledMul(m, e, &f);
+    }
+    const double big = std::fmax(std::fabs(m->r), std::fabs(m->i));
+    return big > 0.0 && std::isfinite(big);
+}
+
+// The number of unit steps that take Re x to at least CLGAM_SHIFT.
+int shiftSteps(double x) { return x < CLGAM_SHIFT ? static_cast<int>(std::ceil(CLGAM_SHIFT - x)) : 0; }
+
+// Steps of the recurrence cbetaDirect takes at most for a and b together.
+constexpr int BETA_MAX_STEPS = 200;
+
+// B(a, b) = gamma(a) gamma(b) / gamma(a + b) without the log-gammas
+// themselves.  With a' = a + m and b' = b + n shifted to real parts >= 10
+// and s' = a' + b',
+//   B = e^L (s)(s + 1)...(s + m + n - 1) / [(a)...(a + m - 1) (b)...(b + n - 1)],
+//   L = -(a' - 1/2) ln(1 + b'/a') - (b' - 1/2) ln(1 + a'/b') - (1/2) ln s'
+//       + ln sqrt(2 pi) + tail(a') + tail(b') - tail(s'):
+// in Stirling's formulas for the three the terms -a' - b' + s' cancel
+// exactly, and the parts (x - 1/2) ln x combine into logarithms of the
+// quotients (for real parts > 0 the principal logarithms add up so).  Only
+// L, of the size of ln B, goes through the exponential, and the products,
+// formed in scaled arithmetic, keep their relative accuracy.  False where a
+// or b is a pole, a + b is a zero of B, the shifts exceed BETA_MAX_STEPS,
+// or a part or the result leaves the range of normal doubles: the caller
+// takes the logarithmic route there.
+bool cbetaDirect(const cmplx* a, const cmplx* b, cmplx* w) {
+    cmplx s;
+    cadd(a, b, &s);
+    if (!(std::isfinite(cabs(a)) && std::isfinite(cabs(b)) && std::isfinite(cabs(&s)))) return false;
+    if (isPoleOfGamma(a) || isPoleOfGamma(b) || isPoleOfGamma(&s)) return false;
+    const int m = shiftSteps(a->r), n = shiftSteps(b->r);
+    if (m + n > BETA_MAX_STEPS) return false;
+    cmplx ma, mb, ms;
+    int ea, eb, es;
+    if (!shiftProduct(a, m, &ma, &ea) || !shiftProduct(b, n, &mb, &eb) || !shiftProduct(&s, m + n, &ms, &es))
+        return false;
+
+    const cmplx a1{a->r + m, a->i}, b1{b->r + n, b->i};
+    cmplx s1, q, l1, l2, ls;
+    cadd(&a1, &b1, &s1);
+    cdiv(&a1, &b1, &q);  // b'/a'
+    clog1p(&q, &l1);
+    cdiv(&b1, &a1, &q);  // a'/b'
+    clog1p(&q, &l2);
+    clog(&s1, &ls);
+    const cmplx ha{a1.r - 0.5, a1.i}, hb{b1.r - 0.5, b1.i};
+    cmplx t1, t2, ta, tb, ts;
+    cmul(&ha, &l1, &t1);
+    cmul(&hb, &l2, &t2);
+    stirlingTail(&a1, &ta);
+    stirlingTail(&b1, &tb);
+    stirlingTail(&s1, &ts);
+    cmplx L{(LS2P - 0.5 * ls.r) - t1.r - t2.r + ((ta.r + tb.r) - ts.r),
+            -0.5 * ls.i - t1.i - t2.i + ((ta.i + tb.i) - ts.i)};
+    if (!(std::fabs(L.r) < 700.0)) return false;
+
+    // v 2^e = ms 2^es / (ma mb 2^(ea + eb)), the quotient of mantissas of
+    // size near 1.
+    cmplx d, v;
+    int ed = 0;
+    cmul(&ma, &mb, &d);
+    rescale(&d, &ed);
+    const int e = es - ea - eb - ed;
+    cdiv(&d, &ms, &v);
+    cmplx ex;
+    cexp(&L, &ex);
+    cmul(&ex, &v, &v);
+    const cmplx r{std::ldexp(v.r, e), std::ldexp(v.i, e)};
+    const double big = std::fmax(std::fabs(r.r), std::fabs(r.i));
+    if (!(big >= std::numeric_limits<double>::min() && big <= MAXNUM)) return false;
+    *w = r;
+    return true;
+}
+
 } // namespace
 
 void cadd(const cmplx* a, const cmplx* b, cmplx* c) {
@@ -684,6 +784,7 @@ void clbeta(const cmplx* a, const cmplx* b, cmplx* w) {
 }
 
 void cbeta(const cmplx* a, const cmplx* b, cmplx* w) {
+    if (cbetaDirect(a, b, w)) return;
     cmplx l;
     clbeta(a, b, &l);
     // clbeta's value for an infinite B, its error already reported.
