@@ -331,13 +331,14 @@ void scaledMul(cmplx* m, int* e, const cmplx* f) {
     rescale(m, e);
 }
 
-// (x)(x + 1)...(x + n - 1) as m 2^e; false when it is not a finite nonzero
-// number.
-bool shiftProduct(const cmplx* x, int n, cmplx* m, int* e) {
+// (x)(x + 1)...(x + n - 1) as m 2^e, the real part of x being x->r + lo;
+// false when it is not a finite nonzero number.  With lo each factor keeps
+// its relative accuracy also where x->r + j is small against x->r.
+bool shiftProduct(const cmplx* x, double lo, int n, cmplx* m, int* e) {
     *m = {1.0, 0.0};
     *e = 0;
     for (int j = 0; j < n; ++j) {
-        const cmplx f{x->r + j, x->i};
+        const cmplx f{(x->r + j) + lo, x->i};
         scaledMul(m, e, &f);
     }
     const double big = std::fmax(std::fabs(m->r), std::fabs(m->i));
@@ -348,7 +349,7 @@ bool shiftProduct(const cmplx* x, int n, cmplx* m, int* e) {
 int shiftSteps(double x) { return x < CLGAM_SHIFT ? static_cast<int>(std::ceil(CLGAM_SHIFT - x)) : 0; }
 
 // Steps of the recurrence cbetaDirect takes at most for a and b together.
-constexpr int BETA_MAX_STEPS = 200;
+constexpr int BETA_MAX_STEPS = 400;
 
 // B(a, b) = gamma(a) gamma(b) / gamma(a + b) without the log-gammas
 // themselves.  With a' = a + m and b' = b + n shifted to real parts >= 10
@@ -365,15 +366,19 @@ constexpr int BETA_MAX_STEPS = 200;
 // or a part or the result leaves the range of normal doubles: the caller
 // takes the logarithmic route there.
 bool cbetaDirect(const cmplx* a, const cmplx* b, cmplx* w) {
+    // a + b with the rounding error of its real part in lo (two-sum).
     cmplx s;
     cadd(a, b, &s);
+    const double bv = s.r - a->r;
+    const double lo = (a->r - (s.r - bv)) + (b->r - bv);
     if (!(std::isfinite(cabs(a)) && std::isfinite(cabs(b)) && std::isfinite(cabs(&s)))) return false;
     if (isPoleOfGamma(a) || isPoleOfGamma(b) || isPoleOfGamma(&s)) return false;
     const int m = shiftSteps(a->r), n = shiftSteps(b->r);
     if (m + n > BETA_MAX_STEPS) return false;
     cmplx ma, mb, ms;
     int ea, eb, es;
-    if (!shiftProduct(a, m, &ma, &ea) || !shiftProduct(b, n, &mb, &eb) || !shiftProduct(&s, m + n, &ms, &es))
+    if (!shiftProduct(a, 0.0, m, &ma, &ea) || !shiftProduct(b, 0.0, n, &mb, &eb) ||
+        !shiftProduct(&s, lo, m + n, &ms, &es))
         return false;
 
     const cmplx a1{a->r + m, a->i}, b1{b->r + n, b->i};

@@ -21,7 +21,8 @@ where the kernels sum series next to the zeros: lgam on [0.5, 2.5], within
 3/4 of 1 and 2 and within 3/2 of 1, 2 and 3 (complex), Psi on [0.5, 3],
 within 0.54 of x0 = 1.4616... and x0 -+ 1, and within 1/4 of its zeros in
 (-n, -n + 1) up to n = 100 (and a few beyond, where the reflection formula
-remains).
+remains).  Complex beta gets points of its own (seed SEED + 7)
+where the shift steps switch and next to the poles.
 
 With --series it prints instead the coefficient tables of
 kernels/gamma_series.h (computed with mpmath at 60 digits) and writes no
@@ -673,6 +674,37 @@ big_pairs = [(100 + 50j, 80 - 20j), (-150.5 + 3j, 140.0), (300 + 1j, 300 - 1j), 
 for a, b in big_pairs:
     addc("beta", "large", [a, b], beta_c(a, b))
     addc("lbeta", "large", [a, b], clbeta(a, b))
+# Complex beta from the shifted Stirling formulas, from a stream of its own:
+# both sides of Re = 10 (no shift) and of 400 shift steps in all (where
+# exp(clbeta) takes over), many steps, next to the poles of gamma(a), B of
+# size near 1e300, and random pairs with arguments far left.
+dense_cbeta = random.Random(SEED + 7)
+switch_pairs = [(complex(10.0, 2.5), complex(math.nextafter(10.0, 0.0), -1.5)),
+                (complex(math.nextafter(10.0, 20.0), 0.75), 3.25 - 4j),
+                (complex(-184.7, 0.5), 5.0 + 0.25j), (complex(-185.7, 0.5), 5.0 + 0.25j),
+                (complex(-95.25, -2.0), -94.5 + 1j), (complex(-96.25, -2.0), -94.5 + 1j),
+                (complex(-384.7, 0.5), 5.0 + 0.25j), (complex(-385.7, 0.5), 5.0 + 0.25j),
+                (complex(-195.25, -2.0), -194.5 + 1j), (complex(-196.25, -2.0), -194.5 + 1j)]
+
+
+def shift_steps(x):
+    return math.ceil(10.0 - x) if x < 10.0 else 0
+
+
+for a, b in switch_pairs:
+    far = shift_steps(complex(a).real) + shift_steps(complex(b).real) > 400
+    addc("beta", "shifted_far" if far else "shifted", [a, b], beta_c(a, b))
+for _ in range(16):
+    a = complex(dense_cbeta.uniform(-150.0, 0.0), dense_cbeta.uniform(-10.0, 10.0))
+    b = complex(dense_cbeta.uniform(-40.0, 40.0), dense_cbeta.uniform(-10.0, 10.0) if dense_cbeta.random() < 0.7 else 0.0)
+    addc("beta", "shifted", [a, b], beta_c(a, b))
+for _ in range(16):
+    z = complex(dense_cbeta.uniform(-15.0, 15.0), dense_cbeta.uniform(-15.0, 15.0))
+    w = complex(dense_cbeta.uniform(-15.0, 15.0), dense_cbeta.uniform(-15.0, 15.0))
+    addc("beta", quadrant(z), [z, w], beta_c(z, w))
+for a, b in [(complex(-3.0, 1e-9), 2.5 + 1j), (complex(-7.000001, 1e-7), 0.5 - 0.5j), (complex(1e-15, 1e-15), 1.0),
+             (complex(3e-16, -2e-16), 2.5 + 0.5j), (complex(-40.0 - 1e-12, 1e-12), 1.5 + 2j)]:
+    addc("beta", "near_poles", [a, b], beta_c(a, b))
 # B = 0 where a + b is a pole of gamma and a, b are not.
 for a, b in [(0.5 + 1j, -0.5 - 1j), (-2.25 + 3j, 0.25 - 3j)]:
     addc("beta", "zeros", [a, b], mpc(0))
