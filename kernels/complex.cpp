@@ -63,8 +63,10 @@ bool lgamRight(cmplx u, cmplx* s) {
         u.r += d;
         n = static_cast<int>(d);
     }
-    // s = (u - 1/2) ln u - u + ln sqrt(2 pi)
-    cmplx h{u.r - 0.5, u.i}, lu;
+    // s = (u - 1/2) ln u - u + ln sqrt(2 pi), with u the shifted argument;
+    // after a shift by n the term -n ln u of the n logarithms of the
+    // recurrence is taken into the factor: (u - 1/2 - n) ln u.
+    cmplx h{(u.r - 0.5) - n, u.i}, lu;
     clog(&u, &lu);
     cmul(&h, &lu, s);
     csub(&u, s, s);
@@ -85,10 +87,26 @@ bool lgamRight(cmplx u, cmplx* s) {
     }
     if (rel >= MACHEP) return false;
 
-    for (int j = 0; j < n; ++j) {
-        u.r -= 1.0;
-        clog(&u, &lu);
-        csub(&lu, s, s);
+    // The rest of ln((u - 1)(u - 2)...(u - n)) = n ln u + ln Q with
+    // Q = prod (u - j)/u, taken as one logarithm: each factor has modulus
+    // below 1 and a real part above -1, so Q neither overflows nor loses
+    // accuracy, and ln Q carries one rounding instead of n.  The factors'
+    // arguments, each within (-pi, pi), add up to the argument of the sum of
+    // their principal logarithms; their sum fixes the branch of ln Q.
+    if (n > 0) {
+        cmplx q{1.0, 0.0};
+        double args = 0.0;
+        for (int j = 1; j <= n; ++j) {
+            const cmplx w{u.r - j, u.i};
+            cmplx f;
+            cdiv(&u, &w, &f);
+            args += std::atan2(f.i, f.r);
+            cmul(&q, &f, &q);
+        }
+        cmplx lq;
+        clog(&q, &lq);
+        lq.i += 2.0 * PI * round((args - lq.i) / (2.0 * PI));
+        csub(&lq, s, s);
     }
     return true;
 }
