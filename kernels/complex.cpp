@@ -94,18 +94,26 @@ bool lgamRight(cmplx u, cmplx* s) {
     // arguments, each within (-pi, pi), add up to the argument of the sum of
     // their principal logarithms; their sum fixes the branch of ln Q.
     if (n > 0) {
+        // u - j and u lie on the same side of the real axis with positive
+        // real parts, so each factor turns q by less than pi/2, all in the
+        // direction of the sign of Im u: q crosses the negative real axis
+        // exactly where Im q changes sign that way.
+        const bool up = u.i > 0.0, down = u.i < 0.0;
         cmplx q{1.0, 0.0};
-        double args = 0.0;
+        int turns = 0;
         for (int j = 1; j <= n; ++j) {
             const cmplx w{u.r - j, u.i};
             cmplx f;
             cdiv(&u, &w, &f);
-            args += std::atan2(f.i, f.r);
+            const double before = q.i;
             cmul(&q, &f, &q);
+            if (up && before >= 0.0 && q.i < 0.0) ++turns;
+            if (down && before <= 0.0 && q.i > 0.0) --turns;
         }
         cmplx lq;
         clog(&q, &lq);
-        lq.i += 2.0 * PI * round((args - lq.i) / (2.0 * PI));
+        if (q.i == 0.0 && q.r < 0.0) lq.i = up ? PI : -PI;
+        lq.i += 2.0 * PI * turns;
         csub(&lq, s, s);
     }
     return true;
@@ -229,7 +237,13 @@ bool lgamWide(const cmplx* u, cmplx* w) {
     const cmplx t{u->r - c, u->i};
     const double at = cabs(&t);
     if (!(at <= 1.5)) return false;
-    const int n = at <= 1.0 ? 56 : at <= 1.25 ? 85 : 140;
+    // The terms the series needs on |t| <= RADIUS[k] (omitted part below
+    // 2^-61); the table holds 140.
+    static const double RADIUS[6] = {1.0, 1.1, 1.2, 1.3, 1.4, 1.5};
+    static const int TERMS[6] = {56, 65, 76, 90, 108, 140};
+    int k = 0;
+    while (k < 5 && at > RADIUS[k]) ++k;
+    const int n = TERMS[k];
     cmplx s;
     cpolevl(&t, LGW + (140 - n), n - 1, &s);
     cmul(&s, &t, &s);
@@ -331,10 +345,12 @@ bool lgamTerm(const cmplx* z, cmplx* g) {
     return clgamOk(z, g);
 }
 
-// m 2^e with m rescaled to a largest part in [1/2, 1), e adjusted.
-void rescale(cmplx* m, int* e) {
+// m 2^e with m rescaled to a largest part in [1/2, 1), e adjusted; unless
+// forced, only once the largest part leaves [2^-500, 2^500].
+void rescale(cmplx* m, int* e, bool force) {
     const double big = std::fmax(std::fabs(m->r), std::fabs(m->i));
     if (!(big > 0.0) || !std::isfinite(big)) return;  // caught by the caller
+    if (!force && big > 0x1p-500 && big < 0x1p500) return;  // room for more factors
     int k;
     std::frexp(big, &k);
     m->r = std::ldexp(m->r, -k);
@@ -346,7 +362,7 @@ void rescale(cmplx* m, int* e) {
 // underflow.
 void scaledMul(cmplx* m, int* e, const cmplx* f) {
     cmul(m, f, m);
-    rescale(m, e);
+    rescale(m, e, false);
 }
 
 // (x)(x + 1)...(x + n - 1) as m 2^e, the real part of x being x->r + lo;
@@ -359,6 +375,7 @@ bool shiftProduct(const cmplx* x, double lo, int n, cmplx* m, int* e) {
         const cmplx f{(x->r + j) + lo, x->i};
         scaledMul(m, e, &f);
     }
+    rescale(m, e, true);
     const double big = std::fmax(std::fabs(m->r), std::fabs(m->i));
     return big > 0.0 && std::isfinite(big);
 }
@@ -389,7 +406,8 @@ bool cbetaDirect(const cmplx* a, const cmplx* b, cmplx* w) {
     cadd(a, b, &s);
     const double bv = s.r - a->r;
     const double lo = (a->r - (s.r - bv)) + (b->r - bv);
-    if (!(std::isfinite(cabs(a)) && std::isfinite(cabs(b)) && std::isfinite(cabs(&s)))) return false;
+    // Factors below 2^300 keep the scaled products far from overflow.
+    if (!(cabs(a) < 0x1p300 && cabs(b) < 0x1p300)) return false;
     if (isPoleOfGamma(a) || isPoleOfGamma(b) || isPoleOfGamma(&s)) return false;
     const int m = shiftSteps(a->r), n = shiftSteps(b->r);
     if (m + n > BETA_MAX_STEPS) return false;
@@ -423,7 +441,7 @@ bool cbetaDirect(const cmplx* a, const cmplx* b, cmplx* w) {
     cmplx d, v;
     int ed = 0;
     cmul(&ma, &mb, &d);
-    rescale(&d, &ed);
+    rescale(&d, &ed, true);
     const int e = es - ea - eb - ed;
     cdiv(&d, &ms, &v);
     cmplx ex;

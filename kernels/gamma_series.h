@@ -26,8 +26,9 @@ static const double LGS[38] = {
 };
 
 // The same series to t^140 (coefficients of t^140 down to t^1), for the
-// complex kernel on |t| <= 3/2: the first 56, 85 or all 140 terms for |t|
-// up to 1, 5/4 or 3/2 leave out less than 2^-61 of the largest term.
+// complex kernel on |t| <= 3/2: the first 56, 65, 76, 90, 108 or all 140
+// terms for |t| up to 1, 1.1, 1.2, 1.3, 1.4 or 1.5 leave out less than
+// 2^-61.
 static const double LGW[140] = {
     5.1247486695307594e-45, -1.032323472999002e-44, 2.0796081557516126e-44,
     -4.1895755546528836e-44, 8.440762514521251e-44, -1.7006573362590966e-43,

@@ -87,11 +87,11 @@ def series_tables():
     lgs = [1 - mpmath.euler] + [(-1) ** k * (mpmath.zeta(k) - 1) / k for k in range(2, 39)]
     print(c_table("LGS", reversed(lgs)))
     # The same series to t^140 for the wider disks of the complex kernel,
-    # which sums 56, 85 or 140 terms for |t| up to 1, 5/4 or 3/2: the
-    # omitted terms stay below 2^-61 of the largest term there.
+    # which sums 56, 65, 76, 90, 108 or 140 terms for |t| up to 1, 1.1,
+    # 1.2, 1.3, 1.4 or 1.5: the omitted terms stay below 2^-61 there.
     with mpmath.workdps(60):
         lgw = [1 - mpmath.euler] + [(-1) ** k * (mpmath.zeta(k) - 1) / k for k in range(2, 141)]
-        for n, r in [(56, 1.0), (85, 1.25), (140, 1.5)]:
+        for n, r in [(56, 1.0), (65, 1.1), (76, 1.2), (90, 1.3), (108, 1.4), (140, 1.5)]:
             tail = sum(abs((mpmath.zeta(k) - 1) / k) * mpf(r) ** k for k in range(n + 1, 700))
             assert tail < mpf(2) ** -61, (n, tail)
     print(c_table("LGW", reversed(lgw)))
