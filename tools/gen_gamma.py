@@ -586,6 +586,10 @@ for c in [1.0, 2.0, 3.0]:
     for r in [1.6, 1.8]:
         z = c + r * complex(0.0, dense_wide.choice([-1, 1]))
         addc("lgam", region_lgam(z, quadrant(z)), [z], loggamma(z))
+# After the shift the product of the factors (u - j)/u turns past the
+# negative real axis (sums of their arguments near +-pi and beyond).
+for z in [0.5 + 3j, 0.5 - 3j, 0.75 + 6j, 1.25 - 9j, 0.5 + 2.2j, -0.25 - 6j, 0.5 + 12j, 0.5 + 1.6j, 0.5 - 1.6j]:
+    addc("lgam", region_lgam(z, quadrant(z)), [z], loggamma(z))
 for x in [1.5, 2.5]:
     for y in [0.9, -1.2, 1.4]:
         for z in [complex(math.nextafter(x, 0.0), y), complex(x, y)]:
