@@ -89,15 +89,15 @@ bool lgamRight(cmplx u, cmplx* s) {
 
     // The rest of ln((u - 1)(u - 2)...(u - n)) = n ln u + ln Q with
     // Q = prod (u - j)/u, taken as one logarithm: each factor has modulus
-    // below 1 and a real part above -1, so Q neither overflows nor loses
-    // accuracy, and ln Q carries one rounding instead of n.  The factors'
-    // arguments, each within (-pi, pi), add up to the argument of the sum of
-    // their principal logarithms; their sum fixes the branch of ln Q.
+    // below 1 (n <= 10 < 2 Re u), so Q cannot overflow, and ln Q carries one
+    // rounding instead of n.  The branch: ln Q must be the sum of the
+    // principal logarithms of the factors.  u - j and u lie on the same side
+    // of the real axis with positive real parts, so each factor turns the
+    // partial product by less than pi/2, all in the direction of the sign of
+    // Im u; the product passes the negative real axis exactly where Im q
+    // changes sign that way, and each passage adds 2 pi to the principal
+    // argument.
     if (n > 0) {
-        // u - j and u lie on the same side of the real axis with positive
-        // real parts, so each factor turns q by less than pi/2, all in the
-        // direction of the sign of Im u: q crosses the negative real axis
-        // exactly where Im q changes sign that way.
         const bool up = u.i > 0.0, down = u.i < 0.0;
         cmplx q{1.0, 0.0};
         int turns = 0;

@@ -518,8 +518,9 @@ def loggamma(z):
 def region_lgam(z, region):
     """Within 3/4 of the zeros 1 and 2 of ln gamma clgam sums a series; such
     points get a region of their own, and so do the points outside these
-    disks where |ln gamma| is below 1 (there the shift to Re z >= 10 and
-    back subtracts terms of size 10 from the small value)."""
+    disks where |ln gamma| is below 1 (the longer series within 3/2 of 1, 2
+    and 3, or beyond it the shift to Re z >= 10 and back, whose absolute
+    error weighs on the small value)."""
     if min(abs(z - 1), abs(z - 2)) <= 0.75:
         return "zeros_cplx"
     return "small_cplx" if abs(loggamma(z)) < 1 else region
