@@ -63,8 +63,10 @@ bool lgamRight(cmplx u, cmplx* s) {
         u.r += d;
         n = static_cast<int>(d);
     }
-    // s = (u - 1/2) ln u - u + ln sqrt(2 pi)
-    cmplx h{u.r - 0.5, u.i}, lu;
+    // s = (u - 1/2) ln u - u + ln sqrt(2 pi), with u the shifted argument;
+    // after a shift by n the term -n ln u of the n logarithms of the
+    // recurrence is taken into the factor: (u - 1/2 - n) ln u.
+    cmplx h{(u.r - 0.5) - n, u.i}, lu;
     clog(&u, &lu);
     cmul(&h, &lu, s);
     csub(&u, s, s);
@@ -85,10 +87,34 @@ bool lgamRight(cmplx u, cmplx* s) {
     }
     if (rel >= MACHEP) return false;
 
-    for (int j = 0; j < n; ++j) {
-        u.r -= 1.0;
-        clog(&u, &lu);
-        csub(&lu, s, s);
+    // The rest of ln((u - 1)(u - 2)...(u - n)) = n ln u + ln Q with
+    // Q = prod (u - j)/u, taken as one logarithm: each factor has modulus
+    // below 1 (n <= 10 < 2 Re u), so Q cannot overflow, and ln Q carries one
+    // rounding instead of n.  The branch: ln Q must be the sum of the
+    // principal logarithms of the factors.  u - j and u lie on the same side
+    // of the real axis with positive real parts, so each factor turns the
+    // partial product by less than pi/2, all in the direction of the sign of
+    // Im u; the product passes the negative real axis exactly where Im q
+    // changes sign that way, and each passage adds 2 pi to the principal
+    // argument.
+    if (n > 0) {
+        const bool up = u.i > 0.0, down = u.i < 0.0;
+        cmplx q{1.0, 0.0};
+        int turns = 0;
+        for (int j = 1; j <= n; ++j) {
+            const cmplx w{u.r - j, u.i};
+            cmplx f;
+            cdiv(&u, &w, &f);
+            const double before = q.i;
+            cmul(&q, &f, &q);
+            if (up && before >= 0.0 && q.i < 0.0) ++turns;
+            if (down && before <= 0.0 && q.i > 0.0) --turns;
+        }
+        cmplx lq;
+        clog(&q, &lq);
+        if (q.i == 0.0 && q.r < 0.0) lq.i = up ? PI : -PI;
+        lq.i += 2.0 * PI * turns;
+        csub(&lq, s, s);
     }
     return true;
 }
@@ -198,6 +224,45 @@ bool lgamNearZeros(const cmplx* z, cmplx* w) {
     return true;
 }
 
+// ln gamma(u) for Re u >= 1/2 within 3/2 of 1, 2 or 3 by the series of
+// ln gamma(2 + t) in t = u - c (the real part exact), c the nearest of the
+// three, with one step of the recurrence for c = 1 and c = 3; false
+// elsewhere.  This is where |ln gamma| is small to moderate and the shift of
+// lgamRight would leave its absolute error of some 2^-49 on it.  For
+// Re u >= 1/2 each logarithm of the recurrence is principal, so the result
+// is the principal ln gamma that lgamRight gives.
+bool lgamWide(const cmplx* u, cmplx* w) {
+    if (!(u->r >= 0.5)) return false;
+    const double c = u->r < 1.5 ? 1.0 : u->r < 2.5 ? 2.0 : 3.0;
+    const cmplx t{u->r - c, u->i};
+    const double at = cabs(&t);
+    if (!(at <= 1.5)) return false;
+    // The terms the series needs on |t| <= RADIUS[k] (omitted part below
+    // 2^-61); the table holds 140.
+    static const double RADIUS[6] = {1.0, 1.1, 1.2, 1.3, 1.4, 1.5};
+    static const int TERMS[6] = {56, 65, 76, 90, 108, 140};
+    int k = 0;
+    while (k < 5 && at > RADIUS[k]) ++k;
+    const int n = TERMS[k];
+    cmplx s;
+    cpolevl(&t, LGW + (140 - n), n - 1, &s);
+    cmul(&s, &t, &s);
+    if (c == 1.0) {
+        // ln gamma(u) = ln gamma(u + 1) - ln u
+        cmplx l;
+        clog1p(&t, &l);
+        csub(&l, &s, &s);
+    } else if (c == 3.0) {
+        // ln gamma(u) = ln gamma(u - 1) + ln(u - 1)
+        const cmplx v{u->r - 1.0, u->i};
+        cmplx l;
+        clog(&v, &l);
+        cadd(&l, &s, &s);
+    }
+    *w = s;
+    return true;
+}
+
 // ln gamma(z); false (w untouched) on a failure, which is reported.
 bool clgamOk(const cmplx* z, cmplx* w) {
     if (atPole(z)) {
@@ -218,7 +283,7 @@ bool clgamOk(const cmplx* z, cmplx* w) {
     const bool reflect = z->r < 0.5;
     const cmplx u = reflect ? cmplx{1.0 - z->r, -z->i} : *z;
     cmplx s;
-    if (!lgamNearZeros(&u, &s) && !lgamRight(u, &s)) {
+    if (!lgamNearZeros(&u, &s) && !lgamWide(&u, &s) && !lgamRight(u, &s)) {
         mtherr("clgam", KERR_TLOSS);
         return false;
     }
@@ -278,6 +343,115 @@ bool lgamTerm(const cmplx* z, cmplx* g) {
         return std::fabs(g->r) != MAXNUM;
     }
     return clgamOk(z, g);
+}
+
+// m 2^e with m rescaled to a largest part in [1/2, 1), e adjusted; unless
+// forced, only once the largest part leaves [2^-500, 2^500].
+void rescale(cmplx* m, int* e, bool force) {
+    const double big = std::fmax(std::fabs(m->r), std::fabs(m->i));
+    if (!(big > 0.0) || !std::isfinite(big)) return;  // caught by the caller
+    if (!force && big > 0x1p-500 && big < 0x1p500) return;  // room for more factors
+    int k;
+    std::frexp(big, &k);
+    m->r = std::ldexp(m->r, -k);
+    m->i = std::ldexp(m->i, -k);
+    *e += k;
+}
+
+// m 2^e *= f, rescaled so that long products neither overflow nor
+// underflow.
+void scaledMul(cmplx* m, int* e, const cmplx* f) {
+    cmul(m, f, m);
+    rescale(m, e, false);
+}
+
+// (x)(x + 1)...(x + n - 1) as m 2^e, the real part of x being x->r + lo;
+// false when it is not a finite nonzero number.  With lo each factor keeps
+// its relative accuracy also where x->r + j is small against x->r.
+bool shiftProduct(const cmplx* x, double lo, int n, cmplx* m, int* e) {
+    *m = {1.0, 0.0};
+    *e = 0;
+    for (int j = 0; j < n; ++j) {
+        const cmplx f{(x->r + j) + lo, x->i};
+        scaledMul(m, e, &f);
+    }
+    rescale(m, e, true);
+    const double big = std::fmax(std::fabs(m->r), std::fabs(m->i));
+    return big > 0.0 && std::isfinite(big);
+}
+
+// The number of unit steps that take Re x to at least CLGAM_SHIFT.
+int shiftSteps(double x) { return x < CLGAM_SHIFT ? static_cast<int>(std::ceil(CLGAM_SHIFT - x)) : 0; }
+
+// Steps of the recurrence cbetaDirect takes at most for a and b together.
+constexpr int BETA_MAX_STEPS = 400;
+
+// B(a, b) = gamma(a) gamma(b) / gamma(a + b) without the log-gammas
+// themselves.  With a' = a + m and b' = b + n shifted to real parts >= 10
+// and s' = a' + b',
+//   B = e^L (s)(s + 1)...(s + m + n - 1) / [(a)...(a + m - 1) (b)...(b + n - 1)],
+//   L = -(a' - 1/2) ln(1 + b'/a') - (b' - 1/2) ln(1 + a'/b') - (1/2) ln s'
+//       + ln sqrt(2 pi) + tail(a') + tail(b') - tail(s'):
+// in Stirling's formulas for the three the terms -a' - b' + s' cancel
+// exactly, and the parts (x - 1/2) ln x combine into logarithms of the
+// quotients (for real parts > 0 the principal logarithms add up so).  Only
+// L, of the size of ln B, goes through the exponential, and the products,
+// formed in scaled arithmetic, keep their relative accuracy.  False where a
+// or b is a pole, a + b is a zero of B, the shifts exceed BETA_MAX_STEPS,
+// or a part or the result leaves the range of normal doubles: the caller
+// takes the logarithmic route there.
+bool cbetaDirect(const cmplx* a, const cmplx* b, cmplx* w) {
+    // a + b with the rounding error of its real part in lo (two-sum).
+    cmplx s;
+    cadd(a, b, &s);
+    const double bv = s.r - a->r;
+    const double lo = (a->r - (s.r - bv)) + (b->r - bv);
+    // Factors below 2^300 keep the scaled products far from overflow.
+    if (!(cabs(a) < 0x1p300 && cabs(b) < 0x1p300)) return false;
+    if (isPoleOfGamma(a) || isPoleOfGamma(b) || isPoleOfGamma(&s)) return false;
+    const int m = shiftSteps(a->r), n = shiftSteps(b->r);
+    if (m + n > BETA_MAX_STEPS) return false;
+    cmplx ma, mb, ms;
+    int ea, eb, es;
+    if (!shiftProduct(a, 0.0, m, &ma, &ea) || !shiftProduct(b, 0.0, n, &mb, &eb) ||
+        !shiftProduct(&s, lo, m + n, &ms, &es))
+        return false;
+
+    const cmplx a1{a->r + m, a->i}, b1{b->r + n, b->i};
+    cmplx s1, q, l1, l2, ls;
+    cadd(&a1, &b1, &s1);
+    cdiv(&a1, &b1, &q);  // b'/a'
+    clog1p(&q, &l1);
+    cdiv(&b1, &a1, &q);  // a'/b'
+    clog1p(&q, &l2);
+    clog(&s1, &ls);
+    const cmplx ha{a1.r - 0.5, a1.i}, hb{b1.r - 0.5, b1.i};
+    cmplx t1, t2, ta, tb, ts;
+    cmul(&ha, &l1, &t1);
+    cmul(&hb, &l2, &t2);
+    stirlingTail(&a1, &ta);
+    stirlingTail(&b1, &tb);
+    stirlingTail(&s1, &ts);
+    cmplx L{(LS2P - 0.5 * ls.r) - t1.r - t2.r + ((ta.r + tb.r) - ts.r),
+            -0.5 * ls.i - t1.i - t2.i + ((ta.i + tb.i) - ts.i)};
+    if (!(std::fabs(L.r) < 700.0)) return false;
+
+    // v 2^e = ms 2^es / (ma mb 2^(ea + eb)), the quotient of mantissas of
+    // size near 1.
+    cmplx d, v;
+    int ed = 0;
+    cmul(&ma, &mb, &d);
+    rescale(&d, &ed, true);
+    const int e = es - ea - eb - ed;
+    cdiv(&d, &ms, &v);
+    cmplx ex;
+    cexp(&L, &ex);
+    cmul(&ex, &v, &v);
+    const cmplx r{std::ldexp(v.r, e), std::ldexp(v.i, e)};
+    const double big = std::fmax(std::fabs(r.r), std::fabs(r.i));
+    if (!(big >= std::numeric_limits<double>::min() && big <= MAXNUM)) return false;
+    *w = r;
+    return true;
 }
 
 } // namespace
@@ -651,6 +825,7 @@ void clbeta(const cmplx* a, const cmplx* b, cmplx* w) {
 }
 
 void cbeta(const cmplx* a, const cmplx* b, cmplx* w) {
+    if (cbetaDirect(a, b, w)) return;
     cmplx l;
     clbeta(a, b, &l);
     // clbeta's value for an infinite B, its error already reported.

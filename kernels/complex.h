@@ -49,7 +49,10 @@ void cpsi(const cmplx* z, cmplx* w);
 // log-gamma term fails its report stands and w is MAXNUM (B infinite: a
 // pole of gamma(a) or gamma(b)) or -MAXNUM (B vanishing: gamma(a + b)).
 void clbeta(const cmplx* a, const cmplx* b, cmplx* w);
-// B(a, b) = exp(clbeta(a, b)); overflow reported where |B| exceeds MAXNUM.
+// B(a, b).  Where a and b need together at most 400 unit steps to real
+// parts >= 10 and B is a normal double, from Stirling's formulas with their
+// large parts cancelled and the products of the steps; elsewhere
+// exp(clbeta(a, b)).  Overflow reported where |B| exceeds MAXNUM.
 void cbeta(const cmplx* a, const cmplx* b, cmplx* w);
 
 // Helpers of the tangent and cotangent.

@@ -16,11 +16,13 @@ binomial at a = 56; beta and lbeta where |a + b| or one argument passes
 171.62; for complex arguments all four quadrants, large |Im z| (where the
 tangent of the reflection saturates), the reflection region Re z < 0.5, the
 lines Re z = -0.5, -2.5, ... and the neighbourhood of the poles.  Dense
-points, from streams of their own (seeds SEED + 1, + 2, + 3), sit where
-the kernels sum series next to the zeros: lgam on [0.5, 2.5] and within
-3/4 of 1 and 2, Psi on [0.5, 3], within 0.54 of x0 = 1.4616... and x0 -+ 1,
-and within 1/4 of its zeros in (-n, -n + 1) up to n = 100 (and a few
-beyond, where the reflection formula remains).
+points, from streams of their own (seeds SEED + 1, + 2, + 3, + 6), sit
+where the kernels sum series next to the zeros: lgam on [0.5, 2.5], within
+3/4 of 1 and 2 and within 3/2 of 1, 2 and 3 (complex), Psi on [0.5, 3],
+within 0.54 of x0 = 1.4616... and x0 -+ 1, and within 1/4 of its zeros in
+(-n, -n + 1) up to n = 100 (and a few beyond, where the reflection formula
+remains).  Complex beta gets points of its own (seed SEED + 7)
+where the shift steps switch and next to the poles.
 
 With --series it prints instead the coefficient tables of
 kernels/gamma_series.h (computed with mpmath at 60 digits) and writes no
@@ -84,6 +86,15 @@ def series_tables():
     # k = 2 ... 38, highest power first.
     lgs = [1 - mpmath.euler] + [(-1) ** k * (mpmath.zeta(k) - 1) / k for k in range(2, 39)]
     print(c_table("LGS", reversed(lgs)))
+    # The same series to t^140 for the wider disks of the complex kernel,
+    # which sums 56, 65, 76, 90, 108 or 140 terms for |t| up to 1, 1.1,
+    # 1.2, 1.3, 1.4 or 1.5: the omitted terms stay below 2^-61 there.
+    with mpmath.workdps(60):
+        lgw = [1 - mpmath.euler] + [(-1) ** k * (mpmath.zeta(k) - 1) / k for k in range(2, 141)]
+        for n, r in [(56, 1.0), (65, 1.1), (76, 1.2), (90, 1.3), (108, 1.4), (140, 1.5)]:
+            tail = sum(abs((mpmath.zeta(k) - 1) / k) * mpf(r) ** k for k in range(n + 1, 700))
+            assert tail < mpf(2) ** -61, (n, tail)
+    print(c_table("LGW", reversed(lgw)))
     # The positive zero of psi and its series psi^(k)(x0)/k!, k = 40 ... 1.
     with mpmath.workdps(80):
         x0 = psi_zero(0)
@@ -507,8 +518,9 @@ def loggamma(z):
 def region_lgam(z, region):
     """Within 3/4 of the zeros 1 and 2 of ln gamma clgam sums a series; such
     points get a region of their own, and so do the points outside these
-    disks where |ln gamma| is below 1 (there the shift to Re z >= 10 and
-    back subtracts terms of size 10 from the small value)."""
+    disks where |ln gamma| is below 1 (the longer series within 3/2 of 1, 2
+    and 3, or beyond it the shift to Re z >= 10 and back, whose absolute
+    error weighs on the small value)."""
     if min(abs(z - 1), abs(z - 2)) <= 0.75:
         return "zeros_cplx"
     return "small_cplx" if abs(loggamma(z)) < 1 else region
@@ -551,6 +563,37 @@ for c in [1.0, 2.0]:
 for c in [1.0, 2.0]:
     for z in dense_disk(dense_lgam, c, 12, 0.76, 1.2):
         if z.real >= 0.5:
+            addc("lgam", region_lgam(z, quadrant(z)), [z], loggamma(z))
+# The wider disks of radius 3/2 around 1, 2 and 3 (Re z >= 1/2), from a
+# stream of their own: dense in the ring outside the 3/4 disks, reflected
+# into Re z < 1/2, and on both sides of the radii 1, 5/4 and 3/2 (where the
+# number of terms changes or the series ends) and of the lines Re z = 1.5,
+# 2.5 (where the centre changes).
+dense_wide = random.Random(SEED + 6)
+for c in [1.0, 2.0, 3.0]:
+    for z in dense_disk(dense_wide, c, 24, 0.76, 1.5):
+        if z.real >= 0.5:
+            addc("lgam", region_lgam(z, quadrant(z)), [z], loggamma(z))
+for c in [1.0, 2.0]:
+    for u in dense_disk(dense_wide, c, 8, 0.76, 1.5):
+        if u.real > 0.5:
+            addc("lgam", region_lgam(1 - u, quadrant(1 - u)), [1 - u], loggamma(1 - u))
+for c in [1.0, 2.0, 3.0]:
+    for r in [1.0, 1.25, 1.5]:
+        for f in [1 - 1e-9, 1 + 1e-9]:
+            phi = dense_wide.uniform(0.3, 1.3) * dense_wide.choice([-1, 1])
+            z = c + r * f * complex(math.cos(phi), math.sin(phi))
+            addc("lgam", region_lgam(z, quadrant(z)), [z], loggamma(z))
+    for r in [1.6, 1.8]:
+        z = c + r * complex(0.0, dense_wide.choice([-1, 1]))
+        addc("lgam", region_lgam(z, quadrant(z)), [z], loggamma(z))
+# After the shift the product of the factors (u - j)/u turns past the
+# negative real axis (sums of their arguments near +-pi and beyond).
+for z in [0.5 + 3j, 0.5 - 3j, 0.75 + 6j, 1.25 - 9j, 0.5 + 2.2j, -0.25 - 6j, 0.5 + 12j, 0.5 + 1.6j, 0.5 - 1.6j]:
+    addc("lgam", region_lgam(z, quadrant(z)), [z], loggamma(z))
+for x in [1.5, 2.5]:
+    for y in [0.9, -1.2, 1.4]:
+        for z in [complex(math.nextafter(x, 0.0), y), complex(x, y)]:
             addc("lgam", region_lgam(z, quadrant(z)), [z], loggamma(z))
 for z in [complex(1.5, 0.1), complex(1.5, -0.3), complex(1.5, 0.55), complex(0.5, 0.5), complex(2.5, -0.5),
           complex(1.0, 0.75), complex(2.0, -0.75), complex(1.0 + 2 ** -52, 2 ** -60), complex(2.0 - 2 ** -51, -1e-300)]:
@@ -636,6 +679,37 @@ big_pairs = [(100 + 50j, 80 - 20j), (-150.5 + 3j, 140.0), (300 + 1j, 300 - 1j), 
 for a, b in big_pairs:
     addc("beta", "large", [a, b], beta_c(a, b))
     addc("lbeta", "large", [a, b], clbeta(a, b))
+# Complex beta from the shifted Stirling formulas, from a stream of its own:
+# both sides of Re = 10 (no shift) and of 400 shift steps in all (where
+# exp(clbeta) takes over), many steps, next to the poles of gamma(a), B of
+# size near 1e300, and random pairs with arguments far left.
+dense_cbeta = random.Random(SEED + 7)
+switch_pairs = [(complex(10.0, 2.5), complex(math.nextafter(10.0, 0.0), -1.5)),
+                (complex(math.nextafter(10.0, 20.0), 0.75), 3.25 - 4j),
+                (complex(-184.7, 0.5), 5.0 + 0.25j), (complex(-185.7, 0.5), 5.0 + 0.25j),
+                (complex(-95.25, -2.0), -94.5 + 1j), (complex(-96.25, -2.0), -94.5 + 1j),
+                (complex(-384.7, 0.5), 5.0 + 0.25j), (complex(-385.7, 0.5), 5.0 + 0.25j),
+                (complex(-195.25, -2.0), -194.5 + 1j), (complex(-196.25, -2.0), -194.5 + 1j)]
+
+
+def shift_steps(x):
+    return math.ceil(10.0 - x) if x < 10.0 else 0
+
+
+for a, b in switch_pairs:
+    far = shift_steps(complex(a).real) + shift_steps(complex(b).real) > 400
+    addc("beta", "shifted_far" if far else "shifted", [a, b], beta_c(a, b))
+for _ in range(16):
+    a = complex(dense_cbeta.uniform(-150.0, 0.0), dense_cbeta.uniform(-10.0, 10.0))
+    b = complex(dense_cbeta.uniform(-40.0, 40.0), dense_cbeta.uniform(-10.0, 10.0) if dense_cbeta.random() < 0.7 else 0.0)
+    addc("beta", "shifted", [a, b], beta_c(a, b))
+for _ in range(16):
+    z = complex(dense_cbeta.uniform(-15.0, 15.0), dense_cbeta.uniform(-15.0, 15.0))
+    w = complex(dense_cbeta.uniform(-15.0, 15.0), dense_cbeta.uniform(-15.0, 15.0))
+    addc("beta", quadrant(z), [z, w], beta_c(z, w))
+for a, b in [(complex(-3.0, 1e-9), 2.5 + 1j), (complex(-7.000001, 1e-7), 0.5 - 0.5j), (complex(1e-15, 1e-15), 1.0),
+             (complex(3e-16, -2e-16), 2.5 + 0.5j), (complex(-40.0 - 1e-12, 1e-12), 1.5 + 2j)]:
+    addc("beta", "near_poles", [a, b], beta_c(a, b))
 # B = 0 where a + b is a pole of gamma and a, b are not.
 for a, b in [(0.5 + 1j, -0.5 - 1j), (-2.25 + 3j, 0.25 - 3j)]:
     addc("beta", "zeros", [a, b], mpc(0))
