@@ -381,7 +381,12 @@ bool shiftProduct(const cmplx* x, double lo, int n, cmplx* m, int* e) {
 }
 
 // The number of unit steps that take Re x to at least CLGAM_SHIFT.
-int shiftSteps(double x) { return x < CLGAM_SHIFT ? static_cast<int>(std::ceil(CLGAM_SHIFT - x)) : 0; }
+// Far to the left the count is capped (it then exceeds every step budget).
+int shiftSteps(double x) {
+    if (!(x < CLGAM_SHIFT)) return 0;
+    const double steps = std::ceil(CLGAM_SHIFT - x);
+    return steps < 1.0e6 ? static_cast<int>(steps) : 1000000;
+}
 
 // Steps of the recurrence cbetaDirect takes at most for a and b together.
 constexpr int BETA_MAX_STEPS = 400;
@@ -410,7 +415,7 @@ bool cbetaDirect(const cmplx* a, const cmplx* b, cmplx* w) {
     if (!(cabs(a) < 0x1p300 && cabs(b) < 0x1p300)) return false;
     if (isPoleOfGamma(a) || isPoleOfGamma(b) || isPoleOfGamma(&s)) return false;
     const int m = shiftSteps(a->r), n = shiftSteps(b->r);
-    if (m + n > BETA_MAX_STEPS) return false;
+    if (m > BETA_MAX_STEPS || n > BETA_MAX_STEPS || m + n > BETA_MAX_STEPS) return false;
     cmplx ma, mb, ms;
     int ea, eb, es;
     if (!shiftProduct(a, 0.0, m, &ma, &ea) || !shiftProduct(b, 0.0, n, &mb, &eb) ||

@@ -162,6 +162,10 @@ constexpr double EXPN_BIG = 1.4411518807585587e+17;
 // multiple of 1/2 and a remainder of at most 1/4, so that the only rounding
 // left is that of pi times the remainder.
 void sincospi(double r, double* s, double* c) {
+    if (!std::isfinite(r)) {
+        *s = *c = std::numeric_limits<double>::quiet_NaN();
+        return;
+    }
     const double n = kernels::round(2.0 * r);
     const double d = r - 0.5 * n;
     const double sd = std::sin(PI * d);
