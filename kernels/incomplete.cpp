@@ -162,6 +162,104 @@ double muMinusLog(double mu, double r) {
 // mu - ln(1 + mu) with mu = (x - a)/a.
 double lambdaTerm(double a, double x) { return muMinusLog((x - a) / a, x / a); }
 
+// Double-double arithmetic for the exponent a (mu - ln(1 + mu)) of the
+// prefactor at large a: that exponent reaches several hundred, so its
+// rounding in plain doubles would cost as many units in the result.
+struct DD {
+    double hi, lo;
+};
+
+DD ddTwoSum(double a, double b) {
+    const double s = a + b, bb = s - a;
+    return {s, (a - (s - bb)) + (b - bb)};
+}
+
+DD ddNorm(double hi, double lo) {
+    const double s = hi + lo;
+    return {s, lo - (s - hi)};
+}
+
+DD ddAdd(DD a, DD b) {
+    const DD s = ddTwoSum(a.hi, b.hi);
+    return ddNorm(s.hi, s.lo + a.lo + b.lo);
+}
+
+DD ddMul(DD a, DD b) {
+    const double p = a.hi * b.hi;
+    return ddNorm(p, std::fma(a.hi, b.hi, -p) + (a.hi * b.lo + a.lo * b.hi));
+}
+
+DD ddDiv(DD a, DD b) {
+    const double q = a.hi / b.hi;
+    // a - q b, exactly in its leading part.
+    const double r = (std::fma(-q, b.hi, a.hi) + a.lo) - q * b.lo;
+    return ddNorm(q, r / b.hi);
+}
+
+// sum_{k>=1} t^(2k)/(2k + 1) for |t| <= 1/3, to double-double accuracy:
+// (atanh(t) - t)/t.  Terms fall by t^2 <= 1/9, so 40 of them are ample.
+DD atanhTail(DD t) {
+    const DD t2 = ddMul(t, t);
+    DD s{0.0, 0.0}, p = t2;
+    for (int k = 1; k <= 40; ++k) {
+        const DD v = ddDiv(p, DD{2.0 * k + 1.0, 0.0});
+        s = ddAdd(s, v);
+        if (std::fabs(v.hi) <= 1e-34 * std::fabs(s.hi)) break;
+        p = ddMul(p, t2);
+    }
+    return s;
+}
+
+constexpr DD LN2_DD = {0.6931471805599453, 2.3190468138462996e-17};
+
+// phi = mu - ln(1 + mu) with mu = (x - a)/a, in double-double.  Near
+// mu = 0 through ln(1 + mu) = 2 atanh(t), t = mu/(2 + mu): there
+// mu - 2t = mu t, so phi = mu t - 2 (atanh(t) - t) without the cancellation
+// of mu against the logarithm; elsewhere ln(x/a) after taking out its
+// power of 2.
+DD lambdaTermDD(double a, double x) {
+    const DD d = ddTwoSum(x, -a);
+    const DD mu = ddDiv(d, DD{a, 0.0});
+    if (std::fabs(mu.hi) < 0.5) {
+        const DD t = ddDiv(mu, ddAdd(DD{2.0, 0.0}, mu));
+        // mu - 2 atanh(t) = mu t - 2 t S, S = atanh(t) - t.
+        const DD s = ddMul(t, atanhTail(t));
+        const DD mt = ddMul(mu, t);
+        return ddAdd(mt, DD{-2.0 * s.hi, -2.0 * s.lo});
+    }
+    // r = x/a = 2^k m with m in [sqrt(1/2), sqrt(2)).
+    const DD r = ddDiv(DD{x, 0.0}, DD{a, 0.0});
+    int k;
+    double m = std::frexp(r.hi, &k);  // m in [1/2, 1)
+    if (m < 0.7071067811865476) {
+        m *= 2.0;
+        --k;
+    }
+    const double ml = std::ldexp(r.lo, -k);
+    const DD num = ddAdd(DD{m - 1.0, 0.0}, DD{ml, 0.0});
+    const DD den = ddAdd(DD{m + 1.0, 0.0}, DD{ml, 0.0});
+    const DD t = ddDiv(num, den);
+    // ln m = 2 t (1 + S/t ...) = 2 (t + t S), S = (atanh(t) - t)/t.
+    const DD lnm = ddAdd(DD{2.0 * t.hi, 2.0 * t.lo}, ddMul(DD{2.0 * t.hi, 2.0 * t.lo}, atanhTail(t)));
+    const DD lnr = ddAdd(ddMul(DD{static_cast<double>(k), 0.0}, LN2_DD), lnm);
+    return ddAdd(mu, DD{-lnr.hi, -lnr.lo});
+}
+
+// e^-E for E = a phi in double-double, without the subnormal range for
+// E up to MAXLOG + 64.
+double expNegDD(DD e, double scale) {
+    if (e.hi > 600.0) return std::exp(-(e.hi - 64.0)) * (scale * std::exp(-64.0)) * std::exp(-e.lo);
+    return std::exp(-e.hi) * scale * std::exp(-e.lo);
+}
+
+// x^a e^-x / Gamma(a) for a >= LARGE_A as
+// sqrt(a/(2 pi)) e^(-a phi) / e^(Stirling correction), with a phi in
+// double-double.
+double largePrefactor(double a, double x) {
+    const DD e = ddMul(DD{a, 0.0}, lambdaTermDD(a, x));
+    return expNegDD(e, std::sqrt(a / (2.0 * PI)) * std::exp(-lgamCorrection(a)));
+}
+
 // ln(x^a e^-x / Gamma(a)).
 double logPrefactor(double a, double x) {
     if (a < LARGE_A) return a * std::log(x) - x - lgam(a);
@@ -170,8 +268,10 @@ double logPrefactor(double a, double x) {
 
 // P(a, x) (upper = false) or Q(a, x) (upper = true) by the uniform expansion.
 double temme(double a, double x, bool upper, int* status) {
-    const double phi = lambdaTerm(a, x);
-    const double eta = (x >= a ? 1.0 : -1.0) * std::sqrt(2.0 * phi);
+    const DD phiDD = lambdaTermDD(a, x);
+    const double phi = phiDD.hi;
+    const double sign = x >= a ? 1.0 : -1.0;
+    const double eta = sign * std::sqrt(2.0 * phi);
     // The tail asked for is the small one: it underflows with exp(-a phi).
     const bool smallTail = upper == (eta > 0.0);
     if (smallTail && -a * phi < MINLOG) {
@@ -181,9 +281,16 @@ double temme(double a, double x, bool upper, int* status) {
     const double ia = 1.0 / a;
     double s = 0.0;
     for (int k = 11; k >= 0; --k) s = s * ia + polevl(eta, TEMME[k], 19);
-    const double r = std::exp(-a * phi) / std::sqrt(2.0 * PI * a) * s;
-    const double z = eta * std::sqrt(0.5 * a);
-    return upper ? 0.5 * std::erfc(z) + r : 0.5 * std::erfc(-z) - r;
+    // a phi = z^2 in double-double, and z = zh + zl: erfc(z) falls like
+    // e^(-z^2), so the rounding of a plain z would cost 2 z^2 units.
+    const DD e = ddMul(DD{a, 0.0}, phiDD);
+    const double r = expNegDD(e, s / std::sqrt(2.0 * PI * a));
+    const double zh = std::sqrt(e.hi);
+    const double zl = zh > 0.0 ? (std::fma(-zh, zh, e.hi) + e.lo) / (2.0 * zh) : 0.0;
+    // d erfc(z)/dz = -2/sqrt(pi) e^(-z^2); the correction is first order in zl.
+    const double corr = 2.0 / std::sqrt(PI) * std::exp(-e.hi) * zl;
+    const double z = sign * zh;
+    return upper ? 0.5 * (std::erfc(z) - sign * corr) + r : 0.5 * (std::erfc(-z) + sign * corr) - r;
 }
 
 // ln Gamma(1 + a) = -ln(1 + a) + (1 - gamma) a + sum_{k>=2} (-1)^k (zeta(k) - 1) a^k / k,
@@ -412,7 +519,7 @@ Tail tail(double a, double x, bool upper) {
     prefactor(a, x, &c, &lw);
     if (x > 1.0 && x > a) {
         double w = scaled(c, lw, &inner);
-        if (w != 0.0) w = directPrefactor(a, x, w);
+        if (w != 0.0) w = a >= LARGE_A ? largePrefactor(a, x) : directPrefactor(a, x, w);
         // Where the prefactor underflows, Q has no value; the fraction is
         // still wanted for ln Q, and far out (where it overflows) its first
         // term 1/x serves.
@@ -441,7 +548,7 @@ Tail tail(double a, double x, bool upper) {
     }
     // Here a >= 1, and c = 1.
     double w = scaled(c, lw, &inner);
-    if (w != 0.0) w = directPrefactor(a, x, w);
+    if (w != 0.0) w = a >= LARGE_A ? largePrefactor(a, x) : directPrefactor(a, x, w);
     double s = 1.0;
     if (w != 0.0 || !upper) {
         int ss = 0;
