@@ -236,8 +236,9 @@ DD lambdaTermDD(double a, double x) {
         --k;
     }
     const double ml = std::ldexp(r.lo, -k);
+    // m - 1 is exact; m + 1 is not.
     const DD num = ddAdd(DD{m - 1.0, 0.0}, DD{ml, 0.0});
-    const DD den = ddAdd(DD{m + 1.0, 0.0}, DD{ml, 0.0});
+    const DD den = ddAdd(ddTwoSum(m, 1.0), DD{ml, 0.0});
     const DD t = ddDiv(num, den);
     // ln m = 2 t (1 + S/t ...) = 2 (t + t S), S = (atanh(t) - t)/t.
     const DD lnm = ddAdd(DD{2.0 * t.hi, 2.0 * t.lo}, ddMul(DD{2.0 * t.hi, 2.0 * t.lo}, atanhTail(t)));
