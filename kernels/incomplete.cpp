@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "functions/error_model.h"
 #include "kernels/foundation.h"
@@ -212,23 +213,21 @@ DD atanhTail(DD t) {
 
 constexpr DD LN2_DD = {0.6931471805599453, 2.3190468138462996e-17};
 
-// phi = mu - ln(1 + mu) with mu = (x - a)/a, in double-double.  Near
-// mu = 0 through ln(1 + mu) = 2 atanh(t), t = mu/(2 + mu): there
+// phi = mu - ln(r), r = 1 + mu, in double-double; r is given apart
+// because it is often known more exactly than 1 + mu (x far below a, say).
+// Near mu = 0 through ln(1 + mu) = 2 atanh(t), t = mu/(2 + mu): there
 // mu - 2t = mu t, so phi = mu t - 2 (atanh(t) - t) without the cancellation
-// of mu against the logarithm; elsewhere ln(x/a) after taking out its
-// power of 2.
-DD lambdaTermDD(double a, double x) {
-    const DD d = ddTwoSum(x, -a);
-    const DD mu = ddDiv(d, DD{a, 0.0});
+// of mu against the logarithm; elsewhere ln(r) after taking out its power
+// of 2.
+DD muMinusLogDD(DD mu, DD r) {
     if (std::fabs(mu.hi) < 0.5) {
         const DD t = ddDiv(mu, ddAdd(DD{2.0, 0.0}, mu));
-        // mu - 2 atanh(t) = mu t - 2 t S, S = atanh(t) - t.
+        // mu - 2 atanh(t) = mu t - 2 t S, S = (atanh(t) - t)/t.
         const DD s = ddMul(t, atanhTail(t));
         const DD mt = ddMul(mu, t);
         return ddAdd(mt, DD{-2.0 * s.hi, -2.0 * s.lo});
     }
-    // r = x/a = 2^k m with m in [sqrt(1/2), sqrt(2)).
-    const DD r = ddDiv(DD{x, 0.0}, DD{a, 0.0});
+    // r = 2^k m with m in [sqrt(1/2), sqrt(2)).
     int k;
     double m = std::frexp(r.hi, &k);  // m in [1/2, 1)
     if (m < 0.7071067811865476) {
@@ -240,10 +239,17 @@ DD lambdaTermDD(double a, double x) {
     const DD num = ddAdd(DD{m - 1.0, 0.0}, DD{ml, 0.0});
     const DD den = ddAdd(ddTwoSum(m, 1.0), DD{ml, 0.0});
     const DD t = ddDiv(num, den);
-    // ln m = 2 t (1 + S/t ...) = 2 (t + t S), S = (atanh(t) - t)/t.
-    const DD lnm = ddAdd(DD{2.0 * t.hi, 2.0 * t.lo}, ddMul(DD{2.0 * t.hi, 2.0 * t.lo}, atanhTail(t)));
+    // ln m = 2 atanh(t) = 2 t + 2 t S.
+    const DD t2 = DD{2.0 * t.hi, 2.0 * t.lo};
+    const DD lnm = ddAdd(t2, ddMul(t2, atanhTail(t)));
     const DD lnr = ddAdd(ddMul(DD{static_cast<double>(k), 0.0}, LN2_DD), lnm);
     return ddAdd(mu, DD{-lnr.hi, -lnr.lo});
+}
+
+// mu - ln(1 + mu) with mu = (x - a)/a, in double-double.
+DD lambdaTermDD(double a, double x) {
+    const DD mu = ddDiv(ddTwoSum(x, -a), DD{a, 0.0});
+    return muMinusLogDD(mu, ddDiv(DD{x, 0.0}, DD{a, 0.0}));
 }
 
 // e^-E for E = a phi in double-double, without the subnormal range for
@@ -757,9 +763,9 @@ double lgamQuotient(double a, double b) {
     return lgam(a + b) - lgam(a) - lgam(b);
 }
 
-// x a + x b - a in double-double arithmetic, rounded once at the end (the
-// products and sums are split into their exact high and low parts).
-double meanDistance(double a, double b, double x) {
+// x a + x b - a in double-double arithmetic (the products and sums are
+// split into their exact high and low parts).
+DD meanDistanceDD(double a, double b, double x) {
     const double p1 = x * a, e1 = std::fma(x, a, -p1);
     const double p2 = x * b, e2 = std::fma(x, b, -p2);
     double s1 = p1 - a;
@@ -768,7 +774,40 @@ double meanDistance(double a, double b, double x) {
     const double s2 = s1 + p2;
     bp = s2 - s1;
     const double f2 = (s1 - (s2 - bp)) + (p2 - bp);
-    return s2 + (f1 + f2 + e1 + e2);
+    return ddNorm(s2, f1 + f2 + e1 + e2);
+}
+
+// x^a (1 - x)^b Gamma(a + b) / (Gamma(a) Gamma(b)) for max(a, b) >= 10, with
+// x, xc = 1 - x and d = x (a + b) - a in double-double.  With
+// mu_a = d/a, mu_b = -d/b (so a mu_a + b mu_b = 0) and Stirling's formula,
+// for a, b >= 10 it is
+//   sqrt(a b/(2 pi (a + b))) e^-(a phi(mu_a) + b phi(mu_b)) e^(C(a + b) - C(a) - C(b)),
+// phi(mu) = mu - ln(1 + mu), C the Stirling remainder; for a < 10 <= b it is
+//   y^a e^-y / Gamma(a) e^-(b phi(mu_b)) sqrt(b/(a + b)) e^(C(a + b) - C(b)),
+// y = x (a + b), and the same with the roles swapped for b < 10 <= a.  The
+// exponents are summed in double-double: they reach hundreds, and their
+// rounding in plain doubles would cost as many units.  -1 where y^a e^-y
+// leaves the normal range.
+double betaPrefactorDD(double a, double b, DD x, DD xc, DD d) {
+    const DD sD = ddTwoSum(a, b);
+    const double s = sD.hi;
+    const DD mua = ddDiv(d, DD{a, 0.0}), mub = ddDiv(DD{-d.hi, -d.lo}, DD{b, 0.0});
+    const DD ra = ddDiv(ddMul(x, sD), DD{a, 0.0}), rb = ddDiv(ddMul(xc, sD), DD{b, 0.0});
+    if (a >= 10.0 && b >= 10.0) {
+        const DD e = ddAdd(ddMul(DD{a, 0.0}, muMinusLogDD(mua, ra)), ddMul(DD{b, 0.0}, muMinusLogDD(mub, rb)));
+        const double scale = std::sqrt(a / (2.0 * PI) * (b / s)) *
+                             std::exp(lgamCorrection(s) - lgamCorrection(a) - lgamCorrection(b));
+        return expNegDD(e, scale);
+    }
+    const bool aSmall = a < 10.0;
+    const double p = aSmall ? a : b, q = aSmall ? b : a;
+    const DD y = ddMul(aSmall ? x : xc, sD);
+    if (!(y.hi > 0.0 && y.hi < 600.0)) return -1.0;
+    const double yp = std::pow(y.hi, p) * (1.0 + p * (y.lo / y.hi));
+    if (!(yp >= MIN_NORMAL && yp < INF)) return -1.0;
+    const double g = yp * std::exp(-y.hi) * std::exp(-y.lo) / gamma(p);
+    const DD e = ddMul(DD{q, 0.0}, aSmall ? muMinusLogDD(mub, rb) : muMinusLogDD(mua, ra));
+    return expNegDD(e, g * std::sqrt(q / s) * std::exp(lgamCorrection(s) - lgamCorrection(q)));
 }
 
 // Power series for I_x(a, b), for b x <= 1 and x <= 0.95; d = x (a + b) - a.
@@ -1020,7 +1059,9 @@ double incbetq(double aa, double bb, double xx, int* status) {
     bool flag = false;
     // x a + x b - a, to about one rounding: it carries the distance of x
     // from the mean a/(a + b) into the prefactor for large a and b.
-    const double d0 = meanDistance(aa, bb, xx);
+    const DD d0D = meanDistanceDD(aa, bb, xx);
+    const double d0 = d0D.hi;
+    DD xD{xx, 0.0}, xcD = ddTwoSum(1.0, -xx), dD = d0D;
     if (bb * xx <= 1.0 && xx <= 0.95) {
         t = pseries(aa, bb, xx, d0);
         goto done;
@@ -1035,6 +1076,8 @@ double incbetq(double aa, double bb, double xx, int* status) {
         xc = xx;
         x = w;
         d = -d0;
+        std::swap(xD, xcD);
+        dD = DD{-d0D.hi, -d0D.lo};
     } else {
         a = aa;
         b = bb;
@@ -1058,8 +1101,16 @@ double incbetq(double aa, double bb, double xx, int* status) {
     else
         w = incbd(a, b, x, passes, &change, &used) / xc;
 
-    // x^a (1 - x)^b Gamma(a + b) / (a Gamma(a) Gamma(b)), by logarithms
-    // where the plain products would leave the double range.
+    // x^a (1 - x)^b Gamma(a + b) / (a Gamma(a) Gamma(b)): with Stirling's
+    // formula where a or b is large, otherwise from its factors, by
+    // logarithms where the plain products would leave the double range.
+    if (a >= 10.0 || b >= 10.0) {
+        const double pf = betaPrefactorDD(a, b, xD, xcD, dD);
+        if (pf >= 0.0) {
+            t = pf * (w / a);
+            goto done;
+        }
+    }
     y = a * std::log(x);
     t = b * std::log(xc);
     if (a + b < MAXGAM && std::fabs(y) < MAXLOG && std::fabs(t) < MAXLOG) {
