@@ -811,7 +811,9 @@ double betaPrefactorDD(double a, double b, DD x, DD xc, DD d) {
 }
 
 // Power series for I_x(a, b), for b x <= 1 and x <= 0.95; d = x (a + b) - a.
-double pseries(double a, double b, double x, double d) {
+// x, xc = 1 - x and d in double-double.
+double pseries(double a, double b, DD xD, DD xcD, DD dD) {
+    const double x = xD.hi, d = dD.hi;
     const double ai = 1.0 / a;
     double u = (1.0 - b) * x;
     double v = u / (a + 1.0);
@@ -828,6 +830,13 @@ double pseries(double a, double b, double x, double d) {
     }
     s += t1;
     s += ai;
+    // x^a Gamma(a + b)/(Gamma(a) Gamma(b)): as below with (1 - x)^b divided
+    // out again (it is near e^(-b x) >= e^-1 here).
+    if (a >= 10.0 || b >= 10.0) {
+        const double pf = betaPrefactorDD(a, b, xD, xcD, dD);
+        const double xcb = std::pow(xcD.hi, b) * (1.0 + b * (xcD.lo / xcD.hi));
+        if (pf >= MIN_NORMAL && xcb >= MIN_NORMAL) return s * (pf / xcb);
+    }
     u = a * std::log(x);
     if (a + b < MAXGAM && std::fabs(u) < MAXLOG) {
         t = gamma(a + b) / (gamma(a) * gamma(b));
@@ -1063,7 +1072,7 @@ double incbetq(double aa, double bb, double xx, int* status) {
     const double d0 = d0D.hi;
     DD xD{xx, 0.0}, xcD = ddTwoSum(1.0, -xx), dD = d0D;
     if (bb * xx <= 1.0 && xx <= 0.95) {
-        t = pseries(aa, bb, xx, d0);
+        t = pseries(aa, bb, xD, xcD, d0D);
         goto done;
     }
 
@@ -1087,7 +1096,7 @@ double incbetq(double aa, double bb, double xx, int* status) {
     }
 
     if (flag && b * x <= 1.0 && x <= 0.95) {
-        t = pseries(a, b, x, d);
+        t = pseries(a, b, xD, xcD, dD);
         goto done;
     }
 
