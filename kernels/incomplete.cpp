@@ -163,8 +163,8 @@ double muMinusLog(double mu, double r) {
 // mu - ln(1 + mu) with mu = (x - a)/a.
 double lambdaTerm(double a, double x) { return muMinusLog((x - a) / a, x / a); }
 
-// Double-double arithmetic for the exponent a (mu - ln(1 + mu)) of the
-// prefactor at large a: that exponent reaches several hundred, so its
+// Double-double arithmetic for the exponents a (mu - ln(1 + mu)) of the
+// prefactors at large parameters: they reach several hundred, so their
 // rounding in plain doubles would cost as many units in the result.
 struct DD {
     double hi, lo;
@@ -227,6 +227,8 @@ DD muMinusLogDD(DD mu, DD r) {
         const DD mt = ddMul(mu, t);
         return ddAdd(mt, DD{-2.0 * s.hi, -2.0 * s.lo});
     }
+    // Below the normal range r has lost its low part (and phi is huge).
+    if (!(r.hi >= MIN_NORMAL)) return DD{r.hi >= 0.0 ? INF : NaN, 0.0};
     // r = 2^k m with m in [sqrt(1/2), sqrt(2)).
     int k;
     double m = std::frexp(r.hi, &k);  // m in [1/2, 1)
