@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "functions/error_model.h"
 #include "kernels/foundation.h"
@@ -162,6 +163,112 @@ double muMinusLog(double mu, double r) {
 // mu - ln(1 + mu) with mu = (x - a)/a.
 double lambdaTerm(double a, double x) { return muMinusLog((x - a) / a, x / a); }
 
+// Double-double arithmetic for the exponents a (mu - ln(1 + mu)) of the
+// prefactors at large parameters: they reach several hundred, so their
+// rounding in plain doubles would cost as many units in the result.
+struct DD {
+    double hi, lo;
+};
+
+DD ddTwoSum(double a, double b) {
+    const double s = a + b, bb = s - a;
+    return {s, (a - (s - bb)) + (b - bb)};
+}
+
+DD ddNorm(double hi, double lo) {
+    const double s = hi + lo;
+    return {s, lo - (s - hi)};
+}
+
+DD ddAdd(DD a, DD b) {
+    const DD s = ddTwoSum(a.hi, b.hi);
+    return ddNorm(s.hi, s.lo + a.lo + b.lo);
+}
+
+DD ddMul(DD a, DD b) {
+    const double p = a.hi * b.hi;
+    return ddNorm(p, std::fma(a.hi, b.hi, -p) + (a.hi * b.lo + a.lo * b.hi));
+}
+
+DD ddDiv(DD a, DD b) {
+    const double q = a.hi / b.hi;
+    // a - q b, exactly in its leading part.
+    const double r = (std::fma(-q, b.hi, a.hi) + a.lo) - q * b.lo;
+    return ddNorm(q, r / b.hi);
+}
+
+// sum_{k>=1} t^(2k)/(2k + 1) for |t| <= 1/3, to double-double accuracy:
+// (atanh(t) - t)/t.  Terms fall by t^2 <= 1/9, so 40 of them are ample.
+DD atanhTail(DD t) {
+    const DD t2 = ddMul(t, t);
+    DD s{0.0, 0.0}, p = t2;
+    for (int k = 1; k <= 40; ++k) {
+        const DD v = ddDiv(p, DD{2.0 * k + 1.0, 0.0});
+        s = ddAdd(s, v);
+        if (std::fabs(v.hi) <= 1e-34 * std::fabs(s.hi)) break;
+        p = ddMul(p, t2);
+    }
+    return s;
+}
+
+constexpr DD LN2_DD = {0.6931471805599453, 2.3190468138462996e-17};
+
+// phi = mu - ln(r), r = 1 + mu, in double-double; r is given apart
+// because it is often known more exactly than 1 + mu (x far below a, say).
+// Near mu = 0 through ln(1 + mu) = 2 atanh(t), t = mu/(2 + mu): there
+// mu - 2t = mu t, so phi = mu t - 2 (atanh(t) - t) without the cancellation
+// of mu against the logarithm; elsewhere ln(r) after taking out its power
+// of 2.
+DD muMinusLogDD(DD mu, DD r) {
+    if (std::fabs(mu.hi) < 0.5) {
+        const DD t = ddDiv(mu, ddAdd(DD{2.0, 0.0}, mu));
+        // mu - 2 atanh(t) = mu t - 2 t S, S = (atanh(t) - t)/t.
+        const DD s = ddMul(t, atanhTail(t));
+        const DD mt = ddMul(mu, t);
+        return ddAdd(mt, DD{-2.0 * s.hi, -2.0 * s.lo});
+    }
+    // Below the normal range r has lost its low part (and phi is huge).
+    if (!(r.hi >= MIN_NORMAL)) return DD{r.hi >= 0.0 ? INF : NaN, 0.0};
+    // r = 2^k m with m in [sqrt(1/2), sqrt(2)).
+    int k;
+    double m = std::frexp(r.hi, &k);  // m in [1/2, 1)
+    if (m < 0.7071067811865476) {
+        m *= 2.0;
+        --k;
+    }
+    const double ml = std::ldexp(r.lo, -k);
+    // m - 1 is exact; m + 1 is not.
+    const DD num = ddAdd(DD{m - 1.0, 0.0}, DD{ml, 0.0});
+    const DD den = ddAdd(ddTwoSum(m, 1.0), DD{ml, 0.0});
+    const DD t = ddDiv(num, den);
+    // ln m = 2 atanh(t) = 2 t + 2 t S.
+    const DD t2 = DD{2.0 * t.hi, 2.0 * t.lo};
+    const DD lnm = ddAdd(t2, ddMul(t2, atanhTail(t)));
+    const DD lnr = ddAdd(ddMul(DD{static_cast<double>(k), 0.0}, LN2_DD), lnm);
+    return ddAdd(mu, DD{-lnr.hi, -lnr.lo});
+}
+
+// mu - ln(1 + mu) with mu = (x - a)/a, in double-double.
+DD lambdaTermDD(double a, double x) {
+    const DD mu = ddDiv(ddTwoSum(x, -a), DD{a, 0.0});
+    return muMinusLogDD(mu, ddDiv(DD{x, 0.0}, DD{a, 0.0}));
+}
+
+// e^-E for E = a phi in double-double, without the subnormal range for
+// E up to MAXLOG + 64.
+double expNegDD(DD e, double scale) {
+    if (e.hi > 600.0) return std::exp(-(e.hi - 64.0)) * (scale * std::exp(-64.0)) * std::exp(-e.lo);
+    return std::exp(-e.hi) * scale * std::exp(-e.lo);
+}
+
+// x^a e^-x / Gamma(a) for a >= LARGE_A as
+// sqrt(a/(2 pi)) e^(-a phi) / e^(Stirling correction), with a phi in
+// double-double.
+double largePrefactor(double a, double x) {
+    const DD e = ddMul(DD{a, 0.0}, lambdaTermDD(a, x));
+    return expNegDD(e, std::sqrt(a / (2.0 * PI)) * std::exp(-lgamCorrection(a)));
+}
+
 // ln(x^a e^-x / Gamma(a)).
 double logPrefactor(double a, double x) {
     if (a < LARGE_A) return a * std::log(x) - x - lgam(a);
@@ -170,8 +277,10 @@ double logPrefactor(double a, double x) {
 
 // P(a, x) (upper = false) or Q(a, x) (upper = true) by the uniform expansion.
 double temme(double a, double x, bool upper, int* status) {
-    const double phi = lambdaTerm(a, x);
-    const double eta = (x >= a ? 1.0 : -1.0) * std::sqrt(2.0 * phi);
+    const DD phiDD = lambdaTermDD(a, x);
+    const double phi = phiDD.hi;
+    const double sign = x >= a ? 1.0 : -1.0;
+    const double eta = sign * std::sqrt(2.0 * phi);
     // The tail asked for is the small one: it underflows with exp(-a phi).
     const bool smallTail = upper == (eta > 0.0);
     if (smallTail && -a * phi < MINLOG) {
@@ -181,9 +290,16 @@ double temme(double a, double x, bool upper, int* status) {
     const double ia = 1.0 / a;
     double s = 0.0;
     for (int k = 11; k >= 0; --k) s = s * ia + polevl(eta, TEMME[k], 19);
-    const double r = std::exp(-a * phi) / std::sqrt(2.0 * PI * a) * s;
-    const double z = eta * std::sqrt(0.5 * a);
-    return upper ? 0.5 * std::erfc(z) + r : 0.5 * std::erfc(-z) - r;
+    // a phi = z^2 in double-double, and z = zh + zl: erfc(z) falls like
+    // e^(-z^2), so the rounding of a plain z would cost 2 z^2 units.
+    const DD e = ddMul(DD{a, 0.0}, phiDD);
+    const double r = expNegDD(e, s / std::sqrt(2.0 * PI * a));
+    const double zh = std::sqrt(e.hi);
+    const double zl = zh > 0.0 ? (std::fma(-zh, zh, e.hi) + e.lo) / (2.0 * zh) : 0.0;
+    // d erfc(z)/dz = -2/sqrt(pi) e^(-z^2); the correction is first order in zl.
+    const double corr = 2.0 / std::sqrt(PI) * std::exp(-e.hi) * zl;
+    const double z = sign * zh;
+    return upper ? 0.5 * (std::erfc(z) - sign * corr) + r : 0.5 * (std::erfc(-z) + sign * corr) - r;
 }
 
 // ln Gamma(1 + a) = -ln(1 + a) + (1 - gamma) a + sum_{k>=2} (-1)^k (zeta(k) - 1) a^k / k,
@@ -412,7 +528,7 @@ Tail tail(double a, double x, bool upper) {
     prefactor(a, x, &c, &lw);
     if (x > 1.0 && x > a) {
         double w = scaled(c, lw, &inner);
-        if (w != 0.0) w = directPrefactor(a, x, w);
+        if (w != 0.0) w = a >= LARGE_A ? largePrefactor(a, x) : directPrefactor(a, x, w);
         // Where the prefactor underflows, Q has no value; the fraction is
         // still wanted for ln Q, and far out (where it overflows) its first
         // term 1/x serves.
@@ -441,7 +557,7 @@ Tail tail(double a, double x, bool upper) {
     }
     // Here a >= 1, and c = 1.
     double w = scaled(c, lw, &inner);
-    if (w != 0.0) w = directPrefactor(a, x, w);
+    if (w != 0.0) w = a >= LARGE_A ? largePrefactor(a, x) : directPrefactor(a, x, w);
     double s = 1.0;
     if (w != 0.0 || !upper) {
         int ss = 0;
@@ -649,9 +765,9 @@ double lgamQuotient(double a, double b) {
     return lgam(a + b) - lgam(a) - lgam(b);
 }
 
-// x a + x b - a in double-double arithmetic, rounded once at the end (the
-// products and sums are split into their exact high and low parts).
-double meanDistance(double a, double b, double x) {
+// x a + x b - a in double-double arithmetic (the products and sums are
+// split into their exact high and low parts).
+DD meanDistanceDD(double a, double b, double x) {
     const double p1 = x * a, e1 = std::fma(x, a, -p1);
     const double p2 = x * b, e2 = std::fma(x, b, -p2);
     double s1 = p1 - a;
@@ -660,11 +776,46 @@ double meanDistance(double a, double b, double x) {
     const double s2 = s1 + p2;
     bp = s2 - s1;
     const double f2 = (s1 - (s2 - bp)) + (p2 - bp);
-    return s2 + (f1 + f2 + e1 + e2);
+    return ddNorm(s2, f1 + f2 + e1 + e2);
+}
+
+// x^a (1 - x)^b Gamma(a + b) / (Gamma(a) Gamma(b)) for max(a, b) >= 10, with
+// x, xc = 1 - x and d = x (a + b) - a in double-double.  With
+// mu_a = d/a, mu_b = -d/b (so a mu_a + b mu_b = 0) and Stirling's formula,
+// for a, b >= 10 it is
+//   sqrt(a b/(2 pi (a + b))) e^-(a phi(mu_a) + b phi(mu_b)) e^(C(a + b) - C(a) - C(b)),
+// phi(mu) = mu - ln(1 + mu), C the Stirling remainder; for a < 10 <= b it is
+//   y^a e^-y / Gamma(a) e^-(b phi(mu_b)) sqrt(b/(a + b)) e^(C(a + b) - C(b)),
+// y = x (a + b), and the same with the roles swapped for b < 10 <= a.  The
+// exponents are summed in double-double: they reach hundreds, and their
+// rounding in plain doubles would cost as many units.  -1 where y^a e^-y
+// leaves the normal range.
+double betaPrefactorDD(double a, double b, DD x, DD xc, DD d) {
+    const DD sD = ddTwoSum(a, b);
+    const double s = sD.hi;
+    const DD mua = ddDiv(d, DD{a, 0.0}), mub = ddDiv(DD{-d.hi, -d.lo}, DD{b, 0.0});
+    const DD ra = ddDiv(ddMul(x, sD), DD{a, 0.0}), rb = ddDiv(ddMul(xc, sD), DD{b, 0.0});
+    if (a >= 10.0 && b >= 10.0) {
+        const DD e = ddAdd(ddMul(DD{a, 0.0}, muMinusLogDD(mua, ra)), ddMul(DD{b, 0.0}, muMinusLogDD(mub, rb)));
+        const double scale = std::sqrt(a / (2.0 * PI) * (b / s)) *
+                             std::exp(lgamCorrection(s) - lgamCorrection(a) - lgamCorrection(b));
+        return expNegDD(e, scale);
+    }
+    const bool aSmall = a < 10.0;
+    const double p = aSmall ? a : b, q = aSmall ? b : a;
+    const DD y = ddMul(aSmall ? x : xc, sD);
+    if (!(y.hi > 0.0 && y.hi < 600.0)) return -1.0;
+    const double yp = std::pow(y.hi, p) * (1.0 + p * (y.lo / y.hi));
+    if (!(yp >= MIN_NORMAL && yp < INF)) return -1.0;
+    const double g = yp * std::exp(-y.hi) * std::exp(-y.lo) / gamma(p);
+    const DD e = ddMul(DD{q, 0.0}, aSmall ? muMinusLogDD(mub, rb) : muMinusLogDD(mua, ra));
+    return expNegDD(e, g * std::sqrt(q / s) * std::exp(lgamCorrection(s) - lgamCorrection(q)));
 }
 
 // Power series for I_x(a, b), for b x <= 1 and x <= 0.95; d = x (a + b) - a.
-double pseries(double a, double b, double x, double d) {
+// x, xc = 1 - x and d in double-double.
+double pseries(double a, double b, DD xD, DD xcD, DD dD) {
+    const double x = xD.hi, d = dD.hi;
     const double ai = 1.0 / a;
     double u = (1.0 - b) * x;
     double v = u / (a + 1.0);
@@ -681,6 +832,13 @@ double pseries(double a, double b, double x, double d) {
     }
     s += t1;
     s += ai;
+    // x^a Gamma(a + b)/(Gamma(a) Gamma(b)): as below with (1 - x)^b divided
+    // out again (it is near e^(-b x) >= e^-1 here).
+    if (a >= 10.0 || b >= 10.0) {
+        const double pf = betaPrefactorDD(a, b, xD, xcD, dD);
+        const double xcb = std::pow(xcD.hi, b) * (1.0 + b * (xcD.lo / xcD.hi));
+        if (pf >= MIN_NORMAL && xcb >= MIN_NORMAL) return s * (pf / xcb);
+    }
     u = a * std::log(x);
     if (a + b < MAXGAM && std::fabs(u) < MAXLOG) {
         t = gamma(a + b) / (gamma(a) * gamma(b));
@@ -912,9 +1070,11 @@ double incbetq(double aa, double bb, double xx, int* status) {
     bool flag = false;
     // x a + x b - a, to about one rounding: it carries the distance of x
     // from the mean a/(a + b) into the prefactor for large a and b.
-    const double d0 = meanDistance(aa, bb, xx);
+    const DD d0D = meanDistanceDD(aa, bb, xx);
+    const double d0 = d0D.hi;
+    DD xD{xx, 0.0}, xcD = ddTwoSum(1.0, -xx), dD = d0D;
     if (bb * xx <= 1.0 && xx <= 0.95) {
-        t = pseries(aa, bb, xx, d0);
+        t = pseries(aa, bb, xD, xcD, d0D);
         goto done;
     }
 
@@ -927,6 +1087,8 @@ double incbetq(double aa, double bb, double xx, int* status) {
         xc = xx;
         x = w;
         d = -d0;
+        std::swap(xD, xcD);
+        dD = DD{-d0D.hi, -d0D.lo};
     } else {
         a = aa;
         b = bb;
@@ -936,7 +1098,7 @@ double incbetq(double aa, double bb, double xx, int* status) {
     }
 
     if (flag && b * x <= 1.0 && x <= 0.95) {
-        t = pseries(a, b, x, d);
+        t = pseries(a, b, xD, xcD, dD);
         goto done;
     }
 
@@ -950,8 +1112,16 @@ double incbetq(double aa, double bb, double xx, int* status) {
     else
         w = incbd(a, b, x, passes, &change, &used) / xc;
 
-    // x^a (1 - x)^b Gamma(a + b) / (a Gamma(a) Gamma(b)), by logarithms
-    // where the plain products would leave the double range.
+    // x^a (1 - x)^b Gamma(a + b) / (a Gamma(a) Gamma(b)): with Stirling's
+    // formula where a or b is large, otherwise from its factors, by
+    // logarithms where the plain products would leave the double range.
+    if (a >= 10.0 || b >= 10.0) {
+        const double pf = betaPrefactorDD(a, b, xD, xcD, dD);
+        if (pf >= 0.0) {
+            t = pf * (w / a);
+            goto done;
+        }
+    }
     y = a * std::log(x);
     t = b * std::log(xc);
     if (a + b < MAXGAM && std::fabs(y) < MAXLOG && std::fabs(t) < MAXLOG) {
