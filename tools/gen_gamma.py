@@ -331,6 +331,13 @@ for n in [101, 102, 137, 500, 1000, 1001, 10 ** 4, 65537, 10 ** 6, 10 ** 6 + 1, 
     for x in xs:
         if -n < x < -n + 1:
             add("Psi", "neg_zeros_beyond", x, mpmath.digamma(x))
+# Past 2^47 the window still holds the doubles -n + k/32, ..., up to 2^52.
+for n in [2 ** 47 + 1, 2 ** 48 - 1, 2 ** 50 + 3, 2 ** 52 - 1]:
+    u = math.ulp(float(n))
+    for k in range(1, 9):
+        x = -n + k * u
+        if k * u <= 0.3 and -n < x < -n + 1:
+            add("Psi", "neg_zeros_beyond", x, mpmath.digamma(x))
 
 # sfact
 for n in list(range(0, 35)):
