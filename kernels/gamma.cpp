@@ -618,6 +618,122 @@ double psiRootSeries(double x) {
     return h * polevl(h, PSR, 39);
 }
 
+// Double-double arithmetic for the zeros of psi below -PSI_NEG_COUNT.
+struct DD {
+    double hi, lo;
+};
+
+DD ddTwoSum(double a, double b) {
+    const double s = a + b, bb = s - a;
+    return {s, (a - (s - bb)) + (b - bb)};
+}
+
+DD ddNorm(double hi, double lo) {
+    const double s = hi + lo;
+    return {s, lo - (s - hi)};
+}
+
+DD ddAdd(DD a, DD b) {
+    const DD s = ddTwoSum(a.hi, b.hi);
+    return ddNorm(s.hi, s.lo + a.lo + b.lo);
+}
+
+DD ddMul(DD a, DD b) {
+    const double p = a.hi * b.hi;
+    return ddNorm(p, std::fma(a.hi, b.hi, -p) + (a.hi * b.lo + a.lo * b.hi));
+}
+
+DD ddDiv(DD a, DD b) {
+    const double q1 = a.hi / b.hi;
+    const DD r = ddAdd(a, ddMul(DD{-q1, 0.0}, b));
+    const double q2 = r.hi / b.hi;
+    const DD r2 = ddAdd(r, ddMul(DD{-q2, 0.0}, b));
+    const DD q = ddTwoSum(q1, q2);
+    return ddNorm(q.hi, q.lo + r2.hi / b.hi);
+}
+
+constexpr DD PI_DD = {3.141592653589793, 1.2246467991473532e-16};
+constexpr DD LN2_DD = {0.6931471805599453, 2.3190468138462996e-17};
+
+// ln y for y >= 1 as a double-double: y = 2^e m with m in [1/sqrt 2, sqrt 2),
+// ln m = 2 atanh(s), s = (m - 1)/(m + 1), |s| <= 0.172; 24 terms of the
+// series in s^2 <= 0.0295 reach 2^-120.
+DD ddLog(DD y) {
+    int e;
+    double m = std::frexp(y.hi, &e);
+    if (m < 0.7071067811865476) {
+        m *= 2.0;
+        --e;
+    }
+    const double scale = std::ldexp(1.0, -e);
+    const DD ms{m, y.lo * scale};
+    const DD s = ddDiv(ddAdd(ms, DD{-1.0, 0.0}), ddAdd(ms, DD{1.0, 0.0}));
+    const DD u = ddMul(s, s);
+    DD t{0.0, 0.0};
+    for (int k = 24; k >= 1; --k) t = ddMul(u, ddAdd(t, ddDiv(DD{1.0, 0.0}, DD{2.0 * k + 1.0, 0.0})));
+    const DD lnm = ddMul(DD{2.0, 0.0}, ddMul(s, ddAdd(t, DD{1.0, 0.0})));
+    return ddAdd(ddMul(LN2_DD, DD{static_cast<double>(e), 0.0}), lnm);
+}
+
+// psi(y) for y >= 100 as a double-double: ln y - 1/(2y) - sum B(2k)/(2k) y^-2k,
+// k = 1 ... 8 (the next term is below 2^-115 there).
+DD ddPsiLarge(DD y) {
+    static const double NUM[8] = {1.0, -1.0, 1.0, -1.0, 1.0, -691.0, 1.0, -3617.0};
+    static const double DEN[8] = {12.0, 120.0, 252.0, 240.0, 132.0, 32760.0, 12.0, 8160.0};
+    const DD w = ddDiv(DD{1.0, 0.0}, ddMul(y, y));
+    DD t{0.0, 0.0};
+    for (int k = 7; k >= 0; --k) t = ddMul(w, ddAdd(t, ddDiv(DD{NUM[k], 0.0}, DD{DEN[k], 0.0})));
+    const DD half = ddDiv(DD{-0.5, 0.0}, y);
+    return ddAdd(ddAdd(ddLog(y), half), DD{-t.hi, -t.lo});
+}
+
+// sin t and cos t for |t| <= 1 as double-doubles, by their Taylor series in
+// nested form (the terms beyond t^32 are below 2^-117).
+void ddSinCos(DD t, DD& sn, DD& cs) {
+    const DD u = ddMul(t, t);
+    DD a{1.0, 0.0}, b{1.0, 0.0};
+    for (int k = 16; k >= 1; --k) {
+        // a: cos, b: sin/t, each 1 - u c / (factors of the next term).
+        a = ddAdd(DD{1.0, 0.0}, ddDiv(ddMul(u, a), DD{-(2.0 * k - 1.0) * (2.0 * k), 0.0}));
+        b = ddAdd(DD{1.0, 0.0}, ddDiv(ddMul(u, b), DD{-(2.0 * k) * (2.0 * k + 1.0), 0.0}));
+    }
+    cs = a;
+    sn = ddMul(t, b);
+}
+
+// The zero of psi in (-n, -n + 1) for n > PSI_NEG_COUNT as hi + lo.  With
+// r = -n + f, psi(r) = psi(1 - r) - pi cot(pi f), so f solves
+//   G(f) = sin(pi f) psi(1 + n - f) - pi cos(pi f) = 0.
+// The fixed-point steps f = atan(pi/psi(1 + n - f))/pi contract by about
+// 1/(n (psi^2 + pi^2)) < 4e-4 each, giving f to double precision in at most
+// six; one Newton step on G in double-double then adds the low part (it
+// leaves the square of the few units of error of f).
+void psiZeroBeyond(double n, double& hi, double& lo) {
+    double f = std::atan(PI / std::log(n)) / PI;
+    for (int i = 0; i < 6; ++i) {
+        const double fn = std::atan(PI / psi(1.0 + n - f)) / PI;
+        if (fn == f) break;
+        f = fn;
+    }
+    DD t = ddMul(PI_DD, DD{f, 0.0});
+    DD sn, cs;
+    ddSinCos(t, sn, cs);
+    const DD y = ddTwoSum(n + 1.0, -f);
+    const DD p = ddPsiLarge(y);
+    const DD g = ddAdd(ddMul(sn, p), ddMul(DD{-PI_DD.hi, -PI_DD.lo}, cs));
+    // G'(f) = pi cos(pi f) psi + pi^2 sin(pi f) - sin(pi f) psi'(1 + n - f),
+    // with psi'(y) from its asymptotic series to about 2^-60 (the step is a
+    // few units of f at most, and it must be right to 2^-53 of itself).
+    const double v = 1.0 / y.hi, v2 = v * v;
+    const double trigamma = v + v2 * (0.5 + v * (1.0 / 6.0 - v2 * (1.0 / 30.0 - v2 / 42.0)));
+    const double dg = PI * cs.hi * p.hi + PI * PI * sn.hi - sn.hi * trigamma;
+    const double delta = g.hi / dg;
+    const DD r = ddTwoSum(-n, f);
+    const DD z = ddNorm(r.hi, r.lo - delta);
+    hi = z.hi;
+    lo = z.lo;
+}
+
 } // namespace
 
 double psi(double x) {
@@ -635,6 +751,16 @@ double psi(double x) {
             const int i = static_cast<int>(-p) - 1;
             const double hi = PSI_NEG_ROOTS[2 * i], lo = PSI_NEG_ROOTS[2 * i + 1];
             if (std::fabs(x - hi) <= 0.25) return psiNearNegativeZero(x, -p, hi, lo);
+        } else {
+            // Beyond the table the zero lies at -n + f with f within 1e-3 of
+            // atan(pi/ln n)/pi; it is computed only inside the window.
+            const double n = -p;
+            const double f = std::atan(PI / std::log(n)) / PI;
+            if (std::fabs((x + n) - f) <= 0.26) {
+                double hi, lo;
+                psiZeroBeyond(n, hi, lo);
+                if (std::fabs(x - hi) <= 0.25) return psiNearNegativeZero(x, n, hi, lo);
+            }
         }
         c = q - p;
         if (c == 0.5) {

@@ -20,9 +20,10 @@ points, from streams of their own (seeds SEED + 1, + 2, + 3, + 6), sit
 where the kernels sum series next to the zeros: lgam on [0.5, 2.5], within
 3/4 of 1 and 2 and within 3/2 of 1, 2 and 3 (complex), Psi on [0.5, 3],
 within 0.54 of x0 = 1.4616... and x0 -+ 1, and within 1/4 of its zeros in
-(-n, -n + 1) up to n = 100 (and a few beyond, where the reflection formula
-remains).  Complex beta gets points of its own (seed SEED + 7)
-where the shift steps switch and next to the poles.
+(-n, -n + 1) up to n = 100 (the tabled zeros; a few more beyond).  Complex
+beta gets points of its own (seed SEED + 7) where the shift steps switch
+and next to the poles; the zeros of Psi beyond -100, up to n = 2^47 - 1,
+get theirs (seed SEED + 8).
 
 With --series it prints instead the coefficient tables of
 kernels/gamma_series.h (computed with mpmath at 60 digits) and writes no
@@ -300,9 +301,9 @@ for x in near(x0, 6, 1e-8, 1e-3):
 for x in (neighbours(x0, 4) + dense_near(dense_psi, x0, 30, 1e-16, 0.46) + [0.5, 0.75, 2.5, 2.75] + neighbours(1.0, 2) +
           neighbours(2.0, 2) + neighbours(0.5, 1) + neighbours(3.0, 1)):
     add("Psi", "root", x, mpmath.digamma(x))
-# A zero of psi in each (-n, -n + 1).  For n <= NEG_ZEROS psi forms the
-# difference to the zero there (the reflection formula would subtract two
-# values of size ln n); beyond, the reflection formula stays.
+# A zero of psi in each (-n, -n + 1).  Within 1/4 of it psi forms the
+# difference to the zero (the reflection formula would subtract two values
+# of size ln n): tabled for n <= NEG_ZEROS, computed beyond.
 dense_neg = random.Random(SEED + 3)
 for n in [1, 2, 3, 4, 5, 7, 10, 20, 33, 50, 75, 99, 100]:
     z = psi_zero(n)
@@ -314,6 +315,29 @@ for n in [101, 200, 1000]:
     zd = float(psi_zero(n))
     for x in dense_near(dense_neg, zd, 4, 1e-6, 0.1):
         add("Psi", "neg_zeros_beyond", x, mpmath.digamma(x))
+# Beyond the table, from a stream of its own: the doubles next to the zero,
+# points down to the spacing of the doubles there, the ends of the window
+# |x - r| <= 1/4 and just past them, for n from 101 up to 2^47 - 1, the last
+# n whose interval still holds doubles on both sides of its zero (from 2^47
+# on the spacing 1/32 exceeds the distance 0.03 of the zero from -n).
+dense_beyond = random.Random(SEED + 8)
+for n in [101, 102, 137, 500, 1000, 1001, 10 ** 4, 65537, 10 ** 6, 10 ** 6 + 1, 10 ** 9, 10 ** 12, 2 ** 40 + 3,
+          2 ** 46, 2 ** 47 - 1]:
+    z = psi_zero(n)
+    zd = float(z)
+    lo = max(1e-16, math.ulp(zd))
+    xs = neighbours(zd, 2) + [zd] + dense_near(dense_beyond, zd, 8, lo, 0.25)
+    xs += [zd - 0.25, zd + 0.25, zd - 0.2500001, zd + 0.2500001]
+    for x in xs:
+        if -n < x < -n + 1:
+            add("Psi", "neg_zeros_beyond", x, mpmath.digamma(x))
+# Past 2^47 the window still holds the doubles -n + k/32, ..., up to 2^52.
+for n in [2 ** 47 + 1, 2 ** 48 - 1, 2 ** 50 + 3, 2 ** 52 - 1]:
+    u = math.ulp(float(n))
+    for k in range(1, 9):
+        x = -n + k * u
+        if k * u <= 0.3 and -n < x < -n + 1:
+            add("Psi", "neg_zeros_beyond", x, mpmath.digamma(x))
 
 # sfact
 for n in list(range(0, 35)):
