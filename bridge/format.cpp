@@ -9,30 +9,30 @@ namespace Porvane {
 
 namespace {
 
-std::string formatValue(const FormatValue& value, const std::string& spec) {
+std::string formatValue(const FormatValue& value, const std::string& specifier) {
     char buf[64];
     if (const auto* i = std::get_if<std::int64_t>(&value)) {
-        if (spec.empty() || spec[0] == 'D' || spec[0] == 'd') {
+        if (specifier.empty() || specifier[0] == 'D' || specifier[0] == 'd') {
             return std::to_string(*i);
         }
-        if (spec[0] == 'X' || spec[0] == 'x') {
+        if (specifier[0] == 'X' || specifier[0] == 'x') {
             // A 32-bit value prints as its 32-bit two's complement, as the
             // host does for its Int32 codes.
             std::uint64_t u = (*i >= INT32_MIN && *i <= INT32_MAX)
                                   ? static_cast<std::uint32_t>(static_cast<std::int32_t>(*i))
                                   : static_cast<std::uint64_t>(*i);
-            std::snprintf(buf, sizeof buf, spec[0] == 'X' ? "%llX" : "%llx",
+            std::snprintf(buf, sizeof buf, specifier[0] == 'X' ? "%llX" : "%llx",
                           static_cast<unsigned long long>(u));
             return buf;
         }
-        throw std::invalid_argument("format specifier not supported: " + spec);
+        throw std::invalid_argument("format specifier not supported: " + specifier);
     }
     if (const auto* d = std::get_if<double>(&value)) {
-        if (!spec.empty()) throw std::invalid_argument("format specifier not supported: " + spec);
+        if (!specifier.empty()) throw std::invalid_argument("format specifier not supported: " + specifier);
         auto r = std::to_chars(buf, buf + sizeof buf, *d);
         return std::string(buf, r.ptr);
     }
-    if (!spec.empty()) throw std::invalid_argument("format specifier not supported: " + spec);
+    if (!specifier.empty()) throw std::invalid_argument("format specifier not supported: " + specifier);
     return std::get<std::string>(value);
 }
 
@@ -51,10 +51,10 @@ std::string Format(const std::string& format, const std::vector<FormatValue>& va
             std::size_t close = format.find('}', i);
             if (close == std::string::npos) throw std::invalid_argument("input string was not in a correct format");
             std::string item = format.substr(i + 1, close - i - 1);
-            std::string index = item, spec;
+            std::string index = item, specifier;
             if (auto colon = item.find(':'); colon != std::string::npos) {
                 index = item.substr(0, colon);
-                spec = item.substr(colon + 1);
+                specifier = item.substr(colon + 1);
             }
             std::size_t n = 0;
             auto [p, ec] = std::from_chars(index.data(), index.data() + index.size(), n);
@@ -62,7 +62,7 @@ std::string Format(const std::string& format, const std::vector<FormatValue>& va
                 throw std::invalid_argument("input string was not in a correct format");
             if (n >= values.size())
                 throw std::invalid_argument("index must be less than the size of the argument list");
-            out += formatValue(values[n], spec);
+            out += formatValue(values[n], specifier);
             i = close;
         } else if (ch == '}') {
             if (i + 1 < format.size() && format[i + 1] == '}') {
