@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "functions/error_model.h"
+#include "kernels/double_double.h"
 #include "kernels/foundation.h"
 #include "kernels/gamma_series.h"
 
@@ -618,31 +619,8 @@ double psiRootSeries(double x) {
     return h * polevl(h, PSR, 39);
 }
 
-// Double-double arithmetic for the zeros of psi below -PSI_NEG_COUNT.
-struct DD {
-    double hi, lo;
-};
-
-DD ddTwoSum(double a, double b) {
-    const double s = a + b, bb = s - a;
-    return {s, (a - (s - bb)) + (b - bb)};
-}
-
-DD ddNorm(double hi, double lo) {
-    const double s = hi + lo;
-    return {s, lo - (s - hi)};
-}
-
-DD ddAdd(DD a, DD b) {
-    const DD s = ddTwoSum(a.hi, b.hi);
-    return ddNorm(s.hi, s.lo + a.lo + b.lo);
-}
-
-DD ddMul(DD a, DD b) {
-    const double p = a.hi * b.hi;
-    return ddNorm(p, std::fma(a.hi, b.hi, -p) + (a.hi * b.lo + a.lo * b.hi));
-}
-
+// Double-double division, logarithm and psi for the zeros of psi below
+// -PSI_NEG_COUNT.
 DD ddDiv(DD a, DD b) {
     const double q1 = a.hi / b.hi;
     const DD r = ddAdd(a, ddMul(DD{-q1, 0.0}, b));

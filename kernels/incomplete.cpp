@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "functions/error_model.h"
+#include "kernels/double_double.h"
 #include "kernels/foundation.h"
 #include "kernels/gamma.h"
 
@@ -163,33 +164,9 @@ double muMinusLog(double mu, double r) {
 // mu - ln(1 + mu) with mu = (x - a)/a.
 double lambdaTerm(double a, double x) { return muMinusLog((x - a) / a, x / a); }
 
-// Double-double arithmetic for the exponents a (mu - ln(1 + mu)) of the
+// Double-double division for the exponents a (mu - ln(1 + mu)) of the
 // prefactors at large parameters: they reach several hundred, so their
 // rounding in plain doubles would cost as many units in the result.
-struct DD {
-    double hi, lo;
-};
-
-DD ddTwoSum(double a, double b) {
-    const double s = a + b, bb = s - a;
-    return {s, (a - (s - bb)) + (b - bb)};
-}
-
-DD ddNorm(double hi, double lo) {
-    const double s = hi + lo;
-    return {s, lo - (s - hi)};
-}
-
-DD ddAdd(DD a, DD b) {
-    const DD s = ddTwoSum(a.hi, b.hi);
-    return ddNorm(s.hi, s.lo + a.lo + b.lo);
-}
-
-DD ddMul(DD a, DD b) {
-    const double p = a.hi * b.hi;
-    return ddNorm(p, std::fma(a.hi, b.hi, -p) + (a.hi * b.lo + a.lo * b.hi));
-}
-
 DD ddDiv(DD a, DD b) {
     const double q = a.hi / b.hi;
     // a - q b, exactly in its leading part.
