@@ -93,12 +93,13 @@ struct Slots {
     throw EvaluationError(Format(format, values));
 }
 
+[[noreturn]] void raiseInsufficientMemory() {
+    throw EvaluationError(Manager::ErrorMessages.size() >= 2 ? Manager::ErrorMessages[1] : "insufficient memory");
+}
+
 void* allocateOrRaise(std::uint32_t size) {
     void* p = Manager::MathcadAllocate(size);
-    if (!p) {
-        throw EvaluationError(Manager::ErrorMessages.size() >= 2 ? Manager::ErrorMessages[1]
-                                                                 : "insufficient memory");
-    }
+    if (!p) raiseInsufficientMemory();
     return p;
 }
 
@@ -207,7 +208,7 @@ bool Manager::NumericEvaluation(const Tabrix::Manager::Term& value, const std::v
             slots.kind[i + 1] = kind;
             if (!MathcadArrayAllocate(a, static_cast<std::uint32_t>(rows), static_cast<std::uint32_t>(cols),
                                       true, complex))
-                raise(ErrorMessages.size() >= 2 ? ErrorMessages[1] : "insufficient memory", {});
+                raiseInsufficientMemory();
             for (std::int32_t r = 0; r < rows; ++r) {
                 for (std::int32_t c = 0; c < cols; ++c) {
                     TComplex z = u.at(r, c).ToComplex();
@@ -222,7 +223,7 @@ bool Manager::NumericEvaluation(const Tabrix::Manager::Term& value, const std::v
             auto* s = static_cast<tagMCSTRING*>(Manager::MathcadAllocate(sizeof(tagMCSTRING)));
             if (!s) {
                 MathcadFree(text);
-                raise(ErrorMessages.size() >= 2 ? ErrorMessages[1] : "insufficient memory", {});
+                raiseInsufficientMemory();
             }
             s->str = text;
             slots.slot[i + 1] = s;

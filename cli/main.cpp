@@ -5,7 +5,6 @@
 
 #include <cstdio>
 #include <iostream>
-#include <map>
 #include <string>
 
 #include "cli/expression.h"
@@ -35,30 +34,26 @@ void usage(std::FILE* out) {
         out);
 }
 
-// The registered functions, by name and argument count, from TermInfos.
-struct Registry {
-    const Module* module;
-    std::map<std::string, std::vector<std::size_t>> arities;  // name -> counts offered
-
-    std::string parameters(const Tabrix::Manager::TermInfo& t) const {
-        const std::string& d = t.Description;
-        if (d.rfind("[ ", 0) == 0) {
-            auto end = d.find(" ] ");
-            if (end != std::string::npos) return d.substr(2, end - 2);
-        }
-        return "";
+// A term descriptor's text is "[ parameters ] description" ("[...] " when
+// there are no parameters); these take it apart again.
+std::string parametersOf(const Tabrix::Manager::TermInfo& t) {
+    const std::string& d = t.Description;
+    if (d.rfind("[ ", 0) == 0) {
+        auto end = d.find(" ] ");
+        if (end != std::string::npos) return d.substr(2, end - 2);
     }
+    return "";
+}
 
-    std::string description(const Tabrix::Manager::TermInfo& t) const {
-        const std::string& d = t.Description;
-        if (d.rfind("[ ", 0) == 0) {
-            auto end = d.find(" ] ");
-            if (end != std::string::npos) return d.substr(end + 3);
-        }
-        if (d.rfind("[...] ", 0) == 0) return d.substr(6);
-        return d;
+std::string descriptionOf(const Tabrix::Manager::TermInfo& t) {
+    const std::string& d = t.Description;
+    if (d.rfind("[ ", 0) == 0) {
+        auto end = d.find(" ] ");
+        if (end != std::string::npos) return d.substr(end + 3);
     }
-};
+    if (d.rfind("[...] ", 0) == 0) return d.substr(6);
+    return d;
+}
 
 Value callFunction(const Module& m, const std::string& name, const std::vector<std::complex<double>>& args) {
     std::vector<TNumber> numbers;
@@ -165,12 +160,11 @@ int main(int argc, char** argv) {
     m.Initialize();
 
     if (list || helpFunction) {
-        Registry reg{&m, {}};
         bool found = false;
         for (const auto& t : *m.TermInfos) {
             if (helpFunction && t.Name != helpName) continue;
             found = true;
-            std::printf("%s(%s)\n    %s\n", t.Name.c_str(), reg.parameters(t).c_str(), reg.description(t).c_str());
+            std::printf("%s(%s)\n    %s\n", t.Name.c_str(), parametersOf(t).c_str(), descriptionOf(t).c_str());
         }
         if (helpFunction && !found) {
             std::fprintf(stderr, "kestrum: no function %s\n", helpName.c_str());

@@ -42,8 +42,9 @@ TComplex TNumber::ToComplex() const {
 
 TMatrix TNumber::ToMatrix() const {
     if (auto m = dynamic_cast<const TMatrix*>(obj.get())) return *m;
+    const TComplex z = ToComplex();
     TNumberArray one(1, 1);
-    one.at(0, 0) = TNumber::Complex(ToComplex().Re.ToDouble(), ToComplex().Im.ToDouble());
+    one.at(0, 0) = TNumber::Complex(z.Re.ToDouble(), z.Im.ToDouble());
     return TMatrix(std::move(one));
 }
 

@@ -587,9 +587,12 @@ void reportIncgam(const char* name, int status) {
 // Incomplete beta integral.
 // ---------------------------------------------------------------------------
 
-// Continued fraction for I_x(a, b).
-double incbcf(double a, double b, double x, int passes, double* change, int* used) {
-    double k1 = a, k2 = a + b, k3 = a, k4 = a + 1.0, k5 = 1.0, k6 = b - 1.0, k7 = a + 1.0, k8 = a + 2.0;
+// The recurrence of both continued fractions of I_x(a, b): they differ in
+// the argument and in which of the factors k2, k6 rises (d = +1) or falls
+// (d = -1) from pass to pass.
+double betaFraction(double a, double x, double k2, double d2, double k6, double d6, int passes, double* change,
+                    int* used) {
+    double k1 = a, k3 = a, k4 = a + 1.0, k5 = 1.0, k7 = a + 1.0, k8 = a + 2.0;
     double pkm2 = 0.0, qkm2 = 1.0, pkm1 = 1.0, qkm1 = 1.0, ans = 1.0, r = 1.0, t;
     const double thresh = 3.0 * MACHEP;
     t = 1.0;
@@ -624,11 +627,11 @@ double incbcf(double a, double b, double x, int passes, double* change, int* use
         }
 
         k1 += 1.0;
-        k2 += 1.0;
+        k2 += d2;
         k3 += 2.0;
         k4 += 2.0;
         k5 += 1.0;
-        k6 -= 1.0;
+        k6 += d6;
         k7 += 2.0;
         k8 += 2.0;
 
@@ -650,68 +653,14 @@ double incbcf(double a, double b, double x, int passes, double* change, int* use
     return ans;
 }
 
+// Continued fraction for I_x(a, b).
+double incbcf(double a, double b, double x, int passes, double* change, int* used) {
+    return betaFraction(a, x, a + b, 1.0, b - 1.0, -1.0, passes, change, used);
+}
+
 // Second continued fraction for I_x(a, b), in z = x/(1 - x).
 double incbd(double a, double b, double x, int passes, double* change, int* used) {
-    double k1 = a, k2 = b - 1.0, k3 = a, k4 = a + 1.0, k5 = 1.0, k6 = a + b, k7 = a + 1.0, k8 = a + 2.0;
-    double pkm2 = 0.0, qkm2 = 1.0, pkm1 = 1.0, qkm1 = 1.0, ans = 1.0, r = 1.0, t;
-    const double z = x / (1.0 - x);
-    const double thresh = 3.0 * MACHEP;
-    t = 1.0;
-    for (int n = 0; n < passes; ++n) {
-        double xk = -(z * k1 * k2) / (k3 * k4);
-        double pk = pkm1 + pkm2 * xk;
-        double qk = qkm1 + qkm2 * xk;
-        pkm2 = pkm1;
-        pkm1 = pk;
-        qkm2 = qkm1;
-        qkm1 = qk;
-
-        xk = (z * k5 * k6) / (k7 * k8);
-        pk = pkm1 + pkm2 * xk;
-        qk = qkm1 + qkm2 * xk;
-        pkm2 = pkm1;
-        pkm1 = pk;
-        qkm2 = qkm1;
-        qkm1 = qk;
-
-        if (qk != 0.0) r = pk / qk;
-        if (r != 0.0) {
-            t = std::fabs((ans - r) / r);
-            ans = r;
-        } else {
-            t = 1.0;
-        }
-        if (t < thresh) {
-            *change = 0.0;
-            *used = n + 1;
-            return ans;
-        }
-
-        k1 += 1.0;
-        k2 -= 1.0;
-        k3 += 2.0;
-        k4 += 2.0;
-        k5 += 1.0;
-        k6 += 1.0;
-        k7 += 2.0;
-        k8 += 2.0;
-
-        if (std::fabs(qk) + std::fabs(pk) > big) {
-            pkm2 *= biginv;
-            pkm1 *= biginv;
-            qkm2 *= biginv;
-            qkm1 *= biginv;
-        }
-        if (std::fabs(qk) < biginv || std::fabs(pk) < biginv) {
-            pkm2 *= big;
-            pkm1 *= big;
-            qkm2 *= big;
-            qkm1 *= big;
-        }
-    }
-    *change = t;
-    *used = passes;
-    return ans;
+    return betaFraction(a, x / (1.0 - x), b - 1.0, -1.0, a + b, 1.0, passes, change, used);
 }
 
 // ln(x^a (1 - x)^b Gamma(a + b) / (Gamma(a) Gamma(b))) for a, b >= 10, with

@@ -31,7 +31,6 @@ TEST_P(ReferenceTable, WithinBounds) {
         std::string what;
     };
     std::vector<Miss> misses;
-    std::size_t failures = 0;
     for (const auto& r : rows) {
         auto bound = bounds.find({r.function, r.region});
         if (bound == bounds.end()) {
@@ -40,18 +39,15 @@ TEST_P(ReferenceTable, WithinBounds) {
         }
         EvalResult got = evaluate(r.function, r.args);
         if (!got.found) {
-            ++failures;
             misses.push_back({INFINITY, r.text + " : no such function"});
             continue;
         }
         if (!got.ok) {
-            ++failures;
             misses.push_back({INFINITY, r.text + " : raised " + got.error});
             continue;
         }
         double err = errorUnits(got.value, r.re, r.im);
         if (!(err <= bound->second)) {
-            ++failures;
             std::ostringstream s;
             s.precision(17);
             s << r.text << " : got " << got.value.real() << (got.value.imag() < 0 ? "" : "+")
@@ -62,7 +58,7 @@ TEST_P(ReferenceTable, WithinBounds) {
     std::sort(misses.begin(), misses.end(), [](const Miss& a, const Miss& b) { return a.err > b.err; });
     std::ostringstream report;
     for (std::size_t i = 0; i < misses.size() && i < 20; ++i) report << "\n  " << misses[i].what;
-    EXPECT_EQ(failures, 0u) << failures << " of " << rows.size() << " rows out of bounds in " << GetParam()
+    EXPECT_EQ(misses.size(), 0u) << misses.size() << " of " << rows.size() << " rows out of bounds in " << GetParam()
                             << report.str();
 }
 
