@@ -11,6 +11,21 @@ namespace {
 struct Parser {
     const std::string& s;
     std::size_t pos = 0;
+    int depth = 0;
+
+    // One more level of nesting, opened by the character just before pos.
+    struct Level {
+        Parser& p;
+        explicit Level(Parser& parser) : p(parser) {
+            if (++p.depth > MaxNesting) {
+                p.pos -= 1;
+                p.fail("expression nested too deeply");
+            }
+        }
+        ~Level() { --p.depth; }
+        Level(const Level&) = delete;
+        Level& operator=(const Level&) = delete;
+    };
 
     [[noreturn]] void fail(const std::string& what) const {
         throw ExpressionError("syntax: " + what + " at column " + std::to_string(pos + 1));
@@ -29,9 +44,22 @@ struct Parser {
         return false;
     }
 
+    // The character at pos, quoted: a whole UTF-8 sequence where one starts
+    // there, and any byte that does not print escaped.
+    std::string quoted(std::size_t at) const {
+        std::size_t len = 1;
+        const auto b = static_cast<unsigned char>(s[at]);
+        if (b >= 0xc2 && b <= 0xdf) len = 2;
+        else if (b >= 0xe0 && b <= 0xef) len = 3;
+        else if (b >= 0xf0 && b <= 0xf4) len = 4;
+        std::string seq = s.substr(at, len);
+        if (printable(seq) != seq) seq = printable(s.substr(at, 1));
+        return "'" + seq + "'";
+    }
+
     std::string describe() const {
         if (pos >= s.size()) return "end of input";
-        return std::string("'") + s[pos] + "'";
+        return quoted(pos);
     }
 
     NodePtr make(Node::Kind k) {
@@ -40,48 +68,71 @@ struct Parser {
         return n;
     }
 
-    NodePtr binary(Node::Kind k, NodePtr a, NodePtr b) {
-        auto n = make(k);
-        n->children.push_back(std::move(a));
-        n->children.push_back(std::move(b));
-        return n;
+    // Operands joined by one of two operators, as a single chain node.
+    template <class Operand>
+    NodePtr chain(Node::Kind k, char op1, char op2, Operand operand) {
+        NodePtr first = (this->*operand)();
+        NodePtr n;
+        for (;;) {
+            char op;
+            if (accept(op1)) op = op1;
+            else if (accept(op2)) op = op2;
+            else return n ? std::move(n) : std::move(first);
+            if (!n) {
+                n = make(k);
+                n->children.push_back(std::move(first));
+            }
+            n->ops.push_back(op);
+            n->children.push_back((this->*operand)());
+        }
     }
 
     // expr := term (('+' | '-') term)*
-    NodePtr expr() {
-        NodePtr left = term();
-        for (;;) {
-            if (accept('+')) left = binary(Node::Add, std::move(left), term());
-            else if (accept('-')) left = binary(Node::Sub, std::move(left), term());
-            else return left;
-        }
-    }
+    NodePtr expr() { return chain(Node::Sum, '+', '-', &Parser::term); }
 
     // term := unary (('*' | '/') unary)*
-    NodePtr term() {
-        NodePtr left = unary();
-        for (;;) {
-            if (accept('*')) left = binary(Node::Mul, std::move(left), unary());
-            else if (accept('/')) left = binary(Node::Div, std::move(left), unary());
-            else return left;
-        }
-    }
+    NodePtr term() { return chain(Node::Product, '*', '/', &Parser::unary); }
 
-    // unary := ('-' | '+') unary | power; so -2^2 is -(2^2).
+    // unary := ('-' | '+') unary | power; so -2^2 is -(2^2).  A run of signs
+    // counts one nesting level each but recurses only once.
     NodePtr unary() {
-        if (accept('-')) {
-            auto n = make(Node::Negate);
-            n->children.push_back(unary());
-            return n;
+        bool negate = false;
+        int levels = 0;
+        for (;;) {
+            if (accept('-')) negate = !negate;
+            else if (!accept('+')) break;
+            if (++levels + depth > MaxNesting) {
+                --pos;
+                fail("expression nested too deeply");
+            }
         }
-        if (accept('+')) return unary();
-        return power();
+        // Each sign of the run is one level for what follows it.
+        depth += levels;
+        NodePtr operand;
+        try {
+            operand = power();
+        } catch (...) {
+            depth -= levels;
+            throw;
+        }
+        depth -= levels;
+        // Negation is exact, so an even run of minus signs is the identity.
+        if (!negate) return operand;
+        auto n = make(Node::Negate);
+        n->children.push_back(std::move(operand));
+        return n;
     }
 
     // power := primary ('^' unary)?, right-associative.
     NodePtr power() {
         NodePtr base = primary();
-        if (accept('^')) return binary(Node::Pow, std::move(base), unary());
+        if (accept('^')) {
+            Level level(*this);
+            auto n = make(Node::Pow);
+            n->children.push_back(std::move(base));
+            n->children.push_back(unary());
+            return n;
+        }
         return base;
     }
 
@@ -91,13 +142,14 @@ struct Parser {
         char c = s[pos];
         if (c == '(') {
             ++pos;
+            Level level(*this);
             NodePtr inner = expr();
             if (!accept(')')) fail("expected ')' but found " + describe());
             return inner;
         }
         if ((c >= '0' && c <= '9') || c == '.') return number();
         if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') return identifier();
-        fail(std::string("unexpected '") + c + "'");
+        fail("unexpected " + quoted(pos));
     }
 
     NodePtr number() {
@@ -142,6 +194,7 @@ struct Parser {
         skip();
         if (pos < s.size() && s[pos] == '(') {
             ++pos;
+            Level level(*this);
             auto n = make(Node::Call);
             n->name = name;
             if (!accept(')')) {
@@ -213,7 +266,7 @@ NodePtr parse(const std::string& text) {
     Parser p{text};
     NodePtr n = p.expr();
     p.skip();
-    if (p.pos < text.size()) p.fail(std::string("unexpected '") + text[p.pos] + "'");
+    if (p.pos < text.size()) p.fail("unexpected " + p.quoted(p.pos));
     return n;
 }
 
@@ -222,16 +275,23 @@ Value evaluate(const Node& node, const Caller& call) {
     switch (node.kind) {
     case Node::Number: return scalarValue(node.number);
     case Node::Negate: return scalarValue(-arg(0));
-    case Node::Add: {
-        auto a = arg(0), b = arg(1);
-        return scalarValue({a.real() + b.real(), a.imag() + b.imag()});
+    case Node::Sum: {
+        auto a = arg(0);
+        for (std::size_t i = 0; i < node.ops.size(); ++i) {
+            auto b = arg(static_cast<int>(i + 1));
+            a = node.ops[i] == '+' ? std::complex<double>(a.real() + b.real(), a.imag() + b.imag())
+                                   : std::complex<double>(a.real() - b.real(), a.imag() - b.imag());
+        }
+        return scalarValue(a);
     }
-    case Node::Sub: {
-        auto a = arg(0), b = arg(1);
-        return scalarValue({a.real() - b.real(), a.imag() - b.imag()});
+    case Node::Product: {
+        auto a = arg(0);
+        for (std::size_t i = 0; i < node.ops.size(); ++i) {
+            auto b = arg(static_cast<int>(i + 1));
+            a = node.ops[i] == '*' ? mul(a, b) : div(a, b);
+        }
+        return scalarValue(a);
     }
-    case Node::Mul: return scalarValue(mul(arg(0), arg(1)));
-    case Node::Div: return scalarValue(div(arg(0), arg(1)));
     case Node::Pow: return scalarValue(pow(arg(0), arg(1)));
     case Node::Call: {
         std::vector<std::complex<double>> args;
@@ -247,6 +307,51 @@ std::string formatComplex(std::complex<double> z) {
     std::string im = formatDouble(z.imag());
     std::string sign = (im[0] == '-') ? "" : "+";
     return formatDouble(z.real()) + sign + im + "i";
+}
+
+std::string printable(const std::string& text) {
+    static const char hex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(text.size());
+    auto escape = [&](unsigned char b) {
+        out += "\\x";
+        out += hex[b >> 4];
+        out += hex[b & 15];
+    };
+    const std::size_t n = text.size();
+    for (std::size_t i = 0; i < n;) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        if (b >= 0x20 && b < 0x7f) {
+            out += static_cast<char>(b);
+            ++i;
+            continue;
+        }
+        // The length of a well-formed UTF-8 sequence starting here, 0 if none.
+        std::size_t len = 0;
+        if (b >= 0xc2 && b <= 0xdf) len = 2;
+        else if (b >= 0xe0 && b <= 0xef) len = 3;
+        else if (b >= 0xf0 && b <= 0xf4) len = 4;
+        bool ok = len > 0 && i + len <= n;
+        for (std::size_t k = 1; ok && k < len; ++k) {
+            const auto c = static_cast<unsigned char>(text[i + k]);
+            unsigned lo = 0x80, hi = 0xbf;
+            if (k == 1) {
+                if (b == 0xe0) lo = 0xa0;        // no overlong 3-byte forms
+                else if (b == 0xed) hi = 0x9f;   // no surrogates
+                else if (b == 0xf0) lo = 0x90;   // no overlong 4-byte forms
+                else if (b == 0xf4) hi = 0x8f;   // nothing above U+10FFFF
+            }
+            ok = c >= lo && c <= hi;
+        }
+        if (ok) {
+            out.append(text, i, len);
+            i += len;
+        } else {
+            escape(b);
+            ++i;
+        }
+    }
+    return out;
 }
 
 std::string formatValue(const Value& v) {

@@ -30,12 +30,22 @@ public:
 struct Node;
 using NodePtr = std::unique_ptr<Node>;
 
+// A chain of additions and subtractions (Sum) or of multiplications and
+// divisions (Product) is one node whose children are folded from the left,
+// ops[i] ('+', '-', '*' or '/') joining children[i + 1]; so a long flat
+// chain makes a wide node, not a deep tree, and the depth of every tree is
+// bounded by the nesting limit.
 struct Node {
-    enum Kind { Number, Negate, Add, Sub, Mul, Div, Pow, Call } kind;
+    enum Kind { Number, Negate, Sum, Product, Pow, Call } kind;
     std::complex<double> number;
     std::string name;
     std::vector<NodePtr> children;
+    std::string ops;
 };
+
+// Deepest nesting of parentheses, calls, signs and powers that parse()
+// accepts; one level more is refused with "expression nested too deeply".
+constexpr int MaxNesting = 4096;
 
 // Parses one expression; raises ExpressionError("syntax: ...").
 NodePtr parse(const std::string& text);
@@ -48,5 +58,9 @@ Value evaluate(const Node& node, const Caller& call);
 // Shortest round-trip text of a value: "0.5", "1e-05", "0.5+2i", "[1; 2]".
 std::string formatValue(const Value& v);
 std::string formatComplex(std::complex<double> z);
+
+// The text with every control byte, DEL and byte that is not part of
+// well-formed UTF-8 shown as \xNN, so that it prints on one line.
+std::string printable(const std::string& text);
 
 } // namespace kestrum::cli

@@ -4,16 +4,13 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <iostream>
 #include <string>
 
 #include "cli/expression.h"
 #include "cli/module_loader.h"
+#include "cli/session.h"
 
 using namespace kestrum::cli;
-using Tabrix::Math::Numeric::TComplex;
-using Tabrix::Math::Numeric::TMatrix;
-using Tabrix::Math::Numeric::TNumber;
 
 namespace {
 
@@ -28,7 +25,8 @@ void usage(std::FILE* out) {
         "with -, reads one expression per line from standard input.\n"
         "\n"
         "Expressions: numbers (0.5, .5, 1e-300), imaginary literals (2i), inf, nan,\n"
-        "pi, + - * / ^, parentheses and calls such as Jv(0.5, 1+2i).\n"
+        "pi, + - * / ^, parentheses and calls such as Jv(0.5, 1+2i).  Lines longer\n"
+        "than 1 MiB and nesting deeper than 4096 levels are refused.\n"
         "Exit status: 0 when every expression evaluated, 1 when any failed, 2 for a\n"
         "usage error.\n",
         out);
@@ -53,59 +51,6 @@ std::string descriptionOf(const Tabrix::Manager::TermInfo& t) {
     }
     if (d.rfind("[...] ", 0) == 0) return d.substr(6);
     return d;
-}
-
-Value callFunction(const Module& m, const std::string& name, const std::vector<std::complex<double>>& args) {
-    std::vector<TNumber> numbers;
-    numbers.reserve(args.size());
-    for (auto z : args) numbers.push_back(TNumber::Complex(z.real(), z.imag()));
-    TNumber result;
-    bool found;
-    try {
-        found = m.NumericEvaluation(Tabrix::Manager::Term(name, static_cast<std::int32_t>(args.size())), numbers,
-                                    result);
-    } catch (const std::exception& e) {
-        throw ExpressionError(e.what());
-    }
-    if (!found) {
-        throw ExpressionError("no function " + name + " with " + std::to_string(args.size()) +
-                              (args.size() == 1 ? " argument" : " arguments"));
-    }
-    Value v;
-    if (auto* matrix = dynamic_cast<const TMatrix*>(result.obj.get())) {
-        v.isMatrix = true;
-        v.rows = matrix->unit.GetLength(0);
-        v.cols = matrix->unit.GetLength(1);
-        for (int r = 0; r < v.rows; ++r)
-            for (int c = 0; c < v.cols; ++c) {
-                TComplex z = matrix->unit.at(r, c).ToComplex();
-                v.items.emplace_back(z.Re.ToDouble(), z.Im.ToDouble());
-            }
-        return v;
-    }
-    TComplex z = result.ToComplex();
-    v.scalar = {z.Re.ToDouble(), z.Im.ToDouble()};
-    return v;
-}
-
-// Evaluates one line; returns false when it failed.
-bool evaluateLine(const Module& m, const std::string& line, std::string& out) {
-    bool blank = line.find_first_not_of(" \t\r") == std::string::npos;
-    if (blank) {
-        out.clear();
-        return true;
-    }
-    try {
-        NodePtr tree = parse(line);
-        Value v = evaluate(*tree, [&](const std::string& name, const std::vector<std::complex<double>>& args) {
-            return callFunction(m, name, args);
-        });
-        out = formatValue(v);
-        return true;
-    } catch (const std::exception& e) {
-        out = std::string("error: ") + e.what();
-        return false;
-    }
 }
 
 } // namespace
@@ -178,13 +123,19 @@ int main(int argc, char** argv) {
     if (exprs.empty() || fromStdin) {
         const bool tty = isatty(STDIN_FILENO);
         std::string line;
+        bool tooLong = false;
         for (;;) {
             if (tty) {
                 std::fputs("kestrum> ", stdout);
                 std::fflush(stdout);
             }
-            if (!std::getline(std::cin, line)) break;
-            ok = evaluateLine(m, line, out) && ok;
+            if (!readLine(stdin, line, tooLong)) break;
+            if (tooLong) {
+                out = tooLongMessage();
+                ok = false;
+            } else {
+                ok = evaluateLine(m, line, out) && ok;
+            }
             std::puts(out.c_str());
             std::fflush(stdout);
         }

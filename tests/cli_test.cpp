@@ -79,6 +79,51 @@ TEST(Expression, PrecedenceLiteralsAndFormat) {
     for (const auto& c : cases) EXPECT_EQ(calc(c[0]), c[1]) << c[0];
 }
 
+std::string repeat(const std::string& unit, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += unit;
+    return out;
+}
+
+TEST(Expression, NestingIsBoundedAndFlatChainsAreNot) {
+    const int n = MaxNesting;
+    const std::string deep = repeat("(", n) + "1" + repeat(")", n);
+    EXPECT_EQ(calc(deep), "1");
+    EXPECT_EQ(calc("(" + deep + ")"), "error: syntax: expression nested too deeply at column 4097");
+    EXPECT_EQ(calc(repeat("-", n) + "3"), "3");
+    EXPECT_EQ(calc(repeat("-", n + 1) + "3"), "error: syntax: expression nested too deeply at column 4097");
+    EXPECT_EQ(calc("f(" + repeat("-", n - 1) + "1, 0)"), "-1");
+    EXPECT_EQ(calc("f(" + repeat("-", n) + "1, 0)"), "error: syntax: expression nested too deeply at column 4098");
+    EXPECT_EQ(calc(repeat("1^", n) + "1"), "1");
+    EXPECT_EQ(calc(repeat("1^", n + 1) + "1"), "error: syntax: expression nested too deeply at column 8194");
+    // Long flat chains are wide nodes: no recursion per operator.
+    EXPECT_EQ(calc("1" + repeat("+1", 300000)), "300001");
+    EXPECT_EQ(calc("1" + repeat("*2/2", 200000) + "-2"), "-1");
+    EXPECT_EQ(calc("2" + repeat("-1", 3)), "-1");
+}
+
+TEST(Expression, MessagesShowBytesThatDoNotPrintEscaped) {
+    const std::pair<std::string, std::string> cases[] = {
+        {std::string("1+\0", 3), "error: syntax: unexpected '\\x00' at column 3"},
+        {"\x01", "error: syntax: unexpected '\\x01' at column 1"},
+        {"1 \x7f", "error: syntax: unexpected '\\x7f' at column 3"},
+        {"(\xff", "error: syntax: unexpected '\\xff' at column 2"},
+        {"1\xc3(", "error: syntax: unexpected '\\xc3' at column 2"},
+        {"2 \xc3\xa9", "error: syntax: unexpected '\xc3\xa9' at column 3"},
+    };
+    for (const auto& [in, want] : cases) EXPECT_EQ(calc(in), want) << printable(in);
+    const std::pair<std::string, std::string> texts[] = {
+        {"plain text", "plain text"},
+        {"a\nb\tc\r", "a\\x0ab\\x09c\\x0d"},
+        {"\xce\xbb \xe2\x82\xac \xf0\x9f\x98\x80", "\xce\xbb \xe2\x82\xac \xf0\x9f\x98\x80"},
+        {"\xc0\xaf", "\\xc0\\xaf"},              // overlong
+        {"\xed\xa0\x80", "\\xed\\xa0\\x80"},     // surrogate
+        {"\xe2\x82", "\\xe2\\x82"},               // cut short
+        {"\xf4\x90\x80\x80", "\\xf4\\x90\\x80\\x80"},  // beyond U+10FFFF
+    };
+    for (const auto& [in, want] : texts) EXPECT_EQ(printable(in), want);
+}
+
 struct Outcome {
     std::string out;
     int status;
@@ -121,6 +166,35 @@ TEST(Command, LineModeAnswersEveryLineInOrder) {
     r = run("-", "round(2.5)\n");
     EXPECT_EQ(r.out, "2\n");
     EXPECT_EQ(r.status, 0);
+}
+
+TEST(Command, HostileLinesDoNotStopTheBatch) {
+    const std::string hostile[] = {
+        repeat("(", 30000) + "1" + repeat(")", 30000),
+        repeat("-", 1000000) + "1",
+        repeat("2^", 200000) + "1",
+        "1" + repeat("+1", 2000000),
+        std::string("round(\0)", 8),
+        "nosuch(1)",
+        "round(2",
+    };
+    const std::string expected[] = {
+        "error: syntax: expression nested too deeply at column 4097",
+        "error: syntax: expression nested too deeply at column 4097",
+        "error: syntax: expression nested too deeply at column 8194",
+        "error: line too long: more than 1048576 bytes",
+        "error: syntax: unexpected '\\x00' at column 7",
+        "error: no function nosuch with 1 argument",
+        "error: syntax: expected ',' or ')' but found end of input at column 8",
+    };
+    std::string input, want;
+    for (std::size_t i = 0; i < std::size(hostile); ++i) {
+        input += hostile[i] + "\nround(" + std::to_string(i) + ".5)\n";
+        want += expected[i] + "\n" + std::to_string(i % 2 ? i + 1 : i) + "\n";
+    }
+    Outcome r = run("", input + "1" + repeat("+1", 400000) + "\n");
+    EXPECT_EQ(r.out, want + "400001\n");
+    EXPECT_EQ(r.status, 1);
 }
 
 TEST(Command, ListHelpVersionAndUsage) {
