@@ -45,7 +45,7 @@ struct Node {
 
 // Deepest nesting of parentheses, calls, signs and powers that parse()
 // accepts; one level more is refused with "expression nested too deeply".
-constexpr int MaxNesting = 4096;
+constexpr int MaxNesting = 1000;
 
 // Parses one expression; raises ExpressionError("syntax: ...").
 NodePtr parse(const std::string& text);

@@ -26,7 +26,7 @@ void usage(std::FILE* out) {
         "\n"
         "Expressions: numbers (0.5, .5, 1e-300), imaginary literals (2i), inf, nan,\n"
         "pi, + - * / ^, parentheses and calls such as Jv(0.5, 1+2i).  Lines longer\n"
-        "than 1 MiB and nesting deeper than 4096 levels are refused.\n"
+        "than 1 MiB and nesting deeper than 1000 levels are refused.\n"
         "Exit status: 0 when every expression evaluated, 1 when any failed, 2 for a\n"
         "usage error.\n",
         out);

@@ -89,13 +89,13 @@ TEST(Expression, NestingIsBoundedAndFlatChainsAreNot) {
     const int n = MaxNesting;
     const std::string deep = repeat("(", n) + "1" + repeat(")", n);
     EXPECT_EQ(calc(deep), "1");
-    EXPECT_EQ(calc("(" + deep + ")"), "error: syntax: expression nested too deeply at column 4097");
+    EXPECT_EQ(calc("(" + deep + ")"), "error: syntax: expression nested too deeply at column 1001");
     EXPECT_EQ(calc(repeat("-", n) + "3"), "3");
-    EXPECT_EQ(calc(repeat("-", n + 1) + "3"), "error: syntax: expression nested too deeply at column 4097");
+    EXPECT_EQ(calc(repeat("-", n + 1) + "3"), "error: syntax: expression nested too deeply at column 1001");
     EXPECT_EQ(calc("f(" + repeat("-", n - 1) + "1, 0)"), "-1");
-    EXPECT_EQ(calc("f(" + repeat("-", n) + "1, 0)"), "error: syntax: expression nested too deeply at column 4098");
+    EXPECT_EQ(calc("f(" + repeat("-", n) + "1, 0)"), "error: syntax: expression nested too deeply at column 1002");
     EXPECT_EQ(calc(repeat("1^", n) + "1"), "1");
-    EXPECT_EQ(calc(repeat("1^", n + 1) + "1"), "error: syntax: expression nested too deeply at column 8194");
+    EXPECT_EQ(calc(repeat("1^", n + 1) + "1"), "error: syntax: expression nested too deeply at column 2002");
     // Long flat chains are wide nodes: no recursion per operator.
     EXPECT_EQ(calc("1" + repeat("+1", 300000)), "300001");
     EXPECT_EQ(calc("1" + repeat("*2/2", 200000) + "-2"), "-1");
@@ -179,9 +179,9 @@ TEST(Command, HostileLinesDoNotStopTheBatch) {
         "round(2",
     };
     const std::string expected[] = {
-        "error: syntax: expression nested too deeply at column 4097",
-        "error: syntax: expression nested too deeply at column 4097",
-        "error: syntax: expression nested too deeply at column 8194",
+        "error: syntax: expression nested too deeply at column 1001",
+        "error: syntax: expression nested too deeply at column 1001",
+        "error: syntax: expression nested too deeply at column 2002",
         "error: line too long: more than 1048576 bytes",
         "error: syntax: unexpected '\\x00' at column 7",
         "error: no function nosuch with 1 argument",
