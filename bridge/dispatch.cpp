@@ -1,7 +1,9 @@
 // Evaluation of one call: lookup, conversion of host numbers into records,
 // the call, and conversion of the result or of the result code.
+#include <array>
 #include <cstring>
 #include <typeinfo>
+#include <unordered_map>
 
 #include "bridge/manager.h"
 
@@ -144,24 +146,76 @@ std::int32_t call(LPCFUNCTION f, std::uint32_t n, void* const* s) {
     }
 }
 
+// An exact match of a term against a record: same argument count and the
+// same name; the length test keeps the match exact for a term text with an
+// embedded NUL.
+bool matches(const FunctionInfo* f, const std::string& name, std::int64_t count) {
+    return f && f->lpstrName && static_cast<std::int64_t>(f->nArgs) == count && f->lpstrName[0] == name[0] &&
+           std::strcmp(name.c_str(), f->lpstrName) == 0 && name.size() == std::strlen(f->lpstrName);
+}
+
+// Position in FuncInfos of the first record for each name and argument
+// count, so that a lookup costs the same whatever the catalog's size.  It
+// follows the list as it grows; when the list has shrunk, its last indexed
+// entry was replaced, or an entry no longer matches its key, it is rebuilt.
+struct LookupIndex {
+    using Positions = std::array<std::int32_t, MAX_ARGS + 1>;
+    std::unordered_map<std::string, Positions> byName;
+    std::size_t indexed = 0;
+    const FunctionInfo* last = nullptr;  // the entry indexed last
+
+    void add(std::size_t i) {
+        const FunctionInfo* f = Manager::FuncInfos[i].get();
+        if (!f || !f->lpstrName || f->nArgs > MAX_ARGS) return;
+        auto [it, inserted] = byName.try_emplace(f->lpstrName);
+        if (inserted) it->second.fill(-1);
+        std::int32_t& slot = it->second[f->nArgs];
+        if (slot < 0) slot = static_cast<std::int32_t>(i);
+    }
+
+    void sync() {
+        const auto& list = Manager::FuncInfos;
+        if (list.size() < indexed || (indexed > 0 && list[indexed - 1].get() != last)) {
+            byName.clear();
+            indexed = 0;
+        }
+        for (; indexed < list.size(); ++indexed) add(indexed);
+        last = indexed > 0 ? list[indexed - 1].get() : nullptr;
+    }
+
+    const FunctionInfo* at(const std::string& name, std::int64_t count) const {
+        auto it = byName.find(name);
+        if (it == byName.end() || it->second[count] < 0) return nullptr;
+        const auto pos = static_cast<std::size_t>(it->second[count]);
+        const auto& list = Manager::FuncInfos;
+        return pos < list.size() && matches(list[pos].get(), name, count) ? list[pos].get() : nullptr;
+    }
+
+    const FunctionInfo* find(const std::string& name, std::int64_t count) {
+        if (count < 0 || count > MAX_ARGS) return nullptr;
+        sync();
+        if (const FunctionInfo* f = at(name, count)) return f;
+        auto it = byName.find(name);
+        if (it == byName.end() || it->second[count] < 0) return nullptr;
+        // The entry changed under the index: index the list afresh.
+        byName.clear();
+        indexed = 0;
+        sync();
+        return at(name, count);
+    }
+};
+
+const FunctionInfo* lookup(const std::string& name, std::int64_t count) {
+    static LookupIndex index;
+    return index.find(name, count);
+}
+
 } // namespace
 
 bool Manager::NumericEvaluation(const Tabrix::Manager::Term& value, const std::vector<TNumber>& args,
                                 TNumber& result) {
-    // 1. Lookup: first copy with the exact name and argument count.  The
-    // count is compared first, then the first character, then the name with
-    // strcmp, which stops at the first difference; the length test keeps the
-    // match exact for a term text with an embedded NUL.
-    const FunctionInfo* info = nullptr;
-    const char* const wanted = value.Text.c_str();
-    for (const auto& f : FuncInfos) {
-        if (f && f->lpstrName && static_cast<std::int64_t>(f->nArgs) == value.ArgsCount &&
-            f->lpstrName[0] == wanted[0] && std::strcmp(wanted, f->lpstrName) == 0 &&
-            value.Text.size() == std::strlen(f->lpstrName)) {
-            info = f.get();
-            break;
-        }
-    }
+    // 1. Lookup: first copy with the exact name and argument count.
+    const FunctionInfo* info = lookup(value.Text, value.ArgsCount);
     if (!info) return false;
     if (args.size() < info->nArgs)
         raise("{0} arguments expected, {1} passed",

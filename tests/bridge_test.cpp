@@ -335,6 +335,44 @@ TEST(Dispatch, LookupIsByExactNameAndCount) {
     EXPECT_EQ(result.ToComplex().Re.ToDouble(), 4.0);
 }
 
+// Returns 7 + its argument, to tell two records of one name apart.
+std::int32_t sevenFunction(tagCOMPLEXSCALAR* c, const tagCOMPLEXSCALAR* x) {
+    c->real = 7 + x->real;
+    return 0;
+}
+
+TEST(Dispatch, FirstRecordWinsAsTheListChanges) {
+    ensureInitialized();
+    RegistryGuard guard;
+    static tagFUNCTIONINFO first = record("t_dup", "x", entry(codeFunction), 1, {1});
+    static tagFUNCTIONINFO second = record("t_dup", "x", entry(sevenFunction), 1, {1});
+    static tagFUNCTIONINFO other = record("t_dup", "x,y", entry(sevenFunction), 1, {1, 1});
+    auto value = [](const std::string& name, std::vector<TNumber> args) {
+        TNumber result;
+        if (!eval(name, std::move(args), result)) return -1.0;
+        return result.ToComplex().Re.ToDouble();
+    };
+    const std::size_t base = Manager::FuncInfos.size();
+    Manager::CreateUserFunction(&first);
+    Manager::CreateUserFunction(&second);
+    EXPECT_EQ(value("t_dup", {num(0)}), 42.0);
+    EXPECT_EQ(value("t_dup", {num(0), num(1)}), -1.0);
+    Manager::CreateUserFunction(&other);
+    EXPECT_EQ(value("t_dup", {num(1), num(0)}), 8.0);
+    // Entries taken away or replaced between lookups are seen at once.
+    Manager::FuncInfos.resize(base);
+    EXPECT_EQ(value("t_dup", {num(0)}), -1.0);
+    Manager::FuncInfos.push_back(std::make_shared<FunctionInfo>(&second));
+    EXPECT_EQ(value("t_dup", {num(0)}), 7.0);
+    Manager::FuncInfos.back() = std::make_shared<FunctionInfo>(&other);
+    EXPECT_EQ(value("t_dup", {num(0)}), -1.0);
+    EXPECT_EQ(value("t_dup", {num(2), num(0)}), 9.0);
+    Manager::FuncInfos.insert(Manager::FuncInfos.begin() + static_cast<std::ptrdiff_t>(base),
+                              std::make_shared<FunctionInfo>(&first));
+    EXPECT_EQ(value("t_dup", {num(0)}), 42.0);
+    EXPECT_EQ(value("round", {num(2.5)}), 2.0);
+}
+
 TEST(Dispatch, ResultCodesBecomeMessages) {
     struct Case {
         double code;
