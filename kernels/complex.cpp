@@ -6,7 +6,7 @@
 #include <cmath>
 #include <limits>
 
-#include "functions/error_model.h"
+#include "kernels/error_model.h"
 #include "kernels/foundation.h"
 #include "kernels/gamma.h"
 #include "kernels/gamma_series.h"

@@ -12,7 +12,7 @@
 #include <limits>
 #include <utility>
 
-#include "functions/error_model.h"
+#include "kernels/error_model.h"
 #include "kernels/foundation.h"
 
 namespace kestrum::kernels {

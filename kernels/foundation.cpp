@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "functions/error_model.h"
+#include "kernels/error_model.h"
 
 namespace kestrum::kernels {
 

@@ -7,7 +7,7 @@
 #include <limits>
 #include <utility>
 
-#include "functions/error_model.h"
+#include "kernels/error_model.h"
 #include "kernels/double_double.h"
 #include "kernels/foundation.h"
 #include "kernels/gamma_series.h"

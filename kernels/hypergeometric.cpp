@@ -10,7 +10,7 @@
 #include <limits>
 #include <utility>
 
-#include "functions/error_model.h"
+#include "kernels/error_model.h"
 #include "kernels/foundation.h"
 #include "kernels/gamma.h"
 #include "kernels/incomplete.h"

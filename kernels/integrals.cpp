@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "functions/error_model.h"
+#include "kernels/error_model.h"
 #include "kernels/foundation.h"
 #include "kernels/gamma.h"
 #include "kernels/integral_zeros.h"
