@@ -16,10 +16,16 @@ inline DD ddTwoSum(double a, double b) {
     return {s, (a - (s - bb)) + (b - bb)};
 }
 
-// hi + lo renormalised.
+// hi + lo renormalised; needs |hi| >= |lo| (or hi = 0).
 inline DD ddNorm(double hi, double lo) {
     const double s = hi + lo;
     return {s, lo - (s - hi)};
+}
+
+// a * b exactly, as a double-double.
+inline DD ddTwoProd(double a, double b) {
+    const double p = a * b;
+    return {p, std::fma(a, b, -p)};
 }
 
 inline DD ddAdd(DD a, DD b) {
@@ -27,9 +33,31 @@ inline DD ddAdd(DD a, DD b) {
     return ddNorm(s.hi, s.lo + a.lo + b.lo);
 }
 
+// a + b for a double b, to about 2^-106 of max(|a|, |a + b|).
+inline DD ddAddD(DD a, double b) {
+    const DD s = ddTwoSum(a.hi, b);
+    return ddTwoSum(s.hi, s.lo + a.lo);
+}
+
+// a - b to about 2^-104 of max(|a|, |b|), however much the two cancel.
+inline DD ddSubExact(DD a, DD b) {
+    const DD s = ddTwoSum(a.hi, -b.hi);
+    const DD t = ddTwoSum(a.lo, -b.lo);
+    const DD u = ddTwoSum(s.hi, s.lo + t.hi);
+    return ddTwoSum(u.hi, u.lo + t.lo);
+}
+
 inline DD ddMul(DD a, DD b) {
     const double p = a.hi * b.hi;
     return ddNorm(p, std::fma(a.hi, b.hi, -p) + (a.hi * b.lo + a.lo * b.hi));
+}
+
+// a / b to about 2^-104: the quotient of the leading parts, corrected by
+// the remainder a - q b, exact in its leading part.
+inline DD ddDiv(DD a, DD b) {
+    const double q = a.hi / b.hi;
+    const double r = (std::fma(-q, b.hi, a.hi) + a.lo) - q * b.lo;
+    return ddNorm(q, r / b.hi);
 }
 
 } // namespace kestrum::kernels

@@ -12,6 +12,7 @@
 #include <limits>
 #include <utility>
 
+#include "kernels/double_double.h"
 #include "kernels/error_model.h"
 #include "kernels/foundation.h"
 
@@ -256,56 +257,41 @@ namespace {
 
 // -- double-double arithmetic ----------------------------------------------
 // A value is the unevaluated sum a[0] + a[1] with |a[1]| <= ulp(a[0]) / 2,
-// good to about 2^-104 relative.
+// good to about 2^-104 relative; these take and give pairs in arrays and
+// leave the arithmetic to kernels/double_double.h.
+
+DD pair(const double* a) { return {a[0], a[1]}; }
+
+void store(DD v, double* r) {
+    r[0] = v.hi;
+    r[1] = v.lo;
+}
 
 void twoSum(double a, double b, double& s, double& e) {
-    s = a + b;
-    const double bb = s - a;
-    e = (a - (s - bb)) + (b - bb);
+    const DD v = ddTwoSum(a, b);
+    s = v.hi;
+    e = v.lo;
 }
 
-void quickTwoSum(double a, double b, double* r) {
-    r[0] = a + b;
-    r[1] = b - (r[0] - a);
-}
+void quickTwoSum(double a, double b, double* r) { store(ddNorm(a, b), r); }
 
 void ddSet(double a, double b, double* r) {
-    double s, e;
-    twoSum(a, b, s, e);
-    quickTwoSum(s, e, r);
+    const DD v = ddTwoSum(a, b);
+    store(ddNorm(v.hi, v.lo), r);
 }
 
-void ddAdd(const double* a, const double* b, double* r) {
-    double s, e;
-    twoSum(a[0], b[0], s, e);
-    quickTwoSum(s, e + (a[1] + b[1]), r);
-}
+void ddAdd(const double* a, const double* b, double* r) { store(kernels::ddAdd(pair(a), pair(b)), r); }
 
 void ddSub(const double* a, const double* b, double* r) {
-    const double nb[2] = {-b[0], -b[1]};
-    ddAdd(a, nb, r);
+    store(kernels::ddAdd(pair(a), DD{-b[0], -b[1]}), r);
 }
 
-void ddMul(const double* a, const double* b, double* r) {
-    const double p = a[0] * b[0];
-    quickTwoSum(p, std::fma(a[0], b[0], -p) + (a[0] * b[1] + a[1] * b[0]), r);
-}
+void ddMul(const double* a, const double* b, double* r) { store(kernels::ddMul(pair(a), pair(b)), r); }
 
-void ddDiv(const double* a, const double* b, double* r) {
-    const double q[2] = {a[0] / b[0], 0.0};
-    double p[2], rem[2];
-    ddMul(q, b, p);
-    ddSub(a, p, rem);
-    quickTwoSum(q[0], rem[0] / b[0], r);
-}
+void ddDiv(const double* a, const double* b, double* r) { store(kernels::ddDiv(pair(a), pair(b)), r); }
 
 // a / b for a double b.
-void ddDivD(const double* a, double b, double* r) {
-    const double q = a[0] / b;
-    const double p = q * b;
-    const double rem = ((a[0] - p) - std::fma(q, b, -p)) + a[1];
-    quickTwoSum(q, rem / b, r);
-}
+void ddDivD(const double* a, double b, double* r) { store(kernels::ddDiv(pair(a), DD{b, 0.0}), r); }
 
 void ddSqrt(const double* a, double* r) {
     const double h = std::sqrt(a[0]);

@@ -619,17 +619,8 @@ double psiRootSeries(double x) {
     return h * polevl(h, PSR, 39);
 }
 
-// Double-double division, logarithm and psi for the zeros of psi below
+// Double-double logarithm and psi for the zeros of psi below
 // -PSI_NEG_COUNT.
-DD ddDiv(DD a, DD b) {
-    const double q1 = a.hi / b.hi;
-    const DD r = ddAdd(a, ddMul(DD{-q1, 0.0}, b));
-    const double q2 = r.hi / b.hi;
-    const DD r2 = ddAdd(r, ddMul(DD{-q2, 0.0}, b));
-    const DD q = ddTwoSum(q1, q2);
-    return ddNorm(q.hi, q.lo + r2.hi / b.hi);
-}
-
 constexpr DD PI_DD = {3.141592653589793, 1.2246467991473532e-16};
 constexpr DD LN2_DD = {0.6931471805599453, 2.3190468138462996e-17};
 

@@ -164,16 +164,6 @@ double muMinusLog(double mu, double r) {
 // mu - ln(1 + mu) with mu = (x - a)/a.
 double lambdaTerm(double a, double x) { return muMinusLog((x - a) / a, x / a); }
 
-// Double-double division for the exponents a (mu - ln(1 + mu)) of the
-// prefactors at large parameters: they reach several hundred, so their
-// rounding in plain doubles would cost as many units in the result.
-DD ddDiv(DD a, DD b) {
-    const double q = a.hi / b.hi;
-    // a - q b, exactly in its leading part.
-    const double r = (std::fma(-q, b.hi, a.hi) + a.lo) - q * b.lo;
-    return ddNorm(q, r / b.hi);
-}
-
 // sum_{k>=1} t^(2k)/(2k + 1) for |t| <= 1/3, to double-double accuracy:
 // (atanh(t) - t)/t.  Terms fall by t^2 <= 1/9, so 40 of them are ample.
 DD atanhTail(DD t) {

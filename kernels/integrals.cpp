@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "kernels/double_double.h"
 #include "kernels/error_model.h"
 #include "kernels/foundation.h"
 #include "kernels/gamma.h"
@@ -189,59 +190,6 @@ void fresnelPhase(double x, double* s, double* c) {
     sincospi(r, s, c);
 }
 
-// Double-double arithmetic (hi + lo, about 106 bits) for the zeros of Ci.
-struct Dd {
-    double hi, lo;
-};
-
-Dd twoSum(double a, double b) {
-    const double s = a + b;
-    const double bb = s - a;
-    return {s, (a - (s - bb)) + (b - bb)};
-}
-
-Dd quickTwoSum(double a, double b) {  // |a| >= |b|
-    const double s = a + b;
-    return {s, b - (s - a)};
-}
-
-Dd twoProd(double a, double b) {
-    const double p = a * b;
-    return {p, std::fma(a, b, -p)};
-}
-
-// Sums whose terms do not cancel much (the uses below), to about 2^-104.
-Dd ddAdd(Dd a, Dd b) {
-    const Dd s = twoSum(a.hi, b.hi);
-    return quickTwoSum(s.hi, s.lo + (a.lo + b.lo));
-}
-
-// a + b for a double b, to about 2^-106 of max(|a|, |a + b|).
-Dd ddAddD(Dd a, double b) {
-    const Dd s = twoSum(a.hi, b);
-    return twoSum(s.hi, s.lo + a.lo);
-}
-
-// a - b to about 2^-104 of max(|a|, |b|), however much the two cancel.
-Dd ddSubExact(Dd a, Dd b) {
-    const Dd s = twoSum(a.hi, -b.hi);
-    const Dd t = twoSum(a.lo, -b.lo);
-    const Dd u = twoSum(s.hi, s.lo + t.hi);
-    return twoSum(u.hi, u.lo + t.lo);
-}
-
-Dd ddMul(Dd a, Dd b) {
-    const Dd p = twoProd(a.hi, b.hi);
-    return quickTwoSum(p.hi, p.lo + (a.hi * b.lo + a.lo * b.hi));
-}
-
-Dd ddDiv(Dd a, Dd b) {
-    const double q = a.hi / b.hi;
-    const Dd qb = twoProd(q, b.hi);
-    const double rem = (((a.hi - qb.hi) - qb.lo) + a.lo) - q * b.lo;
-    return quickTwoSum(q, rem / b.hi);
-}
-
 // pi = PI + PI_1 + PI_2 + PI_3 to about 215 bits.
 constexpr double PI_1 = 1.2246467991473532e-16;
 constexpr double PI_2 = -2.9947698097183397e-33;
@@ -267,7 +215,7 @@ constexpr double CI_ZERO_LIMIT = 0x1p52;
 // bound is below 2^-57 of the sum.  The windows keep |h| <= 1.7 and
 // |h| <= x0/2, so that B_m falls by half or more per term from m = 3 on and
 // the loop ends long before its 100 passes (about 60 at most).
-double zeroTaylor(Dd x0, Dd c, double s, Dd h, bool hyperbolic) {
+double zeroTaylor(DD x0, DD c, double s, DD h, bool hyperbolic) {
     const double ah = std::fabs(h.hi);
     const double x = x0.hi;
     const double r = ah / x;
@@ -275,12 +223,12 @@ double zeroTaylor(Dd x0, Dd c, double s, Dd h, bool hyperbolic) {
     // cos^(m) = c, -s, -c, s, ...; cosh^(m) = c, s, c, s, ...
     const double d[4] = {c.hi, hyperbolic ? s : -s, hyperbolic ? c.hi : -c.hi, s};
     // E_0 = c/x0 and E_1 = h (cos'(x0) - E_0)/x0 in double-double.
-    const Dd e0 = ddDiv(c, x0);
-    const Dd e1 = ddDiv(ddMul(h, ddSubExact({d[1], 0.0}, e0)), x0);
+    const DD e0 = ddDiv(c, x0);
+    const DD e1 = ddDiv(ddMul(h, ddSubExact({d[1], 0.0}, e0)), x0);
     double p = h.hi;      // h^m/m!
     double b = r + ah;    // B_m
     double e = e1.hi;
-    Dd rest = {0.0, 0.0};  // sum over m >= 2, with the roundings of the
+    DD rest = {0.0, 0.0};  // sum over m >= 2, with the roundings of the
                            // many small late terms carried
     for (int m = 2; m < 100; ++m) {
         p *= h.hi / m;
@@ -290,13 +238,13 @@ double zeroTaylor(Dd x0, Dd c, double s, Dd h, bool hyperbolic) {
         const double bnext = r * b + std::fabs(p) * ah / (m + 1);
         if (2.0 * amp * bnext <= 0x1p-57 * x * std::fabs(e0.hi + e1.hi / 2.0 + rest.hi)) break;
     }
-    const Dd lead = ddMul(h, ddAdd(e0, {0.5 * e1.hi, 0.5 * e1.lo}));
+    const DD lead = ddMul(h, ddAdd(e0, {0.5 * e1.hi, 0.5 * e1.lo}));
     return lead.hi + (lead.lo + h.hi * (rest.hi + rest.lo));
 }
 
 // x - x0 for a tabled zero x0 = z[0] + z[1] + z[2]; x - z[0] is exact, as x
 // lies within a factor 2 of the zero.
-Dd distance(double x, const double* z) { return ddAddD(twoSum(x - z[0], -z[1]), -z[2]); }
+DD distance(double x, const double* z) { return ddAddD(ddTwoSum(x - z[0], -z[1]), -z[2]); }
 
 // Ci(x) next to one of its zeros, x > 0: false if x is in no window.
 bool ciNearZero(double x, double* v) {
@@ -316,38 +264,38 @@ bool ciNearZero(double x, double* v) {
     // e = 1/(k pi) and w = e^2; the tail of the expansion in doubles, the
     // leading coefficients (where a rounding of the double would show at
     // 2^-104 of psi) in double-double.
-    const Dd a = twoProd(k, PI);
-    const Dd b = twoProd(k, PI_1);
-    const Dd c = twoProd(k, PI_2);
+    const DD a = ddTwoProd(k, PI);
+    const DD b = ddTwoProd(k, PI_1);
+    const DD c = ddTwoProd(k, PI_2);
     const double e0 = 1.0 / a.hi;
     const double res = std::fma(-a.hi, e0, 1.0) - (a.lo + b.hi) * e0;
-    const Dd e = quickTwoSum(e0, e0 * res);
-    const Dd w = ddMul(e, e);
+    const DD e = ddNorm(e0, e0 * res);
+    const DD w = ddMul(e, e);
     constexpr int EXACT = 6;
     double tail = CI_ZERO_ASYM[CI_ZERO_ASYM_TERMS - 1][0];
     for (int j = CI_ZERO_ASYM_TERMS - 2; j >= EXACT; --j) tail = tail * w.hi + CI_ZERO_ASYM[j][0];
-    Dd poly = {tail, 0.0};
+    DD poly = {tail, 0.0};
     for (int j = EXACT - 1; j >= 0; --j)
         poly = ddAdd(ddMul(poly, w), {CI_ZERO_ASYM[j][0], CI_ZERO_ASYM[j][1]});
-    const Dd psi = ddMul(e, ddAdd({1.0, 0.0}, ddMul(poly, w)));
+    const DD psi = ddMul(e, ddAdd({1.0, 0.0}, ddMul(poly, w)));
     // h = x - k pi - psi with nothing of the size of x ever rounded: the
     // products k PI, k PI_1, k PI_2 are exact, x - (k PI).hi is exact, the
     // two large cancelling terms are subtracted exactly and every piece left
     // is below about 2^-104 x or of the size of psi.  h is thus exact to
     // about 2^-104 of max(psi, 2^-104 x), at most 2^-104/x for x < 2^52.
-    const Dd s1 = twoSum(x - a.hi, -a.lo);
-    const Dd s2 = twoSum(s1.hi, -b.hi);
-    Dd acc = {s2.hi, 0.0};
+    const DD s1 = ddTwoSum(x - a.hi, -a.lo);
+    const DD s2 = ddTwoSum(s1.hi, -b.hi);
+    DD acc = {s2.hi, 0.0};
     const double pieces[6] = {s2.lo, s1.lo, -b.lo, -c.hi, -c.lo, -k * PI_3};
     for (const double piece : pieces) acc = ddAddD(acc, piece);
-    const Dd h = ddSubExact(acc, psi);
+    const DD h = ddSubExact(acc, psi);
     if (std::fabs(h.hi) > width) return false;
     // cos x0 = (-1)^k cos psi = (-1)^k (1 - 2 sin^2(psi/2)) and
     // sin x0 = (-1)^k sin psi; psi is below 0.01.
     const double sign = std::fmod(k, 2.0) == 0.0 ? 1.0 : -1.0;
     const double sh = std::sin(0.5 * psi.hi);
-    const Dd cx = quickTwoSum(sign, -sign * 2.0 * sh * sh);
-    *v = zeroTaylor(quickTwoSum(a.hi, (a.lo + b.hi) + psi.hi), cx, sign * std::sin(psi.hi), h, false);
+    const DD cx = ddNorm(sign, -sign * 2.0 * sh * sh);
+    *v = zeroTaylor(ddNorm(a.hi, (a.lo + b.hi) + psi.hi), cx, sign * std::sin(psi.hi), h, false);
     return true;
 }
 
