@@ -35,18 +35,20 @@ double checked(double v, const char* name) {
     return v;
 }
 
-// (-sqrt(1 - x^2))^m for |x| < 1.  Near 0 through the logarithm, whose
-// rounding stays below the conditioning of the power there, where repeated
-// squaring of a rounded root would lose up to m units; elsewhere the root
-// is as well conditioned as the power.
-double sinePower(double x, std::int32_t m) {
+// (-s)^m with s = sqrt(1 - x^2), |x| < 1.  Near x = 0 through the
+// logarithm, whose rounding stays below the conditioning of the power
+// there, where repeated squaring of a rounded root would lose up to m
+// units; elsewhere the root is as well conditioned as the power.
+double sinePower(double x, double s, std::int32_t m) {
     double v;
     if (std::fabs(x) < 0.5)
         v = std::exp(0.5 * static_cast<double>(m) * std::log1p(-x * x));
     else
-        v = kernels::powi(std::sqrt((1.0 - x) * (1.0 + x)), m);
+        v = kernels::powi(s, m);
     return (m & 1) ? -v : v;
 }
+
+double sine(double x) { return std::sqrt((1.0 - x) * (1.0 + x)); }
 
 // sqrt((2m + 1)/2 (2m - 1)!!/(2m)!!) for m >= 28, from
 // Gamma(m + 1/2)/Gamma(m + 1) = m^(-1/2) exp(S(1/m)), S the odd series with
@@ -136,7 +138,7 @@ double legendrepol(std::int32_t l, std::int32_t m, double x) {
         // (-1)^m (2m - 1)!! (1 - x^2)^(m/2).  From order 151 on the
         // semifactorial is beyond the double range: semifact reports the
         // domain error, and the value is not kept.
-        const double start = kernels::semifact(2 * m - 1) * sinePower(x, m);
+        const double start = kernels::semifact(2 * m - 1) * sinePower(x, sine(x), m);
         if (!std::isfinite(start)) return start;
         pmm = start;
         plm1 = pmm;
@@ -161,11 +163,17 @@ double legendrepol(std::int32_t l, std::int32_t m, double x) {
 }
 
 double legendrepolnorm(std::int32_t l, std::int32_t m, double x) {
+    // The sine matters for orders 1 and more, and only inside [-1, 1].
+    return legendrepolnorm(l, m, x, m != 0 && std::fabs(x) <= 1.0 ? sine(x) : 0.0);
+}
+
+double legendrepolnorm(std::int32_t l, std::int32_t m, double x, double s) {
     static double x0o = 0.0;
     static std::int32_t l0o = 0;
     static double p0m1 = SQRTH;
     static double p0m2 = 0.0;
     static double xo = 0.0;
+    static double so = 1.0;  // the sine that came with xo
     static std::int32_t mo = 0;
     static std::int32_t lo = 0;
     static double pmm = SQRTH;
@@ -206,13 +214,14 @@ double legendrepolnorm(std::int32_t l, std::int32_t m, double x) {
         mtherr("legendrepolnorm", KERR_DOMAIN);
         return 0.0;
     }
-    if (!same(x, xo) || m != mo) {
-        pmm = sectoralNorm(m) * sinePower(x, m);
+    if (!same(x, xo) || !same(s, so) || m != mo) {
+        pmm = sectoralNorm(m) * sinePower(x, s, m);
         plm1 = pmm;
         plm2 = 0.0;
         lo = m;
         mo = m;
         xo = x;
+        so = s;
     } else if (l < lo) {
         plm1 = pmm;
         plm2 = 0.0;

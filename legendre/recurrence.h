@@ -14,6 +14,9 @@ namespace kestrum::legendre {
 double legendrepol(std::int32_t l, std::int32_t m, double x);
 // sqrt((2l + 1)/2 (l - m)!/(l + m)!) P_l^m(x).
 double legendrepolnorm(std::int32_t l, std::int32_t m, double x);
+// The same with s = sqrt(1 - x^2) given by the caller: at x = cos(theta)
+// near the poles, |sin(theta)| carries the digits that 1 - x^2 has lost.
+double legendrepolnorm(std::int32_t l, std::int32_t m, double x, double s);
 
 // sqrt((2m + 1)/2 (2m - 1)!!/(2m)!!), the value of the normalised function
 // of degree and order m at x = 0 apart from its sign; m >= 0.
