@@ -65,7 +65,9 @@ bool sinePower(double x, const X& s, std::int32_t n, X* p, std::int32_t* ierror)
     if (std::fabs(x) < 0.5) {
         const double y = 0.5 * static_cast<double>(n) * std::log1p(-x * x);
         const double step = dxblk2_.l2 * kernels::LOGE2;
-        const double k = std::floor(y / step);
+        // Whole steps of 2^(2L) split off only where exp(y) would underflow:
+        // y - k step then is y itself whenever it can be.
+        const double k = std::ceil(y / step);
         *p = X{std::exp(y - k * step), static_cast<std::int32_t>(k) * dxblk2_.l2};
         return adj(p, ierror);
     }
