@@ -186,17 +186,43 @@ std::int32_t dxpqnu_(const double* nu1, const double* nu2, const std::int32_t* m
     };
     if (degree(0) >= lo) store(start[0]);
     if (degree(0) >= hi) return 0;
-    X p2 = start[0], p1 = start[1];
+    // The recurrence is linear, so both terms share one exponent e and the
+    // steps run on plain doubles; when the newest term leaves the band the
+    // pair is rescaled by a power of 2, which is exact.  Against a sum of
+    // two extended numbers per step this is the same arithmetic at a
+    // fraction of the cost (degrees run to 2^30).
+    const Dxblk2& b = dxblk2_;
+    std::int32_t e = std::max(start[0].e, start[1].e);
+    double p1 = std::ldexp(start[1].m, start[1].e - e), p2 = std::ldexp(start[0].m, start[0].e - e);
     for (double k = 2.0;; k += 1.0) {
         const double previous = degree(k - 1.0);
-        if (previous >= lo) store(p1);
+        if (previous >= lo) {
+            X v{p1, e};
+            if (!adj(&v, ierror)) return 0;
+            store(v);
+        }
         if (previous >= hi) break;
         const double nu = degree(k);
         const double c1 = (2.0 * nu - 1.0) / (nu + mr), c2 = (nu - 1.0 - mr) / (nu + mr);
-        X a{c1 * x * p1.m, p1.e}, b{-c2 * p2.m, p2.e};
-        if (!adj(&a, ierror) || !adj(&b, ierror) || !add(&a, b, ierror)) return 0;
+        const double p = c1 * x * p1 - c2 * p2;
         p2 = p1;
-        p1 = a;
+        p1 = p;
+        const double ap = std::fabs(p);
+        if (ap >= b.radixl || (ap * b.radixl < 1.0 && p != 0.0)) {
+            if (!std::isfinite(p)) {
+                *ierror = XR_NOT_FINITE;
+                return 0;
+            }
+            int shift;
+            std::frexp(p, &shift);
+            p1 = std::ldexp(p1, -shift);
+            p2 = std::ldexp(p2, -shift);
+            e += shift;
+            if (std::abs(e) > b.kmax) {
+                *ierror = XR_EXPONENT;
+                return 0;
+            }
+        }
     }
     return 0;
 }
