@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "kernels/foundation.h"
+#include "kernels/gamma.h"
 #include "legendre/recurrence.h"
 #include "legendre/xrange.h"
 
@@ -23,6 +24,29 @@ namespace {
 struct X {
     double m;
     std::int32_t e;
+};
+
+// psi(k) = H_(k-1) - gamma for k = 1 ... 53, correctly rounded
+// (tools/gen_legendre.py --psi): the terms of the series of Q.
+static const double PSI_INTEGER[53] = {
+    -0.5772156649015329, 0.42278433509846713, 0.9227843350984671,
+    1.2561176684318005, 1.5061176684318005, 1.7061176684318005,
+    1.8727843350984672, 2.01564147795561, 2.14064147795561,
+    2.251752589066721, 2.351752589066721, 2.442661679975812,
+    2.5259950133091453, 2.6029180902322224, 2.6743466616607936,
+    2.7410133283274605, 2.8035133283274605, 2.862336857739225,
+    2.9178924132947808, 2.970523992242149, 3.020523992242149,
+    3.0681430398611966, 3.113597585315742, 3.1570758461853075,
+    3.198742512851974, 3.238742512851974, 3.2772040513135123,
+    3.3142410883505495, 3.349955374064835, 3.384438132685525,
+    3.4177714660188583, 3.4500295305349873, 3.4812795305349873,
+    3.5115825608380176, 3.5409943255439, 3.5695657541153283,
+    3.5973435318931064, 3.624370558920133, 3.6506863483938177,
+    3.676327374034843, 3.701327374034843, 3.725717617937282,
+    3.749527141746806, 3.7727829557002943, 3.7955102284275672,
+    3.8177324506497894, 3.839471581084572, 3.8607481768292526,
+    3.881581510162586, 3.901989673427892, 3.921989673427892,
+    3.941597516565147, 3.9608282857959165,
 };
 
 // Each step returns false with *ierror set when the exponent leaves its
@@ -133,18 +157,22 @@ std::int32_t dxpqnu_(const double* nu1, const double* nu2, const std::int32_t* m
             if (!mul(&rpow, rr, ierror)) return 0;
     }
 
+    // The series in plain doubles: from its first term 1 (P) or its first
+    // few (Q, orders 0 and 1), the terms decrease at least like y^i <= 2^-i,
+    // so no partial sum leaves the band, and a term that underflows is far
+    // below the last place of the sum; the extended sums would round alike.
     X start[2];
     for (int pass = 0; pass < 2; ++pass) {
         const double nu = degree(pass);
         X s{0.0, 0};
         if (!kindQ) {
-            X a{1.0, 0};
-            s = a;
+            double a = 1.0, sum = 1.0;
             for (std::int32_t i = 2; i <= terms; ++i) {
-                if (!scale(&a, y * (i - 2 - nu) * (i - 1 + nu) / ((i - 1.0 + m) * (i - 1.0)), ierror)) return 0;
-                if (a.m == 0.0) break;
-                if (!add(&s, a, ierror)) return 0;
+                a *= y * (i - 2 - nu) * (i - 1 + nu) / ((i - 1.0 + m) * (i - 1.0));
+                if (a == 0.0) break;
+                sum += a;
             }
+            s = X{sum, 0};
             if (m > 0) {
                 if (!mul(&s, rpow, ierror)) return 0;
                 s.m /= fact.m;
@@ -154,18 +182,21 @@ std::int32_t dxpqnu_(const double* nu1, const double* nu2, const std::int32_t* m
         } else {
             const double z = -std::log(r);
             const double nup1 = nu + 1.0;
-            const double w = dxpsi_(&nup1, &ipsik, &ipsix);
-            X a{1.0, 0};
+            // psi(nu + 1) for nu + 1 in [1/2, 3/2), and psi(k) from the table:
+            // dxpsi_ would sum 30 reciprocals for each, cancelling against
+            // the logarithm near psi = 0.
+            const double w = kernels::psi(nup1);
+            double a = 1.0, sum = 0.0;
             for (std::int32_t k = 1; k <= terms; ++k) {
-                if (k > 1 && !scale(&a, y * (k - 2 - nu) * (k - 1 + nu) / ((k - 1.0 + m) * (k - 1.0)), ierror))
-                    return 0;
+                if (k > 1) a *= y * (k - 2 - nu) * (k - 1 + nu) / ((k - 1.0 + m) * (k - 1.0));
                 const double dk = k;
-                const double psik = dxpsi_(&dk, &ipsik, &ipsix);
+                const double psik = k <= 53 ? PSI_INTEGER[k - 1] : dxpsi_(&dk, &ipsik, &ipsix);
                 const double c = m == 0 ? psik - w + z
                                         : nu * (nu + 1.0) * (z - w + psik) + (nu - k + 1.0) * (nu + k) / (2.0 * k);
-                X term{a.m * c, a.e};
-                if (!adj(&term, ierror) || !add(&s, term, ierror)) return 0;
+                sum += a * c;
             }
+            s = X{sum, 0};
+            if (!adj(&s, ierror)) return 0;
             if (m == 1) {
                 X tail{-1.0 / std::sin(*theta), 0};
                 if (!scale(&s, -r, ierror) || !adj(&tail, ierror) || !add(&s, tail, ierror)) return 0;

@@ -34,6 +34,16 @@ from mpmath import mp, mpf  # noqa: E402
 rng = random.Random(20240714)
 mp.dps = 60
 
+if "--psi" in sys.argv:
+    # psi(k) = H_(k-1) - gamma for k = 1 ... 53, correctly rounded, for the
+    # series of Q in legendre/dxlegf.cpp.
+    vals = [mpmath.harmonic(k - 1) - mpmath.euler for k in range(1, 54)]
+    print("static const double PSI_INTEGER[53] = {")
+    for i in range(0, 53, 3):
+        print("    " + " ".join("%s," % repr(float(v)) for v in vals[i:i + 3]))
+    print("};")
+    sys.exit(0)
+
 
 def stable(f):
     """f at 60 and at 100 digits; the two must agree to 1e-35."""
