@@ -161,6 +161,8 @@ std::int32_t dxpqnu_(const double* nu1, const double* nu2, const std::int32_t* m
     // few (Q, orders 0 and 1), the terms decrease at least like y^i <= 2^-i,
     // so no partial sum leaves the band, and a term that underflows is far
     // below the last place of the sum; the extended sums would round alike.
+    // The sums stop once a term is below 2^-62 of the partial sum: the at
+    // most 53 terms left, none larger, cannot reach its last place.
     X start[2];
     for (int pass = 0; pass < 2; ++pass) {
         const double nu = degree(pass);
@@ -171,6 +173,7 @@ std::int32_t dxpqnu_(const double* nu1, const double* nu2, const std::int32_t* m
                 a *= y * (i - 2 - nu) * (i - 1 + nu) / ((i - 1.0 + m) * (i - 1.0));
                 if (a == 0.0) break;
                 sum += a;
+                if (std::fabs(a) < 0x1p-62 * std::fabs(sum)) break;
             }
             s = X{sum, 0};
             if (m > 0) {
@@ -194,6 +197,7 @@ std::int32_t dxpqnu_(const double* nu1, const double* nu2, const std::int32_t* m
                 const double c = m == 0 ? psik - w + z
                                         : nu * (nu + 1.0) * (z - w + psik) + (nu - k + 1.0) * (nu + k) / (2.0 * k);
                 sum += a * c;
+                if (std::fabs(a * c) < 0x1p-62 * std::fabs(sum) && std::fabs(a) < 0x1p-62 * std::fabs(sum)) break;
             }
             s = X{sum, 0};
             if (!adj(&s, ierror)) return 0;
