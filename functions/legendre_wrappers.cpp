@@ -126,8 +126,12 @@ std::int32_t YlmFunction(S* c, const S* n, const S* m, const S* theta, const S* 
     const std::int32_t code = takeError();
     if (code != 0) return code;
     v /= kernels::SQ2PI;
-    c->real = v * std::cos(mi * ph);
-    c->imag = v * std::sin(mi * ph);
+    // m phi = a + e exactly; the rounding e of the product (up to 1e-13 at
+    // orders in the hundreds) enters the phase to first order.
+    const double a = mi * ph, e = std::fma(static_cast<double>(mi), ph, -a);
+    const double ca = std::cos(a), sa = std::sin(a);
+    c->real = v * (ca - sa * e);
+    c->imag = v * (sa + ca * e);
     return 0;
 }
 
