@@ -331,8 +331,6 @@ TEST(LegendreRecurrence, CachedRunsGiveTheValuesOfFreshCalls) {
 // call reports the domain error every time, and nothing of it is kept (it
 // used to be cached and returned as a success on the next call).
 TEST(LegendreRecurrence, AStartBeyondTheRangeIsNeverCached) {
-    const double before = legendrepol(170, 160, 0.5);
-    (void)before;
     merror = NO_ERROR;
     for (int i = 0; i < 3; ++i) {
         const double v = legendrepol(160, 160, 0.5);
