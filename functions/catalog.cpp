@@ -7,6 +7,7 @@
 #include "functions/gamma_wrappers.h"
 #include "functions/incomplete_wrappers.h"
 #include "functions/integral_wrappers.h"
+#include "functions/legendre_wrappers.h"
 #include "functions/utility_wrappers.h"
 
 namespace kestrum::functions {
@@ -24,6 +25,21 @@ tagFUNCTIONINFO scalar(const char* name, const char* parameters, const char* des
     r.lpstrDescription = description;
     r.lpfnMyCFunction = reinterpret_cast<LPCFUNCTION>(entry);
     r.returnType = COMPLEX_SCALAR;
+    r.nArgs = sizeof...(Args);
+    for (std::uint32_t i = 0; i < r.nArgs; ++i) r.argType[i] = COMPLEX_SCALAR;
+    return r;
+}
+
+// The same with a matrix result.
+template <class... Args>
+tagFUNCTIONINFO matrix(const char* name, const char* parameters, const char* description,
+                       std::int32_t (*entry)(tagCOMPLEXARRAY*, Args...)) {
+    tagFUNCTIONINFO r{};
+    r.lpstrName = name;
+    r.lpstrParameters = parameters;
+    r.lpstrDescription = description;
+    r.lpfnMyCFunction = reinterpret_cast<LPCFUNCTION>(entry);
+    r.returnType = COMPLEX_ARRAY;
     r.nArgs = sizeof...(Args);
     for (std::uint32_t i = 0; i < r.nArgs; ++i) r.argType[i] = COMPLEX_SCALAR;
     return r;
@@ -122,7 +138,24 @@ tagFUNCTIONINFO CatalogTable[] = {
     scalar("Chi", "x", "Hyperbolic cosine integral of real argument.", coshintFunction),
 
     // Legendre functions and spherical harmonics.
-
+    scalar("Plm", "l,m,x",
+           "First kind Legendre polynomials and associated functions of degree l and integer order m. "
+           "Plm(l,m,x) = (-1)^m (1-x^2)^(m/2) d^m( Pn(n,x) )/dx^m where l and x must be real and Pn(n,x) "
+           "is the Legendre polynomial.",
+           PlmFunction),
+    scalar("Qlm", "l,m,x", "Second kind Legendre functions of degree l, integer order m and argument 0<=x<1. ",
+           QlmFunction),
+    scalar("plm", "l,m,x",
+           "Normalized first kind Legendre polynomials and associated functions of integer degree l and "
+           "integer order m.",
+           pnormFunction),
+    scalar("Ylm", "l,m,theta,phi",
+           "Spherical harmonic of integer degree l, integer order m, latitude theta in [-PI,PI] and longitude phi.",
+           YlmFunction),
+    matrix("Yl", "l,theta,phi",
+           "Sequence of spherical harmonic of integer degree l, integer order m=0..l, latitude theta in [-PI,PI] "
+           "and longitude phi.",
+           YlFunction),
 
     // Utilities.
     scalar("round", "x", "Round real x to nearest or even integer number.", arrotFunction),

@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "bridge/manager.h"
 #include "functions/catalog.h"
 #include "functions/error_model.h"
 #include "tests/support/reference.h"
@@ -201,6 +202,39 @@ private:
     std::thread thread_;
 };
 
+// A function with a matrix result through the bridge: the value reported
+// is the first element that is NaN or out of the double range (MAXNUM),
+// else the first element.
+EvalResult evaluateMatrix(const std::string& name, const std::vector<C>& args) {
+    evaluate("round", {C(0.5, 0)});  // registers the catalog
+    std::vector<Tabrix::Math::Numeric::TNumber> numbers;
+    for (auto z : args) numbers.push_back(Tabrix::Math::Numeric::TNumber::Complex(z.real(), z.imag()));
+    Tabrix::Math::Numeric::TNumber out;
+    EvalResult r;
+    try {
+        r.found = Porvane::Manager::NumericEvaluation(
+            Tabrix::Manager::Term(name, static_cast<std::int32_t>(args.size())), numbers, out);
+        if (!r.found) return r;
+        const auto m = out.ToMatrix();
+        r.ok = true;
+        bool first = true;
+        for (std::int32_t i = 0; i < m.unit.GetLength(0); ++i)
+            for (std::int32_t j = 0; j < m.unit.GetLength(1); ++j) {
+                const auto z = m.unit.at(i, j).ToComplex();
+                const C v(z.Re.ToDouble(), z.Im.ToDouble());
+                const bool bad = std::isnan(v.real()) || std::isnan(v.imag()) || std::fabs(v.real()) == dmax ||
+                                 std::fabs(v.imag()) == dmax;
+                if (first || bad) r.value = v;
+                first = false;
+                if (bad) return r;
+            }
+    } catch (const Porvane::EvaluationError& e) {
+        r.found = true;
+        r.error = e.what();
+    }
+    return r;
+}
+
 bool isMessage(const std::string& text, std::size_t nArgs) {
     static const std::set<std::string> messages = {
         "argument must be real", "insufficient memory", "interrupted", "unknown",
@@ -269,8 +303,15 @@ class Sweep : public ::testing::TestWithParam<std::string> {};
 TEST_P(Sweep, EveryCallEndsWithAValueOrAMessage) {
     const std::string name = GetParam();
     std::size_t nArgs = 0;
+    bool matrixResult = false;
     for (const auto& r : functions::Catalog())
-        if (name == r.lpstrName) nArgs = r.nArgs;
+        if (name == r.lpstrName) {
+            nArgs = r.nArgs;
+            matrixResult = r.returnType == COMPLEX_ARRAY;
+        }
+    auto run = [&](const std::vector<C>& args) {
+        return matrixResult ? evaluateMatrix(name, args) : evaluate(name, args);
+    };
     auto kindsIt = complexParameters.find(name);
     ASSERT_NE(kindsIt, complexParameters.end()) << "no entry for " << name << " in complexParameters";
     const std::string kinds = kindsIt->second;
@@ -291,7 +332,7 @@ TEST_P(Sweep, EveryCallEndsWithAValueOrAMessage) {
         watchdog.start(call);
         EvalResult r;
         try {
-            r = evaluate(name, args);
+            r = run(args);
         } catch (const std::exception& e) {
             watchdog.stop();
             problem(call + ": raised a foreign exception: " + e.what());
@@ -343,7 +384,7 @@ TEST_P(Sweep, EveryCallEndsWithAValueOrAMessage) {
         if (kinds[p] != 'r') continue;
         std::vector<C> args(nArgs, C(0.5, 0));
         args[p] = C(0.5, 1);
-        auto r = evaluate(name, args);
+        auto r = run(args);
         EXPECT_EQ(r.error, "argument must be real: [" + std::to_string(p + 1) + "]") << describe(name, args);
     }
 

@@ -1,0 +1,244 @@
+// Associated Legendre functions of integer degree by upward recurrence in
+// the degree, with one cache for order 0 and one for higher orders in each
+// kernel.  A cache holds the last two terms of a recurrence at one x (and
+// order) and is reused only for exactly that x, bit for bit, so that a call
+// gives the value a fresh recurrence would give, whatever came before it.
+#include "legendre/recurrence.h"
+
+#include <cmath>
+
+#include "functions/error_model.h"
+#include "kernels/double_double.h"
+#include "kernels/foundation.h"
+#include "kernels/gamma.h"
+
+namespace kestrum::legendre {
+
+namespace {
+
+using kernels::DD;
+
+constexpr double SQRTH = 0.70710678118654757;  // 1/sqrt(2)
+constexpr double SQRTPI = 1.7724538509055160;
+
+// The same point, signed zeros told apart (a recurrence at -0 gives -0
+// where one at +0 gives +0).
+bool same(double a, double b) { return a == b && std::signbit(a) == std::signbit(b); }
+
+bool outOfBounds(std::int32_t l, std::int32_t m) {
+    return l <= -DEGREE_LIMIT || l >= DEGREE_LIMIT || m <= -DEGREE_LIMIT || m >= DEGREE_LIMIT;
+}
+
+// A result that is not finite is an overflow.
+double checked(double v, const char* name) {
+    if (!std::isfinite(v)) mtherr(name, KERR_OVERFLOW);
+    return v;
+}
+
+// (-s)^m with s = sqrt(1 - x^2), |x| < 1.  Near x = 0 through the
+// logarithm, whose rounding stays below the conditioning of the power
+// there, where repeated squaring of a rounded root would lose up to m
+// units; elsewhere the root is as well conditioned as the power.
+double sinePower(double x, double s, std::int32_t m) {
+    double v;
+    if (std::fabs(x) < 0.5)
+        v = std::exp(0.5 * static_cast<double>(m) * std::log1p(-x * x));
+    else
+        v = kernels::powi(s, m);
+    return (m & 1) ? -v : v;
+}
+
+double sine(double x) { return std::sqrt((1.0 - x) * (1.0 + x)); }
+
+// sqrt((2m + 1)/2 (2m - 1)!!/(2m)!!) for m >= 28, from
+// Gamma(m + 1/2)/Gamma(m + 1) = m^(-1/2) exp(S(1/m)), S the odd series with
+// coefficients (B_(k+1)(1/2) - B_(k+1)(1))/(k(k + 1)) (Bernoulli
+// polynomials); six terms leave less than 2e-21 at m = 28.
+double normalisingFactor(std::int32_t m) {
+    const double u = 1.0 / m, u2 = u * u;
+    const double s = u * (-0.125 + u2 * (1.0 / 192 + u2 * (-1.0 / 640 +
+                     u2 * (17.0 / 14336 + u2 * (-31.0 / 18432 + u2 * (691.0 / 180224))))));
+    return std::sqrt((m + 0.5) / (SQRTPI * std::sqrt(static_cast<double>(m)))) * std::exp(0.5 * s);
+}
+
+// v (l - m)!/(l + m)!, the product of the 2m factors carried in
+// double-double with its binary exponent split off, so that neither the
+// rounding of 2m products nor their range limits the result.
+double factorialRatio(double v, std::int32_t l, std::int32_t m) {
+    DD p{1.0, 0.0};
+    int e = 0;
+    for (std::int64_t k = static_cast<std::int64_t>(l) - m + 1; k <= static_cast<std::int64_t>(l) + m; ++k) {
+        p = kernels::ddMul(p, DD{static_cast<double>(k), 0.0});
+        int ex;
+        p.hi = std::frexp(p.hi, &ex);
+        p.lo = std::ldexp(p.lo, -ex);
+        e += ex;
+    }
+    double r = v / p.hi;
+    r -= r * (p.lo / p.hi);
+    return std::ldexp(r, -e);
+}
+
+} // namespace
+
+double sectoralNorm(std::int32_t m) {
+    return 2 * m < 55 ? std::sqrt(0.5 * kernels::semifact(2 * m + 1) / kernels::semifact(2 * m))
+                      : normalisingFactor(m);
+}
+
+double legendrepol(std::int32_t l, std::int32_t m, double x) {
+    // Order 0: x, degree reached, values at that degree and the one below.
+    static double x0o = 0.0;
+    static std::int32_t l0o = 0;
+    static double p0m1 = 1.0;
+    static double p0m2 = 0.0;
+    // Orders 1 and more: x, order, degree reached, starting value, values.
+    static double xo = 0.0;
+    static std::int32_t mo = 0;
+    static std::int32_t lo = 0;
+    static double pmm = 1.0;
+    static double plm1 = 1.0;
+    static double plm2 = 0.0;
+
+    if (outOfBounds(l, m) || std::isnan(x)) {
+        mtherr("legendrepol", KERR_DOMAIN);
+        return 0.0;
+    }
+    if (l < 0) l = -l - 1;
+    const bool negativeOrder = m < 0;
+    if (negativeOrder) m = -m;
+    if (l < m) return 0.0;
+    if (l == 0) return 1.0;
+
+    if (m == 0) {
+        if (x == 1.0) return 1.0;
+        if (x == -1.0) return (l & 1) ? -1.0 : 1.0;
+        if (!same(x, x0o) || l < l0o) {
+            p0m2 = 0.0;
+            p0m1 = 1.0;
+            l0o = 0;
+            x0o = x;
+        }
+        // Once a value has overflowed (|x| > 1) no later one is finite: stop.
+        for (std::int32_t k = l0o + 1; k <= l && std::isfinite(p0m1); ++k) {
+            const double p = (x * (2.0 * k - 1.0) * p0m1 - (k - 1.0) * p0m2) / k;
+            p0m2 = p0m1;
+            p0m1 = p;
+        }
+        l0o = l;
+        return checked(p0m1, "legendrepol");
+    }
+
+    if (!(std::fabs(x) <= 1.0)) {
+        mtherr("legendrepol", KERR_DOMAIN);
+        return 0.0;
+    }
+    if (x == 1.0 || x == -1.0) return 0.0;
+    if (!same(x, xo) || m != mo) {
+        // (-1)^m (2m - 1)!! (1 - x^2)^(m/2).  From order 151 on the
+        // semifactorial is beyond the double range: semifact reports the
+        // domain error, and the value is not kept.
+        const double start = kernels::semifact(2 * m - 1) * sinePower(x, sine(x), m);
+        if (!std::isfinite(start)) return start;
+        pmm = start;
+        plm1 = pmm;
+        plm2 = 0.0;
+        lo = m;
+        mo = m;
+        xo = x;
+    } else if (l < lo) {
+        plm1 = pmm;
+        plm2 = 0.0;
+        lo = m;
+    }
+    for (std::int32_t k = lo + 1; k <= l && std::isfinite(plm1); ++k) {
+        const double p = (x * (2.0 * k - 1.0) * plm1 - (static_cast<double>(k) + m - 1.0) * plm2) / (k - m);
+        plm2 = plm1;
+        plm1 = p;
+    }
+    lo = l;
+    if (!negativeOrder) return checked(plm1, "legendrepol");
+    const double v = std::isfinite(plm1) ? factorialRatio(plm1, l, m) : plm1;
+    return checked((m & 1) ? -v : v, "legendrepol");
+}
+
+double legendrepolnorm(std::int32_t l, std::int32_t m, double x) {
+    // The sine matters for orders 1 and more, and only inside [-1, 1].
+    return legendrepolnorm(l, m, x, m != 0 && std::fabs(x) <= 1.0 ? sine(x) : 0.0);
+}
+
+double legendrepolnorm(std::int32_t l, std::int32_t m, double x, double s) {
+    static double x0o = 0.0;
+    static std::int32_t l0o = 0;
+    static double p0m1 = SQRTH;
+    static double p0m2 = 0.0;
+    static double xo = 0.0;
+    static double so = 1.0;  // the sine that came with xo
+    static std::int32_t mo = 0;
+    static std::int32_t lo = 0;
+    static double pmm = SQRTH;
+    static double plm1 = SQRTH;
+    static double plm2 = 0.0;
+
+    if (outOfBounds(l, m) || std::isnan(x)) {
+        mtherr("legendrepolnorm", KERR_DOMAIN);
+        return 0.0;
+    }
+    if (l < 0) l = -l - 1;
+    const bool negativeOrder = m < 0;
+    if (negativeOrder) m = -m;
+    if (l < m) return 0.0;
+    if (l == 0) return SQRTH;
+
+    if (m == 0) {
+        if (!same(x, x0o) || l < l0o) {
+            p0m2 = 0.0;
+            p0m1 = SQRTH;
+            l0o = 0;
+        }
+        for (std::int32_t k = l0o + 1; k <= l && std::isfinite(p0m1); ++k) {
+            // 4k^2 - 1 in 64 bits: exact far beyond degree 23170.
+            const std::int64_t kk = k;
+            const double a = std::sqrt(static_cast<double>(4 * kk * kk - 1));
+            const double b = k == 1 ? 0.0 : (k - 1.0) * std::sqrt((2.0 * k + 1.0) / (2.0 * k - 3.0));
+            const double p = (x * a * p0m1 - b * p0m2) / k;
+            p0m2 = p0m1;
+            p0m1 = p;
+        }
+        x0o = x;
+        l0o = l;
+        return checked(p0m1, "legendrepolnorm");
+    }
+
+    if (!(std::fabs(x) <= 1.0)) {
+        mtherr("legendrepolnorm", KERR_DOMAIN);
+        return 0.0;
+    }
+    if (!same(x, xo) || !same(s, so) || m != mo) {
+        pmm = sectoralNorm(m) * sinePower(x, s, m);
+        plm1 = pmm;
+        plm2 = 0.0;
+        lo = m;
+        mo = m;
+        xo = x;
+        so = s;
+    } else if (l < lo) {
+        plm1 = pmm;
+        plm2 = 0.0;
+        lo = m;
+    }
+    const std::int64_t mm = m;
+    for (std::int32_t k = lo + 1; k <= l; ++k) {
+        const std::int64_t kk = k;
+        const double t = static_cast<double>((kk - mm) * (2 * kk + 1)) / static_cast<double>(kk + mm);
+        const double a = std::sqrt(t * (2.0 * k - 1.0));
+        const double b = std::sqrt(t * static_cast<double>((kk - 1) * (kk - 1) - mm * mm) / (2.0 * k - 3.0));
+        const double p = (x * a * plm1 - b * plm2) / static_cast<double>(kk - mm);
+        plm2 = plm1;
+        plm1 = p;
+    }
+    lo = l;
+    return checked(negativeOrder && (m & 1) ? -plm1 : plm1, "legendrepolnorm");
+}
+
+} // namespace kestrum::legendre
