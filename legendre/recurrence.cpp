@@ -7,8 +7,8 @@
 
 #include <cmath>
 
-#include "functions/error_model.h"
 #include "kernels/double_double.h"
+#include "kernels/error_model.h"
 #include "kernels/foundation.h"
 #include "kernels/gamma.h"
 

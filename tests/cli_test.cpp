@@ -177,6 +177,7 @@ TEST(Command, HostileLinesDoNotStopTheBatch) {
         std::string("round(\0)", 8),
         "nosuch(1)",
         "round(2",
+        "Yl(0, 0.5, 0)",
     };
     const std::string expected[] = {
         "error: syntax: expression nested too deeply at column 1001",
@@ -186,6 +187,7 @@ TEST(Command, HostileLinesDoNotStopTheBatch) {
         "error: syntax: unexpected '\\x00' at column 7",
         "error: no function nosuch with 1 argument",
         "error: syntax: expected ',' or ')' but found end of input at column 8",
+        "[0.28209479177387814]",  // 1/sqrt(4 pi), a 1 x 1 matrix
     };
     std::string input, want;
     for (std::size_t i = 0; i < std::size(hostile); ++i) {
