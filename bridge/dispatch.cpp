@@ -3,7 +3,7 @@
 #include <array>
 #include <cstring>
 #include <typeinfo>
-#include <unordered_map>
+#include <vector>
 
 #include "bridge/manager.h"
 
@@ -155,38 +155,79 @@ bool matches(const FunctionInfo* f, const std::string& name, std::int64_t count)
 }
 
 // Position in FuncInfos of the first record for each name and argument
-// count, so that a lookup costs the same whatever the catalog's size.  It
-// follows the list as it grows; when the list has shrunk, its last indexed
-// entry was replaced, or an entry no longer matches its key, it is rebuilt.
+// count, so that a lookup costs the same whatever the catalog's size: an
+// open-addressing table of names hashed with FNV-1a.  It follows the list as
+// it grows; when the list has shrunk, its last indexed entry was replaced, or
+// an entry no longer matches its key, it is rebuilt.
 struct LookupIndex {
-    using Positions = std::array<std::int32_t, MAX_ARGS + 1>;
-    std::unordered_map<std::string, Positions> byName;
+    struct Slot {
+        const char* name = nullptr;  // the record's own text; null: empty slot
+        std::size_t length = 0;
+        std::uint64_t hash = 0;
+        std::array<std::int32_t, MAX_ARGS + 1> position{};
+    };
+    std::vector<Slot> slots;  // a power of two in size, at most half full
+    std::size_t used = 0;
     std::size_t indexed = 0;
     const FunctionInfo* last = nullptr;  // the entry indexed last
+
+    static std::uint64_t hashOf(const char* p, std::size_t n) {
+        std::uint64_t h = 14695981039346656037ull;
+        for (std::size_t i = 0; i < n; ++i) h = (h ^ static_cast<unsigned char>(p[i])) * 1099511628211ull;
+        return h;
+    }
+
+    // The slot holding the name, or the empty slot where it would go.
+    Slot& probe(const char* p, std::size_t n, std::uint64_t h) {
+        const std::size_t mask = slots.size() - 1;
+        for (std::size_t i = h & mask;; i = (i + 1) & mask) {
+            Slot& s = slots[i];
+            if (!s.name || (s.hash == h && s.length == n && std::memcmp(s.name, p, n) == 0)) return s;
+        }
+    }
+
+    void clear() {
+        slots.assign(16, Slot{});
+        used = 0;
+        indexed = 0;
+    }
 
     void add(std::size_t i) {
         const FunctionInfo* f = Manager::FuncInfos[i].get();
         if (!f || !f->lpstrName || f->nArgs > MAX_ARGS) return;
-        auto [it, inserted] = byName.try_emplace(f->lpstrName);
-        if (inserted) it->second.fill(-1);
-        std::int32_t& slot = it->second[f->nArgs];
-        if (slot < 0) slot = static_cast<std::int32_t>(i);
+        if (2 * (used + 1) > slots.size()) {
+            std::vector<Slot> old(2 * slots.size());
+            old.swap(slots);
+            for (const Slot& s : old)
+                if (s.name) probe(s.name, s.length, s.hash) = s;
+        }
+        const std::size_t n = std::strlen(f->lpstrName);
+        const std::uint64_t h = hashOf(f->lpstrName, n);
+        Slot& s = probe(f->lpstrName, n, h);
+        if (!s.name) {
+            s.name = f->lpstrName;
+            s.length = n;
+            s.hash = h;
+            s.position.fill(-1);
+            ++used;
+        }
+        if (s.position[f->nArgs] < 0) s.position[f->nArgs] = static_cast<std::int32_t>(i);
     }
 
     void sync() {
         const auto& list = Manager::FuncInfos;
-        if (list.size() < indexed || (indexed > 0 && list[indexed - 1].get() != last)) {
-            byName.clear();
-            indexed = 0;
-        }
+        if (slots.empty() || list.size() < indexed || (indexed > 0 && list[indexed - 1].get() != last)) clear();
         for (; indexed < list.size(); ++indexed) add(indexed);
         last = indexed > 0 ? list[indexed - 1].get() : nullptr;
     }
 
-    const FunctionInfo* at(const std::string& name, std::int64_t count) const {
-        auto it = byName.find(name);
-        if (it == byName.end() || it->second[count] < 0) return nullptr;
-        const auto pos = static_cast<std::size_t>(it->second[count]);
+    // The record the index names for the term, with whether the index
+    // named one at all.
+    const FunctionInfo* at(const std::string& name, std::int64_t count, bool& named) {
+        const Slot& s = probe(name.data(), name.size(), hashOf(name.data(), name.size()));
+        named = s.name && s.position[count] >= 0;
+        if (!named) return nullptr;
+        const auto pos = static_cast<std::size_t>(s.position[count]);
         const auto& list = Manager::FuncInfos;
         return pos < list.size() && matches(list[pos].get(), name, count) ? list[pos].get() : nullptr;
     }
@@ -194,14 +235,13 @@ struct LookupIndex {
     const FunctionInfo* find(const std::string& name, std::int64_t count) {
         if (count < 0 || count > MAX_ARGS) return nullptr;
         sync();
-        if (const FunctionInfo* f = at(name, count)) return f;
-        auto it = byName.find(name);
-        if (it == byName.end() || it->second[count] < 0) return nullptr;
+        bool named = false;
+        if (const FunctionInfo* f = at(name, count, named)) return f;
+        if (!named) return nullptr;
         // The entry changed under the index: index the list afresh.
-        byName.clear();
-        indexed = 0;
+        clear();
         sync();
-        return at(name, count);
+        return at(name, count, named);
     }
 };
 
@@ -316,7 +356,12 @@ bool Manager::NumericEvaluation(const Tabrix::Manager::Term& value, const std::v
     switch (info->returnType) {
     case kestrum::COMPLEX_SCALAR: {
         auto* s = static_cast<tagCOMPLEXSCALAR*>(slots.slot[0]);
-        result = TNumber::Complex(s->real, s->imag);
+        // A result object that nobody else holds is overwritten in place
+        // instead of being replaced by a new one.
+        if (result.obj && result.obj.use_count() == 1 && typeid(*result.obj) == typeid(TComplex))
+            *static_cast<TComplex*>(result.obj.get()) = TComplex(s->real, s->imag);
+        else
+            result = TNumber::Complex(s->real, s->imag);
         break;
     }
     case kestrum::COMPLEX_ARRAY: {

@@ -1,5 +1,8 @@
 // Memory services and the message table.
+#include <malloc.h>
+
 #include <cstdlib>
+#include <cstring>
 
 #include "bridge/manager.h"
 
@@ -24,13 +27,50 @@ const char* const ErrorMessageTable[ERROR_MESSAGE_COUNT] = {
 
 namespace Porvane {
 
+namespace {
+
+// Every evaluation allocates and releases a few records of 16 or 24 bytes;
+// released blocks of at least SmallBlock usable bytes wait on a short stack
+// for the next small request instead of going back to the C heap.  Under
+// the address sanitizer every block goes back at once, so that a use after
+// release is still caught.
+#if defined(__SANITIZE_ADDRESS__)
+#define KESTRUM_POOL 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KESTRUM_POOL 0
+#endif
+#endif
+#ifndef KESTRUM_POOL
+#define KESTRUM_POOL 1
+#endif
+
+constexpr std::uint32_t SmallBlock = 32;
+constexpr int PoolSize = 16;
+void* pool[PoolSize];
+int pooled = 0;
+
+} // namespace
+
 void* Manager::MathcadAllocate(std::uint32_t size) {
+    if (KESTRUM_POOL && size <= SmallBlock) {
+        if (pooled > 0) {
+            void* block = pool[--pooled];
+            std::memset(block, 0, SmallBlock);
+            return block;
+        }
+        return std::calloc(1, SmallBlock);
+    }
     // calloc never hands back a block for size 0 that could be mistaken for
     // failure on the platforms we serve; ask for one byte in that case.
     return std::calloc(1, size == 0 ? 1 : size);
 }
 
 void Manager::MathcadFree(void* block) {
+    if (KESTRUM_POOL && block && pooled < PoolSize && malloc_usable_size(block) >= SmallBlock) {
+        pool[pooled++] = block;
+        return;
+    }
     std::free(block);
 }
 

@@ -1,5 +1,7 @@
 #include "host/tabrix.h"
 
+#include <typeinfo>
+
 namespace Tabrix {
 
 Manager::TermInfo::TermInfo(std::string name, TermType type, std::string description,
@@ -31,6 +33,8 @@ const TNumber& TNumberArray::at(std::int32_t r, std::int32_t c) const {
 TMatrix::TMatrix(TNumberArray u) : unit(std::move(u)) {}
 
 TComplex TNumber::ToComplex() const {
+    // The common case without the cost of a dynamic_cast.
+    if (obj && typeid(*obj) == typeid(TComplex)) return static_cast<const TComplex&>(*obj);
     if (auto c = dynamic_cast<const TComplex*>(obj.get())) return *c;
     if (auto d = dynamic_cast<const TDouble*>(obj.get())) {
         if (d->isText) throw ConversionError("cannot convert text to a number");

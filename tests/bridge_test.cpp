@@ -373,6 +373,22 @@ TEST(Dispatch, FirstRecordWinsAsTheListChanges) {
     EXPECT_EQ(value("round", {num(2.5)}), 2.0);
 }
 
+TEST(Dispatch, AResultHeldElsewhereIsNotOverwritten) {
+    ensureInitialized();
+    TNumber result;
+    ASSERT_TRUE(eval("round", {num(2.5)}, result));
+    const auto held = result.obj;
+    ASSERT_TRUE(eval("round", {num(3.5)}, result));
+    EXPECT_EQ(TNumber(held).ToComplex().Re.ToDouble(), 2.0);
+    EXPECT_EQ(result.ToComplex().Re.ToDouble(), 4.0);
+    EXPECT_NE(result.obj, held);
+    // Not held elsewhere: the same object carries the new value.
+    const auto* before = result.obj.get();
+    ASSERT_TRUE(eval("round", {num(-1.5)}, result));
+    EXPECT_EQ(result.obj.get(), before);
+    EXPECT_EQ(result.ToComplex().Re.ToDouble(), -2.0);
+}
+
 TEST(Dispatch, ResultCodesBecomeMessages) {
     struct Case {
         double code;
