@@ -92,7 +92,10 @@ void harmonicCases() {
     addKernel(c, [](const Point& p) {
         const int m = order(p);
         const double v = kl::legendrepolnorm(degree(p), m, std::cos(p.re[2]), std::fabs(std::sin(p.re[2]))) / kSqrt2Pi;
-        return Value(v * std::cos(m * p.re[3]), v * std::sin(m * p.re[3]));
+        // The phase as the user function forms it: m phi with its rounding.
+        const double a = m * p.re[3], e = std::fma(static_cast<double>(m), p.re[3], -a);
+        const double ca = std::cos(a), sa = std::sin(a);
+        return Value(v * (ca - sa * e), v * (sa + ca * e));
     });
     addPeer(c, "boost", [](const Point& p) {
         return boost::math::spherical_harmonic(degree(p), order(p), p.re[2], p.re[3], boostPolicy);
