@@ -10,6 +10,7 @@
 #include <limits>
 #include <utility>
 
+#include "kernels/double_double.h"
 #include "kernels/error_model.h"
 #include "kernels/foundation.h"
 #include "kernels/gamma.h"
@@ -167,6 +168,71 @@ double settledIndex(double u1, double u2, double l, double x) {
 }
 
 // ---------------------------------------------------------------------------
+// Series carried in double-double.
+//
+// Where the terms of a series exceed its sum by a large factor, a double sum
+// loses that factor in precision.  The same series with every parameter
+// step, term and partial sum in double-double loses it against 2^-104
+// instead: exactly what is wanted for a terminating series (a polynomial),
+// and for the cancelling ones up to a factor of about 2^45.
+// ---------------------------------------------------------------------------
+
+struct DDResult {
+    double value;  // the sum, rounded
+    double err;    // its relative error estimate; INF when the sum failed
+};
+
+constexpr double DD_EPS = 4.930380657631324e-32;  // 2^-104
+
+// Error estimate of a double sum above which the sum is carried again in
+// double-double.
+constexpr double DD_TRY = 1.0e-14;
+
+// sum_k t_k, t_0 = 1, t_(k+1) = t_k x (u_1 + k)...(u_nu + k) / ((k + 1)
+// (l_1 + k)...(l_nl + k)), to the end of a terminating series (an upper
+// parameter reaching 0) or, past k = settled, until the term is below
+// 2^-60 of the sum.  More than nmax terms, a zero lower parameter or an
+// overflowing term fail.
+DDResult seriesDD(const double* u, int nu, const double* l, int nl, double x, double settled, double nmax) {
+    DD sum{1.0, 0.0}, t{1.0, 0.0};
+    double absSum = 1.0, k = 0.0;
+    bool ended = false;
+    for (;;) {
+        DD num{x, 0.0}, den{k + 1.0, 0.0};
+        for (int i = 0; i < nu; ++i) {
+            const DD v = ddTwoSum(u[i], k);
+            if (v.hi == 0.0) ended = true;
+            num = ddMul(num, v);
+        }
+        if (ended) break;
+        for (int j = 0; j < nl; ++j) {
+            const DD v = ddTwoSum(l[j], k);
+            if (v.hi == 0.0) return {NaN, INF};
+            den = ddMul(den, v);
+        }
+        t = ddDiv(ddMul(t, num), den);
+        if (!std::isfinite(t.hi) || std::fabs(t.hi) > 1.0e300) return {NaN, INF};
+        sum = ddAdd(sum, t);
+        const double at = std::fabs(t.hi);
+        absSum += at;
+        k += 1.0;
+        if (at == 0.0) {
+            ended = true;
+            break;
+        }
+        if (k > settled && at <= 8.673617379884035e-19 * std::fabs(sum.hi)) break;  // 2^-60
+        if (k > nmax) return {sum.hi, INF};
+    }
+    const double v = sum.hi + sum.lo;
+    if (v == 0.0 || !std::isfinite(v)) return {v, INF};
+    // Each term carries about 4 (k + 1) roundings of 2^-104 from its
+    // products and quotients; the partial sums one each.
+    double err = MACHEP + 4.0 * (k + 2.0) * DD_EPS * absSum / std::fabs(v);
+    if (!ended) err += std::fabs(t.hi) / std::fabs(v);
+    return {v, err};
+}
+
+// ---------------------------------------------------------------------------
 // 1F1 and 2F0.
 // ---------------------------------------------------------------------------
 
@@ -289,6 +355,16 @@ double hyp2f0sum(double a, double b, double x, std::int32_t type, double* err, b
 pdone:
     *err = std::fabs(MACHEP * (n + maxt));
     sum += a0;
+    // A polynomial whose terms exceed its value: summed again in
+    // double-double.
+    if (terminating && *err > DD_TRY * std::fabs(sum)) {
+        const double up[2] = {a, b};
+        const DDResult d = seriesDD(up, 2, nullptr, 0, x, INF, POLYMAX);
+        if (std::isfinite(d.err) && d.err * std::fabs(d.value) < *err) {
+            *err = d.err * std::fabs(d.value);
+            return d.value;
+        }
+    }
     return sum;
 
 ndone:
@@ -403,7 +479,19 @@ double hys2f1(double a, double b, double c, double x, double* loss) {
             return s;
         }
     } while (std::fabs(u / s) > MACHEP || k < settled);
-    *loss = MACHEP * umax / std::fabs(s) + MACHEP * i;
+    const double cancel = MACHEP * umax / std::fabs(s);
+    *loss = cancel + MACHEP * i;
+    // Terms far above the sum (or a long polynomial): the sum again in
+    // double-double.
+    const bool ended = a + k == 0.0 || b + k == 0.0;
+    if (cancel > DD_TRY || (ended && *loss > 0.1 * ETHRESH)) {
+        const double up[2] = {a, b}, lo[1] = {c};
+        const DDResult d = seriesDD(up, 2, lo, 1, x, settled, 10000.0);
+        if (d.err < *loss) {
+            *loss = d.err;
+            return d.value;
+        }
+    }
     return s;
 }
 
@@ -416,7 +504,9 @@ constexpr double INTMAX = 10000.0;
 double hyt2f1(double a, double b, double c, double x, double* loss) {
     double err = 0.0, err1, y, q, r, p, t, e, d1, d2, y1, ax;
     const double s = 1.0 - x;
-    if (x < -0.5) {
+    // A polynomial is summed where it is (in double-double if it cancels):
+    // the transformation would round 1 - x.
+    if (x < -0.5 && !(nonPositiveInteger(a) || nonPositiveInteger(b))) {
         if (b > a)
             y = std::pow(s, -a) * hys2f1(a, c - b, c, -x / s, &err);
         else
@@ -573,6 +663,33 @@ double hyperg(double a, double b, double x) {
             val = alt;
             est = altest;
             under = altUnder;
+        }
+    }
+
+    // Every double form cancels: the two series again in double-double.
+    if (est > DD_TRY) {
+        const double nmax = polynomial ? -a : std::fmin(std::fmax(std::ceil(2.0 * std::fabs(x)), 200.0), 1000.0);
+        if (nmax <= POLYMAX) {
+            const double up[1] = {a}, lo[1] = {b};
+            const DDResult d = seriesDD(up, 1, lo, 1, x, settledIndex(a, NaN, b, x), nmax);
+            if (d.err < est) {
+                val = d.value;
+                est = d.err;
+                under = false;
+            }
+        }
+        if (kummer && !polynomial && est > DD_TRY) {
+            const double up[1] = {temp}, lo[1] = {b};
+            const DDResult d = seriesDD(up, 1, lo, 1, -x, settledIndex(temp, NaN, b, -x), nmax);
+            if (d.err < est) {
+                bool u2;
+                const double v = expTimes(x, d.value, &u2);
+                if (std::isfinite(v)) {
+                    val = v;
+                    est = d.err + MACHEP;
+                    under = u2;
+                }
+            }
         }
     }
 
@@ -751,8 +868,37 @@ double hyp2f1(double a, double b, double c, double x) {
     return y;
 }
 
+namespace {
+
+// The last k <= nmax at which the terms of 1F2(a; b, c; x) do not fall, and
+// past every lower parameter that is negative: the sum may stop only after
+// it.
+double lastGrowth(double a, double b, double c, double x, double nmax) {
+    double last = std::fmax(std::fmax(std::ceil(-b), std::ceil(-c)), 0.0);
+    for (double k = 0.0; k <= nmax; k += 1.0)
+        if (std::fabs(x * (a + k)) >= std::fabs((b + k) * (c + k) * (k + 1.0))) last = std::fmax(last, k + 1.0);
+    return last;
+}
+
+// A terminating 3F0 (a polynomial) in double-double; sum and *err are the
+// double sum and its estimate, kept when they are the better.
+double threef0DD(double a, double b, double c, double x, double sum, double* err) {
+    const double up[3] = {a, b, c};
+    const DDResult d = seriesDD(up, 3, nullptr, 0, x, INF, POLYMAX);
+    if (d.err < *err) {
+        *err = d.err;
+        return d.value;
+    }
+    return sum;
+}
+
+} // namespace
+
 double onef2(double a, double b, double c, double x, double* err) {
     double an = a, bn = b, cn = c, a0 = 1.0, sum = 1.0, n = 1.0, t = 1.0, max = 0.0, z;
+    // A polynomial is summed to its end: a small term may be followed by
+    // larger ones.
+    const bool polynomial = nonPositiveInteger(a);
     // An infinite argument leaves the series without a value: no convergence.
     if (std::isinf(a) || std::isinf(b) || std::isinf(c) || std::isinf(x)) {
         *err = 1.0e38;
@@ -776,23 +922,44 @@ double onef2(double a, double b, double c, double x, double* err) {
         z = std::fabs(a0);
         if (z > max) max = z;
         t = sum != 0.0 ? std::fabs(a0 / sum) : z;
-    } while (t > stop);
+    } while (polynomial || t > stop);
 
 done:
     // Terms that broke down (0/0 or inf/inf of underflowed or overflowed
     // parameters) leave no value.
     if (!std::isfinite(sum)) goto error;
     *err = std::fabs(MACHEP * max / sum);
+    if (*err > DD_TRY) {
+        // Terms far above the sum: the series again in double-double.
+        const double up[1] = {a}, lo[2] = {b, c};
+        const DDResult d = seriesDD(up, 1, lo, 2, x, lastGrowth(a, b, c, x, 200.0), 200.0);
+        if (d.err < *err) {
+            *err = d.err;
+            return d.value;
+        }
+    }
     return sum;
 
 error:
     *err = 1.0e38;
+    // A polynomial longer than the double loop goes.
+    if (nonPositiveInteger(a) && -a <= POLYMAX && std::isfinite(b + c + x)) {
+        const double up[1] = {a}, lo[2] = {b, c};
+        const DDResult d = seriesDD(up, 1, lo, 2, x, INF, POLYMAX);
+        if (d.err < *err) {
+            *err = d.err;
+            return d.value;
+        }
+    }
     return sum;
 }
 
 double threef0(double a, double b, double c, double x, double* err) {
     double an = a, bn = b, cn = c, a0 = 1.0, sum = 1.0, n = 1.0, t = 1.0, max = 0.0, z;
     double conv = 1.0e38, conv1 = 1.0e38;
+    // A polynomial is summed to its end, not stopped at its smallest term.
+    const bool terminating = (nonPositiveInteger(a) && -a <= POLYMAX) || (nonPositiveInteger(b) && -b <= POLYMAX) ||
+                             (nonPositiveInteger(c) && -c <= POLYMAX);
     // At x = 0 only the first term is left, whatever the parameters.
     if (x == 0.0 && !std::isnan(a + b + c)) {
         *err = 0.0;
@@ -816,12 +983,12 @@ double threef0(double a, double b, double c, double x, double* err) {
         z = std::fabs(a0);
         if (z > max) max = z;
         // Stop before the terms start to grow again.
-        if (z >= conv && z < max && z > conv1) goto done;
+        if (!terminating && z >= conv && z < max && z > conv1) goto done;
         conv1 = conv;
         conv = z;
         sum += a0;
         t = sum != 0.0 ? std::fabs(a0 / sum) : z;
-    } while (t > stop);
+    } while (terminating || t > stop);
 
 done:
     if (!std::isfinite(sum)) goto error;
@@ -832,10 +999,15 @@ done:
 
 terminated:
     *err = std::fabs(MACHEP * max / sum);
+    if (*err > DD_TRY) return threef0DD(a, b, c, x, sum, err);
     return sum;
 
 error:
     *err = 1.0e38;
+    // A polynomial longer than the double loop goes, or with terms too
+    // large for it, may still be summed.
+    for (double v : {a, b, c})
+        if (nonPositiveInteger(v) && -v <= POLYMAX) return threef0DD(a, b, c, x, sum, err);
     return sum;
 }
 

@@ -367,10 +367,11 @@ TEST(Hypergeometric, SeriesDoNotStopBeforeTheirTermsFallForGood) {
     expectValue("hyp1f1", {1e-12, 100, 150}, 1.00000001007320649825323677579, 8);
     expectValue("hyp2f1", {-12.226005554199219, 36.081329345703125, -77.776153564453125, 0.4146430492401123},
                 -151113744.92448970627, 64);
-    // The recurrence in c amplifies the errors of its starting values here
-    // by about 1e40; that is reported (true value 1.9674e-7).
-    expectError("hyp2f1", {-55.650665283203125, 66.24285888671875, -76.5164794921875, -0.35007297992706299},
-                "partial loss of precision: [1]");
+    // The power series cancels by about 1e22 here and the recurrence in c
+    // amplifies the errors of its starting values by about 1e40; the series
+    // in double-double still holds.
+    expectValue("hyp2f1", {-55.650665283203125, 66.24285888671875, -76.5164794921875, -0.35007297992706299},
+                1.9673673969369153684259651657e-7, 8);
 }
 
 // 1F1 forms whose factor e^x or whose sum leaves the double range, and the
@@ -396,13 +397,8 @@ TEST(Hypergeometric, UntrustworthyResultsAreReported) {
         {"hyp3f0", {1, 1, 1, -0.05}, "partial loss of precision: [1]"},
         {"hyp3f0", {1, 1, 1, -1}, "total loss of precision: [1]"},
         {"hyp3f0", {1, 1, 1, 5}, "total loss of precision: [1]"},
-        // Cancellation in every form of 1F1 (true -0.2164, mpmath).
-        {"hyp1f1", {-8.350492473420523, 3.4819256647652237, 13.013694294232572},
-         "partial loss of precision: [1]"},
         // The asymptotic 2F0 at x = -1 is good to about its smallest term.
         {"hyp2f0", {1, 1, -1}, "partial loss of precision: [1]"},
-        // A terminating 2F0 whose terms exceed the sum by 1e12.
-        {"hyp2f0", {-20, -18.71829406802313, -0.2993171890487698}, "partial loss of precision: [1]"},
         // c - a - b within 1e-9 of an integer next to x = 1.
         {"hyp2f1", {0.9383946557424812, 0.5438766031081597, 1.4822712617574223, 0.9989436808463841},
          "partial loss of precision: [1]"},
@@ -415,6 +411,10 @@ TEST(Hypergeometric, UntrustworthyResultsAreReported) {
         {"hyp3f0", {-2, 1, 1, 0.1}, 0.84, 2},  // 1 - 2x + 4x^2
         {"hyp2f0", {0, 3, 5}, 1, 0},
         {"hyp2f0", {2, 3, 0}, 1, 0},
+        // Series whose double sums cancel by 1e4 (1F1, in every form) and
+        // 1e12 (a terminating 2F0), summed in double-double (mpmath).
+        {"hyp1f1", {-8.350492473420523, 3.4819256647652237, 13.013694294232572}, -0.216383594163672616685733969396, 4},
+        {"hyp2f0", {-20, -18.71829406802313, -0.2993171890487698}, 4586789.23843137714092253786814, 4},
     };
     for (const auto& c : values) expectValue(c.name, c.args, c.expected, c.units);
 }
