@@ -184,23 +184,26 @@ struct DDResult {
 
 constexpr double DD_EPS = 4.930380657631324e-32;  // 2^-104
 
-// Error estimate of a double sum above which the sum is carried again in
-// double-double.
-constexpr double DD_TRY = 1.0e-14;
+// The part of the error estimate of a double sum that comes from its
+// cancellation (terms 16 times the sum) above which the sum is carried again
+// in double-double.
+constexpr double DD_TRY = 16.0 * MACHEP;
 
 // sum_k t_k, t_0 = 1, t_(k+1) = t_k x (u_1 + k)...(u_nu + k) / ((k + 1)
 // (l_1 + k)...(l_nl + k)), to the end of a terminating series (an upper
 // parameter reaching 0) or, past k = settled, until the term is below
 // 2^-60 of the sum.  More than nmax terms, a zero lower parameter or an
-// overflowing term fail.
-DDResult seriesDD(const double* u, int nu, const double* l, int nl, double x, double settled, double nmax) {
+// overflowing term fail.  x may carry a low part xlo, and the upper
+// parameters low parts ulo (parameters formed as differences).
+DDResult seriesDD(const double* u, int nu, const double* l, int nl, double x, double settled, double nmax,
+                  double xlo = 0.0, const double* ulo = nullptr) {
     DD sum{1.0, 0.0}, t{1.0, 0.0};
     double absSum = 1.0, k = 0.0;
     bool ended = false;
     for (;;) {
-        DD num{x, 0.0}, den{k + 1.0, 0.0};
+        DD num{x, xlo}, den{k + 1.0, 0.0};
         for (int i = 0; i < nu; ++i) {
-            const DD v = ddTwoSum(u[i], k);
+            const DD v = ulo ? ddAddD(ddTwoSum(u[i], k), ulo[i]) : ddTwoSum(u[i], k);
             if (v.hi == 0.0) ended = true;
             num = ddMul(num, v);
         }
@@ -239,10 +242,12 @@ DDResult seriesDD(const double* u, int nu, const double* l, int nl, double x, do
 // Longest terminating series that is summed to its end.
 constexpr double POLYMAX = 1.0e7;
 
-// Power series of 1F1(a; b; x).  When b is a pole that the numerator does not
+// Power series of 1F1(a; b; x); *cancel receives the part of *err that
+// comes from terms larger than the sum.  When b is a pole that the numerator does not
 // cancel it reports a singularity, sets *singular and returns MAXNUM.
-double hy1f1p(double a, double b, double x, double* err, bool* singular) {
+double hy1f1p(double a, double b, double x, double* err, bool* singular, double* cancel) {
     *singular = false;
+    *cancel = 0.0;
     if (x == 0.0) {
         *err = 0.0;
         return 1.0;
@@ -295,6 +300,7 @@ double hy1f1p(double a, double b, double x, double* err, bool* singular) {
     }
     if (sum != 0.0) tmax /= std::fabs(sum);
     tmax *= MACHEP;
+    *cancel = tmax;
     *err = std::fabs(MACHEP * n + tmax);
     // A series cut off by the term limit is only as good as its last term,
     // and not even that while its terms could still grow again.
@@ -357,7 +363,7 @@ pdone:
     sum += a0;
     // A polynomial whose terms exceed its value: summed again in
     // double-double.
-    if (terminating && *err > DD_TRY * std::fabs(sum)) {
+    if (terminating && MACHEP * maxt > DD_TRY * std::fabs(sum)) {
         const double up[2] = {a, b};
         const DDResult d = seriesDD(up, 2, nullptr, 0, x, INF, POLYMAX);
         if (std::isfinite(d.err) && d.err * std::fabs(d.value) < *err) {
@@ -457,8 +463,9 @@ double hy1f1a(double a, double b, double x, double* err, bool* under) {
 // ---------------------------------------------------------------------------
 
 // Power series of 2F1(a, b; c; x); a series whose numerator reaches 0 ends
-// there.
-double hys2f1(double a, double b, double c, double x, double* loss) {
+// there.  x, a and b may carry low parts, which the double-double sum uses.
+double hys2f1(double a, double b, double c, double x, double* loss, double xlo = 0.0, double alo = 0.0,
+              double blo = 0.0) {
     if (std::fabs(c) < 1.0e-13) {
         *loss = 1.0;
         return MAXNUM;
@@ -486,7 +493,8 @@ double hys2f1(double a, double b, double c, double x, double* loss) {
     const bool ended = a + k == 0.0 || b + k == 0.0;
     if (cancel > DD_TRY || (ended && *loss > 0.1 * ETHRESH)) {
         const double up[2] = {a, b}, lo[1] = {c};
-        const DDResult d = seriesDD(up, 2, lo, 1, x, settled, 10000.0);
+        const double ulo[2] = {alo, blo};
+        const DDResult d = seriesDD(up, 2, lo, 1, x, settled, 10000.0, xlo, ulo);
         if (d.err < *loss) {
             *loss = d.err;
             return d.value;
@@ -507,10 +515,19 @@ double hyt2f1(double a, double b, double c, double x, double* loss) {
     // A polynomial is summed where it is (in double-double if it cancels):
     // the transformation would round 1 - x.
     if (x < -0.5 && !(nonPositiveInteger(a) || nonPositiveInteger(b))) {
-        if (b > a)
-            y = std::pow(s, -a) * hys2f1(a, c - b, c, -x / s, &err);
-        else
-            y = std::pow(s, -b) * hys2f1(c - a, b, c, -x / s, &err);
+        // 1 - x and -x/(1 - x) in double-double: their rounding would cost
+        // the sensitivity of the power and of the series to them.
+        const DD sD = ddTwoSum(1.0, -x);
+        const DD z = ddDiv(DD{-x, 0.0}, sD);
+        const double p = b > a ? -a : -b;
+        const double pw = std::pow(sD.hi, p) * (1.0 + p * (sD.lo / sD.hi));
+        if (b > a) {
+            const DD cb = ddTwoSum(c, -b);
+            y = pw * hys2f1(a, cb.hi, c, z.hi, &err, z.lo, 0.0, cb.lo);
+        } else {
+            const DD ca = ddTwoSum(c, -a);
+            y = pw * hys2f1(ca.hi, b, c, z.hi, &err, z.lo, ca.lo, 0.0);
+        }
         *loss = err;
         return y;
     }
@@ -629,12 +646,14 @@ double hyperg(double a, double b, double x) {
     const bool polynomial = nonPositiveInteger(a);
     bool singular, under = false, altUnder = false;
     double est, altest, val, alt;
+    // The cancellation in each series form; INF for a form not tried.
+    double cancelDirect = INF, cancelKummer = INF;
 
     const bool direct = x >= 0.0 || polynomial || !kummer;
     if (direct)
-        val = hy1f1p(a, b, x, &est, &singular);
+        val = hy1f1p(a, b, x, &est, &singular, &cancelDirect);
     else
-        val = expTimes(x, hy1f1p(temp, b, -x, &est, &singular), &under);
+        val = expTimes(x, hy1f1p(temp, b, -x, &est, &singular, &cancelKummer), &under);
     // A pole of the series: the singularity is what is reported.
     if (singular) return MAXNUM;
     // A form that overflowed (e^x times an infinite sum, say) is no result,
@@ -645,9 +664,9 @@ double hyperg(double a, double b, double x) {
     // The other form.
     if (kummer) {
         if (direct)
-            alt = expTimes(x, hy1f1p(temp, b, -x, &altest, &singular), &altUnder);
+            alt = expTimes(x, hy1f1p(temp, b, -x, &altest, &singular, &cancelKummer), &altUnder);
         else
-            alt = hy1f1p(a, b, x, &altest, &singular);
+            alt = hy1f1p(a, b, x, &altest, &singular, &cancelDirect);
         if (!singular && std::isfinite(alt) && altest < est) {
             val = alt;
             est = altest;
@@ -667,9 +686,9 @@ double hyperg(double a, double b, double x) {
     }
 
     // Every double form cancels: the two series again in double-double.
-    if (est > DD_TRY) {
+    if (est > DD_TRY && (cancelDirect > DD_TRY || cancelKummer > DD_TRY)) {
         const double nmax = polynomial ? -a : std::fmin(std::fmax(std::ceil(2.0 * std::fabs(x)), 200.0), 1000.0);
-        if (nmax <= POLYMAX) {
+        if (nmax <= POLYMAX && cancelDirect > DD_TRY) {
             const double up[1] = {a}, lo[1] = {b};
             const DDResult d = seriesDD(up, 1, lo, 1, x, settledIndex(a, NaN, b, x), nmax);
             if (d.err < est) {
@@ -678,9 +697,9 @@ double hyperg(double a, double b, double x) {
                 under = false;
             }
         }
-        if (kummer && !polynomial && est > DD_TRY) {
-            const double up[1] = {temp}, lo[1] = {b};
-            const DDResult d = seriesDD(up, 1, lo, 1, -x, settledIndex(temp, NaN, b, -x), nmax);
+        if (kummer && !polynomial && est > DD_TRY && cancelKummer > DD_TRY) {
+            const double up[1] = {temp}, lo[1] = {b}, ulo[1] = {ddTwoSum(b, -a).lo};
+            const DDResult d = seriesDD(up, 1, lo, 1, -x, settledIndex(temp, NaN, b, -x), nmax, 0.0, ulo);
             if (d.err < est) {
                 bool u2;
                 const double v = expTimes(x, d.value, &u2);
