@@ -419,6 +419,29 @@ TEST(Hypergeometric, UntrustworthyResultsAreReported) {
     for (const auto& c : values) expectValue(c.name, c.args, c.expected, c.units);
 }
 
+// Points where the double sums cancel by 1e3 to 1e9 or the continued
+// fraction converges slowly (one beta parameter near 1e6): each is a value
+// now, within a few units (mpmath).
+TEST(Hypergeometric, CancellingSeriesAndOneLargeBetaParameter) {
+    const ValueCase values[] = {
+        {"hyp1f1", {-15, 18.7091264720144, 39.85368617747931}, 0.000616080045315935498493016890915, 4},
+        {"hyp1f1", {-8.428843044740242, 5.6402321527948756, 14.880645517689318}, -0.0826510652216736102560161840185, 4},
+        {"hyp1f1", {-8.467417453739632, 3.834320252574572, 15.516682197677952}, 1.48153078916746511998010154326, 4},
+        {"hyp2f1", {-17, 2.184332576795512, 10.947603348379795, -0.643337105739199}, 15.55812312161206727246707097, 4},
+        {"hyp2f1", {-12, -3.9581212969276987, 6.415077427011588, -0.8842358685212008},
+         0.218283624649053759443376330629, 4},
+        {"hyp1f2", {2.8735006632782563, 3.7546239553499166, 3.5299043275507724, -33.74073707968055},
+         0.00509550263737400394761638304552, 4},
+        {"hyp1f2", {3.7761808755887603, 2.1164232951200375, 4.731835918195594, -41.01241628862369},
+         -0.0165373957352872498012861856065, 4},
+        {"hyp3f0", {-8, 2.5, -3.75, -0.3}, 5577.36557080569764138978786647, 4},
+        {"ibeta", {2.127467393875122, 497909.9375, 4.600196349152057e-06}, 0.632396042346954366465077530601, 4},
+        {"ibeta", {1.4083622720462474, 2715650.24997278, 5.611070944755613e-07}, 0.646916437225039880848509343039, 4},
+        {"ibeta", {16.87937171999456, 6007923.311201243, 4.4392232925052535e-06}, 0.982670790069038073587363615275, 4},
+    };
+    for (const auto& c : values) expectValue(c.name, c.args, c.expected, c.units);
+}
+
 // The partial-loss mask silences partial reports only.
 TEST(Hypergeometric, PartialLossFollowsTheMask) {
     ASSERT_TRUE(evaluate("mask", {0}).ok);
