@@ -188,6 +188,7 @@ constexpr double DD_EPS = 4.930380657631324e-32;  // 2^-104
 // cancellation (terms 16 times the sum) above which the sum is carried again
 // in double-double.
 constexpr double DD_TRY = 16.0 * MACHEP;
+constexpr double DD_MAX = 1.0e-3;
 
 // sum_k t_k, t_0 = 1, t_(k+1) = t_k x (u_1 + k)...(u_nu + k) / ((k + 1)
 // (l_1 + k)...(l_nl + k)), to the end of a terminating series (an upper
@@ -463,9 +464,12 @@ double hy1f1a(double a, double b, double x, double* err, bool* under) {
 // ---------------------------------------------------------------------------
 
 // Power series of 2F1(a, b; c; x); a series whose numerator reaches 0 ends
-// there.  x, a and b may carry low parts, which the double-double sum uses.
+// there.  x, a and b may carry low parts, which the double-double sum uses;
+// without allowDD the sum stays in double, and *cancelOut receives the part
+// of the estimate that comes from terms larger than the sum.
 double hys2f1(double a, double b, double c, double x, double* loss, double xlo = 0.0, double alo = 0.0,
-              double blo = 0.0) {
+              double blo = 0.0, bool allowDD = true, double* cancelOut = nullptr) {
+    if (cancelOut) *cancelOut = 0.0;
     if (std::fabs(c) < 1.0e-13) {
         *loss = 1.0;
         return MAXNUM;
@@ -488,6 +492,8 @@ double hys2f1(double a, double b, double c, double x, double* loss, double xlo =
     } while (std::fabs(u / s) > MACHEP || k < settled);
     const double cancel = MACHEP * umax / std::fabs(s);
     *loss = cancel + MACHEP * i;
+    if (cancelOut) *cancelOut = cancel;
+    if (!allowDD) return s;
     // Terms far above the sum (or a long polynomial): the sum again in
     // double-double.
     const bool ended = a + k == 0.0 || b + k == 0.0;
@@ -503,6 +509,65 @@ double hys2f1(double a, double b, double c, double x, double* loss, double xlo =
     return s;
 }
 
+// 2F1 by Pfaff's transformation for x < 0: (1 - x)^-a 2F1(a, c - b; c;
+// x/(x - 1)) for the first variant, the same with a and b exchanged for the
+// second.  1 - x, x/(x - 1) and c - b in double-double: their rounding would
+// cost the sensitivity of the power and of the series to them.  allowDD
+// and *cancel as for hys2f1.
+double pfaff2f1(int variant, double a, double b, double c, double x, double* loss, bool allowDD, double* cancel) {
+    const DD sD = ddTwoSum(1.0, -x);
+    const DD z = ddDiv(DD{-x, 0.0}, sD);
+    const double p = variant == 1 ? -a : -b;
+    const double pw = std::pow(sD.hi, p) * (1.0 + p * (sD.lo / sD.hi));
+    if (variant == 1) {
+        const DD cb = ddTwoSum(c, -b);
+        return pw * hys2f1(a, cb.hi, c, z.hi, loss, z.lo, 0.0, cb.lo, allowDD, cancel);
+    }
+    const DD ca = ddTwoSum(c, -a);
+    return pw * hys2f1(ca.hi, b, c, z.hi, loss, z.lo, ca.lo, 0.0, allowDD, cancel);
+}
+
+// 2F1 for x < 0 and no polynomial: of the series in x (for x >= -0.5) and
+// the two of Pfaff's transformation, the first whose terms do not exceed
+// the sum by 16 (a series in x/(x - 1) with positive upper parameters and
+// c keeps one sign), else the better one, in double-double where it
+// cancels.
+double negative2f1(double a, double b, double c, double x, double* loss) {
+    // Candidates in order: 0 the series in x, 1 and 2 the variants, the
+    // one with positive parameters first.
+    int order[3], n = 0;
+    if (x >= -0.5) order[n++] = 0;
+    const bool pos1 = a > 0.0 && c - b > 0.0 && c > 0.0, pos2 = b > 0.0 && c - a > 0.0 && c > 0.0;
+    const int first = pos1 ? 1 : pos2 ? 2 : (b > a ? 1 : 2);
+    order[n++] = first;
+    order[n++] = 3 - first;
+    double bestY = NaN, bestErr = INF, bestCancel = INF;
+    int best = -1;
+    for (int i = 0; i < n; ++i) {
+        const int v = order[i];
+        double err, cancel;
+        const double y = v == 0 ? hys2f1(a, b, c, x, &err, 0.0, 0.0, 0.0, false, &cancel)
+                                : pfaff2f1(v, a, b, c, x, &err, false, &cancel);
+        if (err < bestErr) {
+            bestY = y;
+            bestErr = err;
+            bestCancel = cancel;
+            best = v;
+        }
+        if (bestCancel <= DD_TRY) break;
+    }
+    if (best >= 0 && bestCancel > DD_TRY) {
+        double err;
+        const double y = best == 0 ? hys2f1(a, b, c, x, &err) : pfaff2f1(best, a, b, c, x, &err, true, nullptr);
+        if (err < bestErr) {
+            bestY = y;
+            bestErr = err;
+        }
+    }
+    *loss = bestErr;
+    return bestY;
+}
+
 // Degrees beyond which the psi expansion and the recurrence in c are not
 // used: their work grows with the integer c - a - b.
 constexpr double INTMAX = 10000.0;
@@ -514,23 +579,8 @@ double hyt2f1(double a, double b, double c, double x, double* loss) {
     const double s = 1.0 - x;
     // A polynomial is summed where it is (in double-double if it cancels):
     // the transformation would round 1 - x.
-    if (x < -0.5 && !(nonPositiveInteger(a) || nonPositiveInteger(b))) {
-        // 1 - x and -x/(1 - x) in double-double: their rounding would cost
-        // the sensitivity of the power and of the series to them.
-        const DD sD = ddTwoSum(1.0, -x);
-        const DD z = ddDiv(DD{-x, 0.0}, sD);
-        const double p = b > a ? -a : -b;
-        const double pw = std::pow(sD.hi, p) * (1.0 + p * (sD.lo / sD.hi));
-        if (b > a) {
-            const DD cb = ddTwoSum(c, -b);
-            y = pw * hys2f1(a, cb.hi, c, z.hi, &err, z.lo, 0.0, cb.lo);
-        } else {
-            const DD ca = ddTwoSum(c, -a);
-            y = pw * hys2f1(ca.hi, b, c, z.hi, &err, z.lo, ca.lo, 0.0);
-        }
-        *loss = err;
-        return y;
-    }
+    const bool polynomialAB = nonPositiveInteger(a) || nonPositiveInteger(b);
+    if (x < 0.0 && !polynomialAB) return negative2f1(a, b, c, x, loss);
 
     const double d = c - a - b;
     const double id = kernels::round(d);
@@ -646,16 +696,28 @@ double hyperg(double a, double b, double x) {
     const bool polynomial = nonPositiveInteger(a);
     bool singular, under = false, altUnder = false;
     double est, altest, val, alt;
-    // The cancellation in each series form; INF for a form not tried.
-    double cancelDirect = INF, cancelKummer = INF;
+    // The cancellation in each series form (INF for a form not tried), and
+    // the part of the estimate of the chosen form that a double-double sum
+    // could remove.
+    double cancelDirect = INF, cancelKummer = INF, improvable;
 
+    // The rounding of b - a moves the Kummer form by about |b - a| / (its
+    // distance from a negative integer) roundings (the terms' factors
+    // b - a + k pass near 0); the double-double sum has the exact b - a.
+    const double tempRound =
+        exactTemp || temp >= 0.0 ? 0.0 : MACHEP * std::fabs(temp) / std::fabs(temp - kernels::round(temp));
     const bool direct = x >= 0.0 || polynomial || !kummer;
     if (direct)
         val = hy1f1p(a, b, x, &est, &singular, &cancelDirect);
     else
         val = expTimes(x, hy1f1p(temp, b, -x, &est, &singular, &cancelKummer), &under);
+    if (!direct) {
+        cancelKummer += tempRound;
+        est += tempRound;
+    }
     // A pole of the series: the singularity is what is reported.
     if (singular) return MAXNUM;
+    improvable = direct ? cancelDirect : cancelKummer;
     // A form that overflowed (e^x times an infinite sum, say) is no result,
     // whatever its estimate says.
     if (!std::isfinite(val)) est = INF;
@@ -663,14 +725,18 @@ double hyperg(double a, double b, double x) {
 
     // The other form.
     if (kummer) {
-        if (direct)
+        if (direct) {
             alt = expTimes(x, hy1f1p(temp, b, -x, &altest, &singular, &cancelKummer), &altUnder);
-        else
+            cancelKummer += tempRound;
+            altest += tempRound;
+        } else {
             alt = hy1f1p(a, b, x, &altest, &singular, &cancelDirect);
+        }
         if (!singular && std::isfinite(alt) && altest < est) {
             val = alt;
             est = altest;
             under = altUnder;
+            improvable = direct ? cancelKummer : cancelDirect;
         }
         if (est < 1.0e-15) goto done;
     }
@@ -682,13 +748,16 @@ double hyperg(double a, double b, double x) {
             val = alt;
             est = altest;
             under = altUnder;
+            improvable = est;
         }
     }
 
-    // Every double form cancels: the two series again in double-double.
-    if (est > DD_TRY && (cancelDirect > DD_TRY || cancelKummer > DD_TRY)) {
+    // The best double form is limited by cancellation: the two series again
+    // in double-double, each where it cancels by more than 16 and less than
+    // about 1e13 (beyond, double-double is not enough either).
+    if (est > DD_TRY && improvable > DD_TRY) {
         const double nmax = polynomial ? -a : std::fmin(std::fmax(std::ceil(2.0 * std::fabs(x)), 200.0), 1000.0);
-        if (nmax <= POLYMAX && cancelDirect > DD_TRY) {
+        if (nmax <= POLYMAX && cancelDirect > DD_TRY && (polynomial || cancelDirect < DD_MAX)) {
             const double up[1] = {a}, lo[1] = {b};
             const DDResult d = seriesDD(up, 1, lo, 1, x, settledIndex(a, NaN, b, x), nmax);
             if (d.err < est) {
@@ -697,7 +766,7 @@ double hyperg(double a, double b, double x) {
                 under = false;
             }
         }
-        if (kummer && !polynomial && est > DD_TRY && cancelKummer > DD_TRY) {
+        if (kummer && !polynomial && est > DD_TRY && cancelKummer > DD_TRY && cancelKummer < DD_MAX) {
             const double up[1] = {temp}, lo[1] = {b}, ulo[1] = {ddTwoSum(b, -a).lo};
             const DDResult d = seriesDD(up, 1, lo, 1, -x, settledIndex(temp, NaN, b, -x), nmax, 0.0, ulo);
             if (d.err < est) {
