@@ -193,7 +193,7 @@ constexpr double DD_MAX = 1.0e-3;
 // sum_k t_k, t_0 = 1, t_(k+1) = t_k x (u_1 + k)...(u_nu + k) / ((k + 1)
 // (l_1 + k)...(l_nl + k)), to the end of a terminating series (an upper
 // parameter reaching 0) or, past k = settled, until the term is below
-// 2^-60 of the sum.  More than nmax terms, a zero lower parameter or an
+// 2^-56 of the sum.  More than nmax terms, a zero lower parameter or an
 // overflowing term fail.  x may carry a low part xlo, and the upper
 // parameters low parts ulo (parameters formed as differences).
 DDResult seriesDD(const double* u, int nu, const double* l, int nl, double x, double settled, double nmax,
@@ -201,19 +201,26 @@ DDResult seriesDD(const double* u, int nu, const double* l, int nl, double x, do
     DD sum{1.0, 0.0}, t{1.0, 0.0};
     double absSum = 1.0, k = 0.0;
     bool ended = false;
+    // a * b for a double b.
+    const auto mulD = [](DD a, double b) {
+        const double p = a.hi * b;
+        return ddNorm(p, std::fma(a.hi, b, -p) + a.lo * b);
+    };
     for (;;) {
-        DD num{x, xlo}, den{k + 1.0, 0.0};
+        DD num{1.0, 0.0}, den{1.0, 0.0};
         for (int i = 0; i < nu; ++i) {
             const DD v = ulo ? ddAddD(ddTwoSum(u[i], k), ulo[i]) : ddTwoSum(u[i], k);
             if (v.hi == 0.0) ended = true;
-            num = ddMul(num, v);
+            num = i == 0 ? v : ddMul(num, v);
         }
         if (ended) break;
+        num = xlo == 0.0 ? mulD(num, x) : ddMul(num, DD{x, xlo});
         for (int j = 0; j < nl; ++j) {
             const DD v = ddTwoSum(l[j], k);
             if (v.hi == 0.0) return {NaN, INF};
-            den = ddMul(den, v);
+            den = j == 0 ? v : ddMul(den, v);
         }
+        den = mulD(den, k + 1.0);
         t = ddDiv(ddMul(t, num), den);
         if (!std::isfinite(t.hi) || std::fabs(t.hi) > 1.0e300) return {NaN, INF};
         sum = ddAdd(sum, t);
@@ -224,7 +231,7 @@ DDResult seriesDD(const double* u, int nu, const double* l, int nl, double x, do
             ended = true;
             break;
         }
-        if (k > settled && at <= 8.673617379884035e-19 * std::fabs(sum.hi)) break;  // 2^-60
+        if (k > settled && at <= 1.3877787807814457e-17 * std::fabs(sum.hi)) break;  // 2^-56
         if (k > nmax) return {sum.hi, INF};
     }
     const double v = sum.hi + sum.lo;
@@ -509,63 +516,60 @@ double hys2f1(double a, double b, double c, double x, double* loss, double xlo =
     return s;
 }
 
-// 2F1 by Pfaff's transformation for x < 0: (1 - x)^-a 2F1(a, c - b; c;
-// x/(x - 1)) for the first variant, the same with a and b exchanged for the
-// second.  1 - x, x/(x - 1) and c - b in double-double: their rounding would
-// cost the sensitivity of the power and of the series to them.  allowDD
-// and *cancel as for hys2f1.
-double pfaff2f1(int variant, double a, double b, double c, double x, double* loss, bool allowDD, double* cancel) {
-    const DD sD = ddTwoSum(1.0, -x);
-    const DD z = ddDiv(DD{-x, 0.0}, sD);
-    const double p = variant == 1 ? -a : -b;
-    const double pw = std::pow(sD.hi, p) * (1.0 + p * (sD.lo / sD.hi));
-    if (variant == 1) {
-        const DD cb = ddTwoSum(c, -b);
-        return pw * hys2f1(a, cb.hi, c, z.hi, loss, z.lo, 0.0, cb.lo, allowDD, cancel);
-    }
-    const DD ca = ddTwoSum(c, -a);
-    return pw * hys2f1(ca.hi, b, c, z.hi, loss, z.lo, ca.lo, 0.0, allowDD, cancel);
-}
-
-// 2F1 for x < 0 and no polynomial: of the series in x (for x >= -0.5) and
-// the two of Pfaff's transformation, the first whose terms do not exceed
-// the sum by 16 (a series in x/(x - 1) with positive upper parameters and
-// c keeps one sign), else the better one, in double-double where it
-// cancels.
+// 2F1 for x < 0 and no polynomial, from the series in x (for x >= -0.5)
+// or from Pfaff's transformation (1 - x)^-a 2F1(a, c - b; c; x/(x - 1)),
+// variant 1, or the same with a and b exchanged, variant 2: the first of
+// them whose terms do not exceed the sum by 16 (a series in x/(x - 1) with
+// positive upper parameters and c keeps one sign, and one of the variants
+// often has them), else the better one, in double-double where it cancels.  1 - x, x/(x - 1), c - b and c - a are
+// taken in double-double: their rounding would cost the sensitivity of the
+// power and of the series to them.
 double negative2f1(double a, double b, double c, double x, double* loss) {
-    // Candidates in order: 0 the series in x, 1 and 2 the variants, the
-    // one with positive parameters first.
+    const DD sD = ddTwoSum(1.0, -x);
+    const double z = -x / sD.hi;
+    const auto series = [&](int v, double* err, bool allowDD, double* cancel) {
+        if (v == 0) return hys2f1(a, b, c, x, err, 0.0, 0.0, 0.0, allowDD, cancel);
+        // The low parts matter only to the double-double sum.
+        const double zlo = allowDD ? (std::fma(-z, sD.hi, -x) - z * sD.lo) / sD.hi : 0.0;
+        if (v == 1) {
+            const DD cb = ddTwoSum(c, -b);
+            return hys2f1(a, cb.hi, c, z, err, zlo, 0.0, cb.lo, allowDD, cancel);
+        }
+        const DD ca = ddTwoSum(c, -a);
+        return hys2f1(ca.hi, b, c, z, err, zlo, ca.lo, 0.0, allowDD, cancel);
+    };
     int order[3], n = 0;
     if (x >= -0.5) order[n++] = 0;
-    const bool pos1 = a > 0.0 && c - b > 0.0 && c > 0.0, pos2 = b > 0.0 && c - a > 0.0 && c > 0.0;
-    const int first = pos1 ? 1 : pos2 ? 2 : (b > a ? 1 : 2);
+    // The variant with the smaller upper parameter a or b first: its terms
+    // fall the sooner.
+    const int first = b > a ? 1 : 2;
     order[n++] = first;
     order[n++] = 3 - first;
-    double bestY = NaN, bestErr = INF, bestCancel = INF;
-    int best = -1;
+    double bestS = NaN, bestErr = INF, bestCancel = INF;
+    int best = 0;
     for (int i = 0; i < n; ++i) {
-        const int v = order[i];
         double err, cancel;
-        const double y = v == 0 ? hys2f1(a, b, c, x, &err, 0.0, 0.0, 0.0, false, &cancel)
-                                : pfaff2f1(v, a, b, c, x, &err, false, &cancel);
+        const double sv = series(order[i], &err, false, &cancel);
         if (err < bestErr) {
-            bestY = y;
+            bestS = sv;
             bestErr = err;
             bestCancel = cancel;
-            best = v;
+            best = order[i];
         }
         if (bestCancel <= DD_TRY) break;
     }
-    if (best >= 0 && bestCancel > DD_TRY) {
+    if (bestCancel > DD_TRY && std::isfinite(bestErr)) {
         double err;
-        const double y = best == 0 ? hys2f1(a, b, c, x, &err) : pfaff2f1(best, a, b, c, x, &err, true, nullptr);
+        const double sv = series(best, &err, true, nullptr);
         if (err < bestErr) {
-            bestY = y;
+            bestS = sv;
             bestErr = err;
         }
     }
     *loss = bestErr;
-    return bestY;
+    if (best == 0) return bestS;
+    const double p = best == 1 ? -a : -b;
+    return std::pow(sD.hi, p) * (1.0 + p * (sD.lo / sD.hi)) * bestS;
 }
 
 // Degrees beyond which the psi expansion and the recurrence in c are not
