@@ -576,6 +576,10 @@ double negative2f1(double a, double b, double c, double x, double* loss) {
 // used: their work grows with the integer c - a - b.
 constexpr double INTMAX = 10000.0;
 
+// Estimate below which the power series of 2F1 near x = 1 is taken without
+// trying the transformation to 1 - x: about 300 terms.
+constexpr double SERIES_OK = 300.0 * MACHEP;
+
 // 2F1 by the transformations to x/(x - 1) (for x < -0.5) and to 1 - x (for
 // x > 0.9), or by its power series.
 double hyt2f1(double a, double b, double c, double x, double* loss) {
@@ -590,12 +594,19 @@ double hyt2f1(double a, double b, double c, double x, double* loss) {
     const double id = kernels::round(d);
 
     if (x > 0.9 && std::fabs(d - id) > EPS) {
-        // Try the power series first.
-        y = hys2f1(a, b, c, x, &err);
-        if (err < ETHRESH) {
+        // Try the power series first; a long one (a few hundred terms and
+        // more, whose roundings add up) only where the transformation
+        // does no better.
+        double cancel;
+        y = hys2f1(a, b, c, x, &err, 0.0, 0.0, 0.0, true, &cancel);
+        if (err < SERIES_OK) {
             *loss = err;
             return y;
         }
+        const double ySeries = y, errSeries = err;
+        // The estimate counts a rounding for each of the n terms; their
+        // errors rather add up like random ones, to about 4 sqrt(n).
+        const double typSeries = cancel + 4.0 * MACHEP * std::sqrt(std::fmax(err - cancel, 0.0) / MACHEP);
         // 2F1 = Gamma(c) [Gamma(d)/(Gamma(c-a) Gamma(c-b)) F(a, b; 1-d; s)
         //       + s^d Gamma(-d)/(Gamma(a) Gamma(b)) F(c-a, c-b; d+1; s)].
         q = hys2f1(a, b, 1.0 - d, s, &err);
@@ -604,6 +615,13 @@ double hyt2f1(double a, double b, double c, double x, double* loss) {
         r *= gammaRatio({c, -d}, {a, b});
         y = q + r;
         err += err1 + MACHEP * std::fmax(std::fabs(q), std::fabs(r)) / std::fabs(y);
+        // The gamma ratios and the power carry some eight roundings each,
+        // times the cancellation of q and r.
+        const double errTransform = err + 8.0 * MACHEP * std::fmax(std::fabs(q), std::fabs(r)) / std::fabs(y);
+        if (!(errTransform < typSeries) && errSeries < ETHRESH) {
+            *loss = errSeries;
+            return ySeries;
+        }
         *loss = err;
         return y;
     }
