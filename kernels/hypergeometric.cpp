@@ -580,6 +580,9 @@ constexpr double INTMAX = 10000.0;
 // trying the transformation to 1 - x: about 300 terms.
 constexpr double SERIES_OK = 300.0 * MACHEP;
 
+// |x| from which 1F2 at -|x| may take its asymptotic form.
+constexpr double ASYMPTOTIC_1F2 = 100.0;
+
 // 2F1 by the transformations to x/(x - 1) (for x < -0.5) and to 1 - x (for
 // x > 0.9), or by its power series.
 double hyt2f1(double a, double b, double c, double x, double* loss) {
@@ -1002,9 +1005,8 @@ double threef0DD(double a, double b, double c, double x, double sum, double* err
     return sum;
 }
 
-} // namespace
-
-double onef2(double a, double b, double c, double x, double* err) {
+// 1F2 by its power series (in double-double where it cancels).
+double onef2Series(double a, double b, double c, double x, double* err) {
     double an = a, bn = b, cn = c, a0 = 1.0, sum = 1.0, n = 1.0, t = 1.0, max = 0.0, z;
     // A polynomial is summed to its end: a small term may be followed by
     // larger ones.
@@ -1062,6 +1064,77 @@ error:
         }
     }
     return sum;
+}
+
+// 1F2(a; b, c; -X) for large X as the sum of its algebraic part
+//   Gamma(b) Gamma(c) / (Gamma(b - a) Gamma(c - a)) X^-a 3F0(a, 1 + a - b, 1 + a - c; ; -1/X)
+// and its oscillating part
+//   Gamma(b) Gamma(c) / Gamma(a) X^(nu/2) / sqrt(pi) sum_k d_k cos(2 sqrt(X) + pi (nu - k)/2),
+// nu = a - b - c + 1/2.  The d_k (d_0 = 1) follow from the differential
+// equation of 1F2 in t = sqrt(X):
+//   8 k d_k = d_(k-1) B(nu - k + 1) / t + d_(k-2) C(nu - k + 2) / t^2,
+//   B(m) = 2 (m + 1)(2m + 1 + 2b + 2c - 4) + 2 (m + 2b - 2)(m + 2c - 2),
+//   C(m) = m (m + 2b - 2)(m + 2c - 2);
+// both sums are asymptotic and stop at their smallest term (about e^-(4t)
+// for the oscillating one, e^-(2t) for the algebraic one).  *err is their
+// truncation and rounding.
+double onef2Asymptotic(double a, double b, double c, double x, double* err) {
+    *err = 1.0e38;
+    const double X = -x, t = std::sqrt(X);
+    const double nu = a - b - c + 0.5, beta = 2.0 * b - 2.0, gam = 2.0 * c - 2.0;
+    const auto B = [&](double m) { return 2.0 * (m + 1.0) * (2.0 * m + 1.0 + beta + gam) + 2.0 * (m + beta) * (m + gam); };
+    const auto C = [&](double m) { return m * (m + beta) * (m + gam); };
+    // The phase 2 sqrt(X) + pi nu / 2 in double-double (it reaches
+    // thousands, and each rounding of it moves the value by as much), then
+    // cos and sin of its leading part corrected by its low part.
+    const DD twoT{2.0 * t, 2.0 * (std::fma(-t, t, X) / (2.0 * t))};
+    const DD th = ddAdd(twoT, ddMul(DD{PIO2, 6.123233995736766e-17}, DD{nu, 0.0}));
+    const double ch = std::cos(th.hi), sh = std::sin(th.hi);
+    const double cth = ch - sh * th.lo, sth = sh + ch * th.lo;
+    const double trig[4] = {cth, sth, -cth, -sth};
+    double d1 = 1.0, d2 = 0.0, sum = trig[0], absSum = 1.0, last = 1.0;
+    for (int k = 1; k < 500; ++k) {
+        const double d = (d1 * B(nu - k + 1.0) / t + d2 * C(nu - k + 2.0) / X) / (8.0 * k);
+        const double ad = std::fabs(d);
+        if (ad > last && k > 2) break;
+        sum += d * trig[k & 3];
+        absSum += ad;
+        last = ad;
+        d2 = d1;
+        d1 = d;
+        if (ad <= 1.0e-18 * absSum) break;
+    }
+    const double g1 = gammaRatio({b, c}, {a});
+    const double oscScale = g1 * std::pow(X, 0.5 * nu) / std::sqrt(PI);
+    const double osc = oscScale * sum;
+    const double g2 = gammaRatio({b, c}, {b - a, c - a});
+    double alg = 0.0, err3 = 0.0;
+    if (g2 != 0.0) {
+        alg = g2 * std::pow(X, -a) * threef0(a, 1.0 + a - b, 1.0 + a - c, -1.0 / X, &err3);
+        if (!(err3 < 1.0e-3)) return NaN;
+    }
+    const double v = osc + alg;
+    if (!std::isfinite(v) || v == 0.0) return NaN;
+    *err = 16.0 * MACHEP + (std::fabs(oscScale) * last + err3 * std::fabs(alg)) / std::fabs(v);
+    return v;
+}
+
+} // namespace
+
+double onef2(double a, double b, double c, double x, double* err) {
+    const double v = onef2Series(a, b, c, x, err);
+    // Far out on the negative axis the series cancels beyond what even
+    // double-double holds: the asymptotic form.
+    if (x <= -ASYMPTOTIC_1F2 && *err > DD_TRY && !nonPositiveInteger(a) && !nonPositiveInteger(b) &&
+        !nonPositiveInteger(c)) {
+        double errA;
+        const double w = onef2Asymptotic(a, b, c, x, &errA);
+        if (errA < *err) {
+            *err = errA;
+            return w;
+        }
+    }
+    return v;
 }
 
 double threef0(double a, double b, double c, double x, double* err) {

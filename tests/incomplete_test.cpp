@@ -388,8 +388,6 @@ TEST(Hypergeometric, ConfluentFormsAtTheEdgesOfTheRange) {
 // Results that the series cannot deliver are reported, not returned.
 TEST(Hypergeometric, UntrustworthyResultsAreReported) {
     const ErrorCase cases[] = {
-        {"hyp1f2", {1, 1.5, 2, -2500}, "total loss of precision: [1]"},   // true 2.7536e-5
-        {"hyp1f2", {1, 1.5, 1.5, -900}, "partial loss of precision: [1]"}, // true 1.5176e-3
         {"hyp1f2", {1, 0, 1, 2}, "total loss of precision: [1]"},
         {"hyp1f2", {1, 2, -1, 2}, "total loss of precision: [1]"},
         // The asymptotic 3F0 stops at its smallest term, 4e-3 here; at -1 and
@@ -415,6 +413,9 @@ TEST(Hypergeometric, UntrustworthyResultsAreReported) {
         // 1e12 (a terminating 2F0), summed in double-double (mpmath).
         {"hyp1f1", {-8.350492473420523, 3.4819256647652237, 13.013694294232572}, -0.216383594163672616685733969396, 4},
         {"hyp2f0", {-20, -18.71829406802313, -0.2993171890487698}, 4586789.23843137714092253786814, 4},
+        // Beyond double-double: the asymptotic form of 1F2 (mpmath).
+        {"hyp1f2", {1, 1.5, 2, -2500}, 2.75362255424632131796122972098e-5, 4},
+        {"hyp1f2", {1, 1.5, 1.5, -900}, 1.51755527838773237108595693652e-3, 4},
     };
     for (const auto& c : values) expectValue(c.name, c.args, c.expected, c.units);
 }
@@ -445,7 +446,7 @@ TEST(Hypergeometric, CancellingSeriesAndOneLargeBetaParameter) {
 // The partial-loss mask silences partial reports only.
 TEST(Hypergeometric, PartialLossFollowsTheMask) {
     ASSERT_TRUE(evaluate("mask", {0}).ok);
-    EvalResult partial = evaluate("hyp1f2", {1, 1.5, 1.5, -900});
+    EvalResult partial = evaluate("hyp3f0", {1, 1, 1, -0.05});
     EvalResult total = evaluate("hyp1f2", {1, 0, 1, 2});
     EvalResult hyp2f0 = evaluate("hyp2f0", {1, 1, -1});
     ASSERT_TRUE(evaluate("mask", {1}).ok);
