@@ -1,7 +1,9 @@
 // Hypergeometric functions: 1F1 by its power series, Kummer's transformation
 // and its asymptotic expansion; 2F0 as an asymptotic sum; 2F1 by its power
-// series and the linear transformations to 1 - x and x/(x - 1); 1F2 and 3F0
-// by their series.
+// series and the linear transformations to 1 - x and x/(x - 1); 1F2 by its
+// series and, far out on the negative axis, its asymptotic form; 3F0 by its
+// series.  Series whose double sums cancel are summed again in
+// double-double.
 #include "kernels/hypergeometric.h"
 
 #include <cfloat>
@@ -583,8 +585,9 @@ constexpr double SERIES_OK = 300.0 * MACHEP;
 // |x| from which 1F2 at -|x| may take its asymptotic form.
 constexpr double ASYMPTOTIC_1F2 = 100.0;
 
-// 2F1 by the transformations to x/(x - 1) (for x < -0.5) and to 1 - x (for
-// x > 0.9), or by its power series.
+// 2F1 by the series in x or the transformation to x/(x - 1) (for x < 0,
+// negative2f1), the transformation to 1 - x (for x > 0.9), or by its power
+// series.
 double hyt2f1(double a, double b, double c, double x, double* loss) {
     double err = 0.0, err1, y, q, r, p, t, e, d1, d2, y1, ax;
     const double s = 1.0 - x;

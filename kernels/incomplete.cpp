@@ -975,11 +975,12 @@ namespace {
 
 // Flags of the quiet incomplete beta integral.
 constexpr int IB_DOMAIN = 1;  // a parameter or x outside the domain
+constexpr int IB_TLOSS = 2;   // a continued fraction far from converged
+constexpr int IB_PLOSS = 4;   // a continued fraction not quite converged
+
 // Where one parameter is large and the other moderate (largeBSeries).
 constexpr double LARGE_B = 1000.0;
 constexpr double MODERATE = 50.0;
-constexpr int IB_TLOSS = 2;   // a continued fraction far from converged
-constexpr int IB_PLOSS = 4;   // a continued fraction not quite converged
 
 // I_x(a, b) without any report; *status collects the flags above.
 double incbetq(double aa, double bb, double xx, int* status) {
