@@ -1014,6 +1014,8 @@ double onef2Series(double a, double b, double c, double x, double* err) {
     // A polynomial is summed to its end: a small term may be followed by
     // larger ones.
     const bool polynomial = nonPositiveInteger(a);
+    // The terms rise to k near sqrt|x| and fall from about twice that on.
+    const double nmax = 200.0 + 4.0 * std::sqrt(std::fabs(x));
     // An infinite argument leaves the series without a value: no convergence.
     if (std::isinf(a) || std::isinf(b) || std::isinf(c) || std::isinf(x)) {
         *err = 1.0e38;
@@ -1027,7 +1029,7 @@ double onef2Series(double a, double b, double c, double x, double* err) {
     do {
         if (an == 0.0) goto done;
         if (bn == 0.0 || cn == 0.0) goto error;
-        if (a0 > 1.0e34 || n > 200.0) goto error;
+        if (std::fabs(a0) > 1.0e300 || n > nmax) goto error;
         a0 *= (an * x) / (bn * cn * n);
         sum += a0;
         an += 1.0;
