@@ -1015,7 +1015,8 @@ double onef2Series(double a, double b, double c, double x, double* err) {
     // larger ones.
     const bool polynomial = nonPositiveInteger(a);
     // The terms rise to k near sqrt|x| and fall from about twice that on.
-    const double nmax = 200.0 + 4.0 * std::sqrt(std::fabs(x));
+    // (A NaN x gets the plain limit, not a NaN one that no count passes.)
+    const double nmax = std::isnan(x) ? 200.0 : 200.0 + 4.0 * std::sqrt(std::fmin(std::fabs(x), 1.0e12));
     // An infinite argument leaves the series without a value: no convergence.
     if (std::isinf(a) || std::isinf(b) || std::isinf(c) || std::isinf(x)) {
         *err = 1.0e38;
