@@ -1128,11 +1128,17 @@ double onef2Asymptotic(double a, double b, double c, double x, double* err) {
 } // namespace
 
 double onef2(double a, double b, double c, double x, double* err) {
+    const bool asymptotic = !nonPositiveInteger(a) && !nonPositiveInteger(b) && !nonPositiveInteger(c);
+    // From x = -400 on, where the series would cancel by e^40 and more, the
+    // asymptotic form first.
+    if (x <= -400.0 && asymptotic) {
+        const double w = onef2Asymptotic(a, b, c, x, err);
+        if (*err <= DD_TRY) return w;
+    }
     const double v = onef2Series(a, b, c, x, err);
     // Far out on the negative axis the series cancels beyond what even
     // double-double holds: the asymptotic form.
-    if (x <= -ASYMPTOTIC_1F2 && *err > DD_TRY && !nonPositiveInteger(a) && !nonPositiveInteger(b) &&
-        !nonPositiveInteger(c)) {
+    if (x <= -ASYMPTOTIC_1F2 && *err > DD_TRY && asymptotic) {
         double errA;
         const double w = onef2Asymptotic(a, b, c, x, &errA);
         if (errA < *err) {
