@@ -184,6 +184,13 @@ std::int32_t LegKcFunction(S* c, const S* k) {
 
 std::int32_t LegKc1Function(S* c, const S* k) {
     if (const std::int32_t code = checkModulus(k)) return code;
+    // For |k| < 1e-8, K(k') = ln(4/|k|) to double precision; taken from |k|
+    // itself, since k^2 loses bits below 1.5e-154 and underflows below 1e-162.
+    const double ak = std::fabs(k->real);
+    if (ak != 0.0 && ak < 1.0e-8) {
+        c->real = std::log(4.0) - std::log(ak);
+        return takeError();
+    }
     c->real = kernels::ellpk(k->real * k->real);
     return takeError();
 }

@@ -1,7 +1,9 @@
 // Hypergeometric functions: 1F1 by its power series, Kummer's transformation
 // and its asymptotic expansion; 2F0 as an asymptotic sum; 2F1 by its power
-// series and the linear transformations to 1 - x and x/(x - 1); 1F2 and 3F0
-// by their series.
+// series and the linear transformations to 1 - x and x/(x - 1); 1F2 by its
+// series and, far out on the negative axis, its asymptotic form; 3F0 by its
+// series.  Series whose double sums cancel are summed again in
+// double-double.
 #include "kernels/hypergeometric.h"
 
 #include <cfloat>
@@ -10,6 +12,7 @@
 #include <limits>
 #include <utility>
 
+#include "kernels/double_double.h"
 #include "kernels/error_model.h"
 #include "kernels/foundation.h"
 #include "kernels/gamma.h"
@@ -167,16 +170,94 @@ double settledIndex(double u1, double u2, double l, double x) {
 }
 
 // ---------------------------------------------------------------------------
+// Series carried in double-double.
+//
+// Where the terms of a series exceed its sum by a large factor, a double sum
+// loses that factor in precision.  The same series with every parameter
+// step, term and partial sum in double-double loses it against 2^-104
+// instead: exactly what is wanted for a terminating series (a polynomial),
+// and for the cancelling ones up to a factor of about 2^45.
+// ---------------------------------------------------------------------------
+
+struct DDResult {
+    double value;  // the sum, rounded
+    double err;    // its relative error estimate; INF when the sum failed
+};
+
+constexpr double DD_EPS = 4.930380657631324e-32;  // 2^-104
+
+// The part of the error estimate of a double sum that comes from its
+// cancellation (terms 16 times the sum) above which the sum is carried again
+// in double-double.
+constexpr double DD_TRY = 16.0 * MACHEP;
+constexpr double DD_MAX = 1.0e-3;
+
+// sum_k t_k, t_0 = 1, t_(k+1) = t_k x (u_1 + k)...(u_nu + k) / ((k + 1)
+// (l_1 + k)...(l_nl + k)), to the end of a terminating series (an upper
+// parameter reaching 0) or, past k = settled, until the term is below
+// 2^-56 of the sum.  More than nmax terms, a zero lower parameter or an
+// overflowing term fail.  x may carry a low part xlo, and the upper
+// parameters low parts ulo (parameters formed as differences).
+DDResult seriesDD(const double* u, int nu, const double* l, int nl, double x, double settled, double nmax,
+                  double xlo = 0.0, const double* ulo = nullptr) {
+    DD sum{1.0, 0.0}, t{1.0, 0.0};
+    double absSum = 1.0, k = 0.0;
+    bool ended = false;
+    // a * b for a double b.
+    const auto mulD = [](DD a, double b) {
+        const double p = a.hi * b;
+        return ddNorm(p, std::fma(a.hi, b, -p) + a.lo * b);
+    };
+    for (;;) {
+        DD num{1.0, 0.0}, den{1.0, 0.0};
+        for (int i = 0; i < nu; ++i) {
+            const DD v = ulo ? ddAddD(ddTwoSum(u[i], k), ulo[i]) : ddTwoSum(u[i], k);
+            if (v.hi == 0.0) ended = true;
+            num = i == 0 ? v : ddMul(num, v);
+        }
+        if (ended) break;
+        num = xlo == 0.0 ? mulD(num, x) : ddMul(num, DD{x, xlo});
+        for (int j = 0; j < nl; ++j) {
+            const DD v = ddTwoSum(l[j], k);
+            if (v.hi == 0.0) return {NaN, INF};
+            den = j == 0 ? v : ddMul(den, v);
+        }
+        den = mulD(den, k + 1.0);
+        t = ddDiv(ddMul(t, num), den);
+        if (!std::isfinite(t.hi) || std::fabs(t.hi) > 1.0e300) return {NaN, INF};
+        sum = ddAdd(sum, t);
+        const double at = std::fabs(t.hi);
+        absSum += at;
+        k += 1.0;
+        if (at == 0.0) {
+            ended = true;
+            break;
+        }
+        if (k > settled && at <= 1.3877787807814457e-17 * std::fabs(sum.hi)) break;  // 2^-56
+        if (k > nmax) return {sum.hi, INF};
+    }
+    const double v = sum.hi + sum.lo;
+    if (v == 0.0 || !std::isfinite(v)) return {v, INF};
+    // Each term carries about 4 (k + 1) roundings of 2^-104 from its
+    // products and quotients; the partial sums one each.
+    double err = MACHEP + 4.0 * (k + 2.0) * DD_EPS * absSum / std::fabs(v);
+    if (!ended) err += std::fabs(t.hi) / std::fabs(v);
+    return {v, err};
+}
+
+// ---------------------------------------------------------------------------
 // 1F1 and 2F0.
 // ---------------------------------------------------------------------------
 
 // Longest terminating series that is summed to its end.
 constexpr double POLYMAX = 1.0e7;
 
-// Power series of 1F1(a; b; x).  When b is a pole that the numerator does not
+// Power series of 1F1(a; b; x); *cancel receives the part of *err that
+// comes from terms larger than the sum.  When b is a pole that the numerator does not
 // cancel it reports a singularity, sets *singular and returns MAXNUM.
-double hy1f1p(double a, double b, double x, double* err, bool* singular) {
+double hy1f1p(double a, double b, double x, double* err, bool* singular, double* cancel) {
     *singular = false;
+    *cancel = 0.0;
     if (x == 0.0) {
         *err = 0.0;
         return 1.0;
@@ -229,6 +310,7 @@ double hy1f1p(double a, double b, double x, double* err, bool* singular) {
     }
     if (sum != 0.0) tmax /= std::fabs(sum);
     tmax *= MACHEP;
+    *cancel = tmax;
     *err = std::fabs(MACHEP * n + tmax);
     // A series cut off by the term limit is only as good as its last term,
     // and not even that while its terms could still grow again.
@@ -289,6 +371,16 @@ double hyp2f0sum(double a, double b, double x, std::int32_t type, double* err, b
 pdone:
     *err = std::fabs(MACHEP * (n + maxt));
     sum += a0;
+    // A polynomial whose terms exceed its value: summed again in
+    // double-double.
+    if (terminating && MACHEP * maxt > DD_TRY * std::fabs(sum)) {
+        const double up[2] = {a, b};
+        const DDResult d = seriesDD(up, 2, nullptr, 0, x, INF, POLYMAX);
+        if (std::isfinite(d.err) && d.err * std::fabs(d.value) < *err) {
+            *err = d.err * std::fabs(d.value);
+            return d.value;
+        }
+    }
     return sum;
 
 ndone:
@@ -381,8 +473,12 @@ double hy1f1a(double a, double b, double x, double* err, bool* under) {
 // ---------------------------------------------------------------------------
 
 // Power series of 2F1(a, b; c; x); a series whose numerator reaches 0 ends
-// there.
-double hys2f1(double a, double b, double c, double x, double* loss) {
+// there.  x, a and b may carry low parts, which the double-double sum uses;
+// without allowDD the sum stays in double, and *cancelOut receives the part
+// of the estimate that comes from terms larger than the sum.
+double hys2f1(double a, double b, double c, double x, double* loss, double xlo = 0.0, double alo = 0.0,
+              double blo = 0.0, bool allowDD = true, double* cancelOut = nullptr) {
+    if (cancelOut) *cancelOut = 0.0;
     if (std::fabs(c) < 1.0e-13) {
         *loss = 1.0;
         return MAXNUM;
@@ -403,38 +499,120 @@ double hys2f1(double a, double b, double c, double x, double* loss) {
             return s;
         }
     } while (std::fabs(u / s) > MACHEP || k < settled);
-    *loss = MACHEP * umax / std::fabs(s) + MACHEP * i;
+    const double cancel = MACHEP * umax / std::fabs(s);
+    *loss = cancel + MACHEP * i;
+    if (cancelOut) *cancelOut = cancel;
+    if (!allowDD) return s;
+    // Terms far above the sum (or a long polynomial): the sum again in
+    // double-double.
+    const bool ended = a + k == 0.0 || b + k == 0.0;
+    if (cancel > DD_TRY || (ended && *loss > 0.1 * ETHRESH)) {
+        const double up[2] = {a, b}, lo[1] = {c};
+        const double ulo[2] = {alo, blo};
+        const DDResult d = seriesDD(up, 2, lo, 1, x, settled, 10000.0, xlo, ulo);
+        if (d.err < *loss) {
+            *loss = d.err;
+            return d.value;
+        }
+    }
     return s;
+}
+
+// 2F1 for x < 0 and no polynomial, from the series in x (for x >= -0.5)
+// or from Pfaff's transformation (1 - x)^-a 2F1(a, c - b; c; x/(x - 1)),
+// variant 1, or the same with a and b exchanged, variant 2: the first of
+// them whose terms do not exceed the sum by 16 (a series in x/(x - 1) with
+// positive upper parameters and c keeps one sign, and one of the variants
+// often has them), else the better one, in double-double where it cancels.  1 - x, x/(x - 1), c - b and c - a are
+// taken in double-double: their rounding would cost the sensitivity of the
+// power and of the series to them.
+double negative2f1(double a, double b, double c, double x, double* loss) {
+    const DD sD = ddTwoSum(1.0, -x);
+    const double z = -x / sD.hi;
+    const auto series = [&](int v, double* err, bool allowDD, double* cancel) {
+        if (v == 0) return hys2f1(a, b, c, x, err, 0.0, 0.0, 0.0, allowDD, cancel);
+        // The low parts matter only to the double-double sum.
+        const double zlo = allowDD ? (std::fma(-z, sD.hi, -x) - z * sD.lo) / sD.hi : 0.0;
+        if (v == 1) {
+            const DD cb = ddTwoSum(c, -b);
+            return hys2f1(a, cb.hi, c, z, err, zlo, 0.0, cb.lo, allowDD, cancel);
+        }
+        const DD ca = ddTwoSum(c, -a);
+        return hys2f1(ca.hi, b, c, z, err, zlo, ca.lo, 0.0, allowDD, cancel);
+    };
+    int order[3], n = 0;
+    if (x >= -0.5) order[n++] = 0;
+    // The variant with the smaller upper parameter a or b first: its terms
+    // fall the sooner.
+    const int first = b > a ? 1 : 2;
+    order[n++] = first;
+    order[n++] = 3 - first;
+    double bestS = NaN, bestErr = INF, bestCancel = INF;
+    int best = 0;
+    for (int i = 0; i < n; ++i) {
+        double err, cancel;
+        const double sv = series(order[i], &err, false, &cancel);
+        if (err < bestErr) {
+            bestS = sv;
+            bestErr = err;
+            bestCancel = cancel;
+            best = order[i];
+        }
+        if (bestCancel <= DD_TRY) break;
+    }
+    if (bestCancel > DD_TRY && std::isfinite(bestErr)) {
+        double err;
+        const double sv = series(best, &err, true, nullptr);
+        if (err < bestErr) {
+            bestS = sv;
+            bestErr = err;
+        }
+    }
+    *loss = bestErr;
+    if (best == 0) return bestS;
+    const double p = best == 1 ? -a : -b;
+    return std::pow(sD.hi, p) * (1.0 + p * (sD.lo / sD.hi)) * bestS;
 }
 
 // Degrees beyond which the psi expansion and the recurrence in c are not
 // used: their work grows with the integer c - a - b.
 constexpr double INTMAX = 10000.0;
 
-// 2F1 by the transformations to x/(x - 1) (for x < -0.5) and to 1 - x (for
-// x > 0.9), or by its power series.
+// Estimate below which the power series of 2F1 near x = 1 is taken without
+// trying the transformation to 1 - x: about 300 terms.
+constexpr double SERIES_OK = 300.0 * MACHEP;
+
+// |x| from which 1F2 at -|x| may take its asymptotic form.
+constexpr double ASYMPTOTIC_1F2 = 100.0;
+
+// 2F1 by the series in x or the transformation to x/(x - 1) (for x < 0,
+// negative2f1), the transformation to 1 - x (for x > 0.9), or by its power
+// series.
 double hyt2f1(double a, double b, double c, double x, double* loss) {
     double err = 0.0, err1, y, q, r, p, t, e, d1, d2, y1, ax;
     const double s = 1.0 - x;
-    if (x < -0.5) {
-        if (b > a)
-            y = std::pow(s, -a) * hys2f1(a, c - b, c, -x / s, &err);
-        else
-            y = std::pow(s, -b) * hys2f1(c - a, b, c, -x / s, &err);
-        *loss = err;
-        return y;
-    }
+    // A polynomial is summed where it is (in double-double if it cancels):
+    // the transformation would round 1 - x.
+    const bool polynomialAB = nonPositiveInteger(a) || nonPositiveInteger(b);
+    if (x < 0.0 && !polynomialAB) return negative2f1(a, b, c, x, loss);
 
     const double d = c - a - b;
     const double id = kernels::round(d);
 
     if (x > 0.9 && std::fabs(d - id) > EPS) {
-        // Try the power series first.
-        y = hys2f1(a, b, c, x, &err);
-        if (err < ETHRESH) {
+        // Try the power series first; a long one (a few hundred terms and
+        // more, whose roundings add up) only where the transformation
+        // does no better.
+        double cancel;
+        y = hys2f1(a, b, c, x, &err, 0.0, 0.0, 0.0, true, &cancel);
+        if (err < SERIES_OK) {
             *loss = err;
             return y;
         }
+        const double ySeries = y, errSeries = err;
+        // The estimate counts a rounding for each of the n terms; their
+        // errors rather add up like random ones, to about 4 sqrt(n).
+        const double typSeries = cancel + 4.0 * MACHEP * std::sqrt(std::fmax(err - cancel, 0.0) / MACHEP);
         // 2F1 = Gamma(c) [Gamma(d)/(Gamma(c-a) Gamma(c-b)) F(a, b; 1-d; s)
         //       + s^d Gamma(-d)/(Gamma(a) Gamma(b)) F(c-a, c-b; d+1; s)].
         q = hys2f1(a, b, 1.0 - d, s, &err);
@@ -443,6 +621,13 @@ double hyt2f1(double a, double b, double c, double x, double* loss) {
         r *= gammaRatio({c, -d}, {a, b});
         y = q + r;
         err += err1 + MACHEP * std::fmax(std::fabs(q), std::fabs(r)) / std::fabs(y);
+        // The gamma ratios and the power carry some eight roundings each,
+        // times the cancellation of q and r.
+        const double errTransform = err + 8.0 * MACHEP * std::fmax(std::fabs(q), std::fabs(r)) / std::fabs(y);
+        if (!(errTransform < typSeries) && errSeries < ETHRESH) {
+            *loss = errSeries;
+            return ySeries;
+        }
         *loss = err;
         return y;
     }
@@ -539,14 +724,28 @@ double hyperg(double a, double b, double x) {
     const bool polynomial = nonPositiveInteger(a);
     bool singular, under = false, altUnder = false;
     double est, altest, val, alt;
+    // The cancellation in each series form (INF for a form not tried), and
+    // the part of the estimate of the chosen form that a double-double sum
+    // could remove.
+    double cancelDirect = INF, cancelKummer = INF, improvable;
 
+    // The rounding of b - a moves the Kummer form by about |b - a| / (its
+    // distance from a negative integer) roundings (the terms' factors
+    // b - a + k pass near 0); the double-double sum has the exact b - a.
+    const double tempRound =
+        exactTemp || temp >= 0.0 ? 0.0 : MACHEP * std::fabs(temp) / std::fabs(temp - kernels::round(temp));
     const bool direct = x >= 0.0 || polynomial || !kummer;
     if (direct)
-        val = hy1f1p(a, b, x, &est, &singular);
+        val = hy1f1p(a, b, x, &est, &singular, &cancelDirect);
     else
-        val = expTimes(x, hy1f1p(temp, b, -x, &est, &singular), &under);
+        val = expTimes(x, hy1f1p(temp, b, -x, &est, &singular, &cancelKummer), &under);
+    if (!direct) {
+        cancelKummer += tempRound;
+        est += tempRound;
+    }
     // A pole of the series: the singularity is what is reported.
     if (singular) return MAXNUM;
+    improvable = direct ? cancelDirect : cancelKummer;
     // A form that overflowed (e^x times an infinite sum, say) is no result,
     // whatever its estimate says.
     if (!std::isfinite(val)) est = INF;
@@ -554,14 +753,18 @@ double hyperg(double a, double b, double x) {
 
     // The other form.
     if (kummer) {
-        if (direct)
-            alt = expTimes(x, hy1f1p(temp, b, -x, &altest, &singular), &altUnder);
-        else
-            alt = hy1f1p(a, b, x, &altest, &singular);
+        if (direct) {
+            alt = expTimes(x, hy1f1p(temp, b, -x, &altest, &singular, &cancelKummer), &altUnder);
+            cancelKummer += tempRound;
+            altest += tempRound;
+        } else {
+            alt = hy1f1p(a, b, x, &altest, &singular, &cancelDirect);
+        }
         if (!singular && std::isfinite(alt) && altest < est) {
             val = alt;
             est = altest;
             under = altUnder;
+            improvable = direct ? cancelKummer : cancelDirect;
         }
         if (est < 1.0e-15) goto done;
     }
@@ -573,6 +776,36 @@ double hyperg(double a, double b, double x) {
             val = alt;
             est = altest;
             under = altUnder;
+            improvable = est;
+        }
+    }
+
+    // The best double form is limited by cancellation: the two series again
+    // in double-double, each where it cancels by more than 16 and less than
+    // about 1e13 (beyond, double-double is not enough either).
+    if (est > DD_TRY && improvable > DD_TRY) {
+        const double nmax = polynomial ? -a : std::fmin(std::fmax(std::ceil(2.0 * std::fabs(x)), 200.0), 1000.0);
+        if (nmax <= POLYMAX && cancelDirect > DD_TRY && (polynomial || cancelDirect < DD_MAX)) {
+            const double up[1] = {a}, lo[1] = {b};
+            const DDResult d = seriesDD(up, 1, lo, 1, x, settledIndex(a, NaN, b, x), nmax);
+            if (d.err < est) {
+                val = d.value;
+                est = d.err;
+                under = false;
+            }
+        }
+        if (kummer && !polynomial && est > DD_TRY && cancelKummer > DD_TRY && cancelKummer < DD_MAX) {
+            const double up[1] = {temp}, lo[1] = {b}, ulo[1] = {ddTwoSum(b, -a).lo};
+            const DDResult d = seriesDD(up, 1, lo, 1, -x, settledIndex(temp, NaN, b, -x), nmax, 0.0, ulo);
+            if (d.err < est) {
+                bool u2;
+                const double v = expTimes(x, d.value, &u2);
+                if (std::isfinite(v)) {
+                    val = v;
+                    est = d.err + MACHEP;
+                    under = u2;
+                }
+            }
         }
     }
 
@@ -751,8 +984,39 @@ double hyp2f1(double a, double b, double c, double x) {
     return y;
 }
 
-double onef2(double a, double b, double c, double x, double* err) {
+namespace {
+
+// The last k <= nmax at which the terms of 1F2(a; b, c; x) do not fall, and
+// past every lower parameter that is negative: the sum may stop only after
+// it.
+double lastGrowth(double a, double b, double c, double x, double nmax) {
+    double last = std::fmax(std::fmax(std::ceil(-b), std::ceil(-c)), 0.0);
+    for (double k = 0.0; k <= nmax; k += 1.0)
+        if (std::fabs(x * (a + k)) >= std::fabs((b + k) * (c + k) * (k + 1.0))) last = std::fmax(last, k + 1.0);
+    return last;
+}
+
+// A terminating 3F0 (a polynomial) in double-double; sum and *err are the
+// double sum and its estimate, kept when they are the better.
+double threef0DD(double a, double b, double c, double x, double sum, double* err) {
+    const double up[3] = {a, b, c};
+    const DDResult d = seriesDD(up, 3, nullptr, 0, x, INF, POLYMAX);
+    if (d.err < *err) {
+        *err = d.err;
+        return d.value;
+    }
+    return sum;
+}
+
+// 1F2 by its power series (in double-double where it cancels).
+double onef2Series(double a, double b, double c, double x, double* err) {
     double an = a, bn = b, cn = c, a0 = 1.0, sum = 1.0, n = 1.0, t = 1.0, max = 0.0, z;
+    // A polynomial is summed to its end: a small term may be followed by
+    // larger ones.
+    const bool polynomial = nonPositiveInteger(a);
+    // The terms rise to k near sqrt|x| and fall from about twice that on.
+    // (A NaN x gets the plain limit, not a NaN one that no count passes.)
+    const double nmax = std::isnan(x) ? 200.0 : 200.0 + 4.0 * std::sqrt(std::fmin(std::fabs(x), 1.0e12));
     // An infinite argument leaves the series without a value: no convergence.
     if (std::isinf(a) || std::isinf(b) || std::isinf(c) || std::isinf(x)) {
         *err = 1.0e38;
@@ -766,7 +1030,7 @@ double onef2(double a, double b, double c, double x, double* err) {
     do {
         if (an == 0.0) goto done;
         if (bn == 0.0 || cn == 0.0) goto error;
-        if (a0 > 1.0e34 || n > 200.0) goto error;
+        if (std::fabs(a0) > 1.0e300 || n > nmax) goto error;
         a0 *= (an * x) / (bn * cn * n);
         sum += a0;
         an += 1.0;
@@ -776,23 +1040,121 @@ double onef2(double a, double b, double c, double x, double* err) {
         z = std::fabs(a0);
         if (z > max) max = z;
         t = sum != 0.0 ? std::fabs(a0 / sum) : z;
-    } while (t > stop);
+    } while (polynomial || t > stop);
 
 done:
     // Terms that broke down (0/0 or inf/inf of underflowed or overflowed
     // parameters) leave no value.
     if (!std::isfinite(sum)) goto error;
     *err = std::fabs(MACHEP * max / sum);
+    if (*err > DD_TRY) {
+        // Terms far above the sum: the series again in double-double.
+        const double up[1] = {a}, lo[2] = {b, c};
+        const DDResult d = seriesDD(up, 1, lo, 2, x, lastGrowth(a, b, c, x, 200.0), 200.0);
+        if (d.err < *err) {
+            *err = d.err;
+            return d.value;
+        }
+    }
     return sum;
 
 error:
     *err = 1.0e38;
+    // A polynomial longer than the double loop goes.
+    if (nonPositiveInteger(a) && -a <= POLYMAX && std::isfinite(b + c + x)) {
+        const double up[1] = {a}, lo[2] = {b, c};
+        const DDResult d = seriesDD(up, 1, lo, 2, x, INF, POLYMAX);
+        if (d.err < *err) {
+            *err = d.err;
+            return d.value;
+        }
+    }
     return sum;
+}
+
+// 1F2(a; b, c; -X) for large X as the sum of its algebraic part
+//   Gamma(b) Gamma(c) / (Gamma(b - a) Gamma(c - a)) X^-a 3F0(a, 1 + a - b, 1 + a - c; ; -1/X)
+// and its oscillating part
+//   Gamma(b) Gamma(c) / Gamma(a) X^(nu/2) / sqrt(pi) sum_k d_k cos(2 sqrt(X) + pi (nu - k)/2),
+// nu = a - b - c + 1/2.  The d_k (d_0 = 1) follow from the differential
+// equation of 1F2 in t = sqrt(X):
+//   8 k d_k = d_(k-1) B(nu - k + 1) / t + d_(k-2) C(nu - k + 2) / t^2,
+//   B(m) = 2 (m + 1)(2m + 1 + 2b + 2c - 4) + 2 (m + 2b - 2)(m + 2c - 2),
+//   C(m) = m (m + 2b - 2)(m + 2c - 2);
+// both sums are asymptotic and stop at their smallest term (about e^-(4t)
+// for the oscillating one, e^-(2t) for the algebraic one).  *err is their
+// truncation and rounding.
+double onef2Asymptotic(double a, double b, double c, double x, double* err) {
+    *err = 1.0e38;
+    const double X = -x, t = std::sqrt(X);
+    const double nu = a - b - c + 0.5, beta = 2.0 * b - 2.0, gam = 2.0 * c - 2.0;
+    const auto B = [&](double m) { return 2.0 * (m + 1.0) * (2.0 * m + 1.0 + beta + gam) + 2.0 * (m + beta) * (m + gam); };
+    const auto C = [&](double m) { return m * (m + beta) * (m + gam); };
+    // The phase 2 sqrt(X) + pi nu / 2 in double-double (it reaches
+    // thousands, and each rounding of it moves the value by as much), then
+    // cos and sin of its leading part corrected by its low part.
+    const DD twoT{2.0 * t, 2.0 * (std::fma(-t, t, X) / (2.0 * t))};
+    const DD th = ddAdd(twoT, ddMul(DD{PIO2, 6.123233995736766e-17}, DD{nu, 0.0}));
+    const double ch = std::cos(th.hi), sh = std::sin(th.hi);
+    const double cth = ch - sh * th.lo, sth = sh + ch * th.lo;
+    const double trig[4] = {cth, sth, -cth, -sth};
+    double d1 = 1.0, d2 = 0.0, sum = trig[0], absSum = 1.0, last = 1.0;
+    for (int k = 1; k < 500; ++k) {
+        const double d = (d1 * B(nu - k + 1.0) / t + d2 * C(nu - k + 2.0) / X) / (8.0 * k);
+        const double ad = std::fabs(d);
+        if (ad > last && k > 2) break;
+        sum += d * trig[k & 3];
+        absSum += ad;
+        last = ad;
+        d2 = d1;
+        d1 = d;
+        if (ad <= 1.0e-18 * absSum) break;
+    }
+    const double g1 = gammaRatio({b, c}, {a});
+    const double oscScale = g1 * std::pow(X, 0.5 * nu) / std::sqrt(PI);
+    const double osc = oscScale * sum;
+    const double g2 = gammaRatio({b, c}, {b - a, c - a});
+    double alg = 0.0, err3 = 0.0;
+    if (g2 != 0.0) {
+        alg = g2 * std::pow(X, -a) * threef0(a, 1.0 + a - b, 1.0 + a - c, -1.0 / X, &err3);
+        if (!(err3 < 1.0e-3)) return NaN;
+    }
+    const double v = osc + alg;
+    if (!std::isfinite(v) || v == 0.0) return NaN;
+    *err = 16.0 * MACHEP + (std::fabs(oscScale) * last + err3 * std::fabs(alg)) / std::fabs(v);
+    return v;
+}
+
+} // namespace
+
+double onef2(double a, double b, double c, double x, double* err) {
+    const bool asymptotic = !nonPositiveInteger(a) && !nonPositiveInteger(b) && !nonPositiveInteger(c);
+    // From x = -400 on, where the series would cancel by e^40 and more, the
+    // asymptotic form first.
+    if (x <= -400.0 && asymptotic) {
+        const double w = onef2Asymptotic(a, b, c, x, err);
+        if (*err <= DD_TRY) return w;
+    }
+    const double v = onef2Series(a, b, c, x, err);
+    // Far out on the negative axis the series cancels beyond what even
+    // double-double holds: the asymptotic form.
+    if (x <= -ASYMPTOTIC_1F2 && *err > DD_TRY && asymptotic) {
+        double errA;
+        const double w = onef2Asymptotic(a, b, c, x, &errA);
+        if (errA < *err) {
+            *err = errA;
+            return w;
+        }
+    }
+    return v;
 }
 
 double threef0(double a, double b, double c, double x, double* err) {
     double an = a, bn = b, cn = c, a0 = 1.0, sum = 1.0, n = 1.0, t = 1.0, max = 0.0, z;
     double conv = 1.0e38, conv1 = 1.0e38;
+    // A polynomial is summed to its end, not stopped at its smallest term.
+    const bool terminating = (nonPositiveInteger(a) && -a <= POLYMAX) || (nonPositiveInteger(b) && -b <= POLYMAX) ||
+                             (nonPositiveInteger(c) && -c <= POLYMAX);
     // At x = 0 only the first term is left, whatever the parameters.
     if (x == 0.0 && !std::isnan(a + b + c)) {
         *err = 0.0;
@@ -816,12 +1178,12 @@ double threef0(double a, double b, double c, double x, double* err) {
         z = std::fabs(a0);
         if (z > max) max = z;
         // Stop before the terms start to grow again.
-        if (z >= conv && z < max && z > conv1) goto done;
+        if (!terminating && z >= conv && z < max && z > conv1) goto done;
         conv1 = conv;
         conv = z;
         sum += a0;
         t = sum != 0.0 ? std::fabs(a0 / sum) : z;
-    } while (t > stop);
+    } while (terminating || t > stop);
 
 done:
     if (!std::isfinite(sum)) goto error;
@@ -832,10 +1194,15 @@ done:
 
 terminated:
     *err = std::fabs(MACHEP * max / sum);
+    if (*err > DD_TRY) return threef0DD(a, b, c, x, sum, err);
     return sum;
 
 error:
     *err = 1.0e38;
+    // A polynomial longer than the double loop goes, or with terms too
+    // large for it, may still be summed.
+    for (double v : {a, b, c})
+        if (nonPositiveInteger(v) && -v <= POLYMAX) return threef0DD(a, b, c, x, sum, err);
     return sum;
 }
 

@@ -769,6 +769,29 @@ double pseries(double a, double b, DD xD, DD xcD, DD dD) {
     return s;
 }
 
+// I_x(a, b) for one large parameter b (>= LARGE_B) and a moderate a, with
+// y = x (a + b) up to a few times a: x^a (1 - x)^b Gamma(a + b) /
+// (a Gamma(a) Gamma(b)) times sum_k (a + b)_k / (a + 1)_k x^k.  The terms are
+// positive; they rise while (a + b + k) x > a + 1 + k and then fall faster
+// than a geometric series, about y - a + 10 sqrt(y) + 40 of them.  They and
+// their sum are carried in double-double: the continued fraction needs
+// thousands of passes here and the rounding of its argument costs up to
+// b x units.  -1 where the prefactor leaves the normal range.
+double largeBSeries(double a, double b, DD xD, DD xcD, DD dD) {
+    const double pf = betaPrefactorDD(a, b, xD, xcD, dD);
+    if (!(pf >= MIN_NORMAL)) return -1.0;
+    const DD ab = ddTwoSum(a, b);
+    DD t{1.0, 0.0}, sum{1.0, 0.0};
+    for (double k = 0.0; k < 20000.0; k += 1.0) {
+        const DD num = ddMul(ddAddD(ab, k), xD);
+        const DD den = ddTwoSum(a + 1.0, k);
+        t = ddDiv(ddMul(t, num), den);
+        sum = ddAdd(sum, t);
+        if (t.hi <= 8.673617379884035e-19 * sum.hi && num.hi < den.hi) break;  // 2^-60
+    }
+    return pf / a * (sum.hi + sum.lo);
+}
+
 // ---------------------------------------------------------------------------
 // Inverse of the normal distribution function.
 // ---------------------------------------------------------------------------
@@ -955,6 +978,10 @@ constexpr int IB_DOMAIN = 1;  // a parameter or x outside the domain
 constexpr int IB_TLOSS = 2;   // a continued fraction far from converged
 constexpr int IB_PLOSS = 4;   // a continued fraction not quite converged
 
+// Where one parameter is large and the other moderate (largeBSeries).
+constexpr double LARGE_B = 1000.0;
+constexpr double MODERATE = 50.0;
+
 // I_x(a, b) without any report; *status collects the flags above.
 double incbetq(double aa, double bb, double xx, int* status) {
     *status = 0;
@@ -992,6 +1019,23 @@ double incbetq(double aa, double bb, double xx, int* status) {
     if (bb * xx <= 1.0 && xx <= 0.95) {
         t = pseries(aa, bb, xD, xcD, d0D);
         goto done;
+    }
+
+    // One parameter large, the other moderate, near the mean of the
+    // moderate one: a series of positive terms.  For a large a the series
+    // is that of the complement, in 1 - x (exact for x >= 1/2).
+    if (std::fmax(aa, bb) >= LARGE_B && std::fmin(aa, bb) <= MODERATE) {
+        const bool complement = aa > bb;
+        const double p = complement ? bb : aa, q = complement ? aa : bb;
+        const DD xs = complement ? xcD : xD;
+        const double y = xs.hi * (p + q);
+        if (xs.lo == 0.0 && y <= 3.0 * p + 50.0) {
+            const DD dS = complement ? DD{-d0D.hi, -d0D.lo} : d0D;
+            const double v = largeBSeries(p, q, xs, complement ? xD : xcD, dS);
+            // The complement 1 - v costs v/(1 - v) roundings: up to 19 for
+            // v <= 0.95; above, the continued fraction is the better.
+            if (v >= 0.0 && !(complement && v > 0.95)) return complement ? 1.0 - v : v;
+        }
     }
 
     w = 1.0 - xx;
@@ -1113,8 +1157,22 @@ double incbi(double aa, double bb, double yy0) {
     // number of swaps keeps the search finite whatever incbet returns.
     int swaps = 0;
 
+    // One parameter large and the other moderate: the integral is solved
+    // with the moderate parameter first, where x is small and the series of
+    // largeBSeries gives it to a few units for targets on both sides of 1/2.
+    // The other frame would solve for a difference from 1 (or evaluate the
+    // slow continued fraction).
+    const bool oneLarge = std::fmax(aa, bb) >= LARGE_B && std::fmin(aa, bb) <= MODERATE;
+    const bool swapFirst = oneLarge ? aa > bb && yy0 >= 1.0e-3 : yy0 > 0.5;
+
     if (aa <= 1.0 || bb <= 1.0) {
         dithresh = 1.0e-6;
+        if (oneLarge && swapFirst) {
+            rflg = true;
+            a = bb;
+            b = aa;
+            y0 = 1.0 - yy0;
+        }
         x = a / (a + b);
         y = incbetq(a, b, x, &status);
         goto ihalve;
@@ -1123,7 +1181,7 @@ double incbi(double aa, double bb, double yy0) {
 
     // Approximation to the inverse through the normal distribution.
     yp = -ndtri(yy0);
-    if (yy0 > 0.5) {
+    if (swapFirst) {
         rflg = true;
         a = bb;
         b = aa;
@@ -1282,6 +1340,26 @@ done:
     // The last evaluation was next to the result: a continued fraction that
     // had not converged there leaves the result as uncertain.
     status &= IB_TLOSS | IB_PLOSS;
+    if (rflg && x > 0.875 && x < 1.0) {
+        // Solved for 1 - x, which is near 1: x itself has lost digits to
+        // that difference (as many as log2(1/x)); Newton steps on the
+        // original integral restore them.
+        double xo = 1.0 - x;
+        const double lq = lgamQuotient(aa, bb);
+        for (int k = 0; k < 3; ++k) {
+            int st;
+            const double yv = incbetq(aa, bb, xo, &st);
+            const double ld = (aa - 1.0) * std::log(xo) + (bb - 1.0) * std::log1p(-xo) + lq;
+            if (st != 0 || !(ld > MINLOG && ld < MAXLOG)) break;
+            const double step = (yv - yy0) / std::exp(ld);
+            const double xn = xo - step;
+            if (!(xn > 0.5 * xo && xn < 2.0 * xo)) break;
+            xo = xn;
+            if (std::fabs(step) <= 1.0e-9 * xo) break;
+        }
+        reportIncbet("incbi", status);
+        return xo;
+    }
     reportIncbet("incbi", status);
     if (rflg) x = x <= MACHEP ? 1.0 - MACHEP : 1.0 - x;
     return x;

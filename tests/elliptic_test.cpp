@@ -334,6 +334,8 @@ TEST(EllipticValues, ClosedFormsOfTheUserFunctions) {
     EXPECT_EQ(value("LegendreEc1", {0}), 1.0);
     EXPECT_LE(ulps(value("LegendreKc", {0}), pi / 2), 1);
     EXPECT_LE(ulps(value("LegendreKc1", {1}), pi / 2), 1);
+    // ln(4/|k|) where k^2 underflows (mpmath: pi / (2 agm(1, k))).
+    EXPECT_LE(ulps(value("LegendreKc1", {-1e-300}), 692.161822259333595799172808813), 1);
     EXPECT_LE(ulps(value("LegendreEc", {0}), pi / 2), 1);
     // Pi(n | 0) = pi / (2 sqrt(1 - n)), also far below n = 0, where RF and
     // (n/3) RJ used to cancel.

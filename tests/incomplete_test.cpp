@@ -367,10 +367,11 @@ TEST(Hypergeometric, SeriesDoNotStopBeforeTheirTermsFallForGood) {
     expectValue("hyp1f1", {1e-12, 100, 150}, 1.00000001007320649825323677579, 8);
     expectValue("hyp2f1", {-12.226005554199219, 36.081329345703125, -77.776153564453125, 0.4146430492401123},
                 -151113744.92448970627, 64);
-    // The recurrence in c amplifies the errors of its starting values here
-    // by about 1e40; that is reported (true value 1.9674e-7).
-    expectError("hyp2f1", {-55.650665283203125, 66.24285888671875, -76.5164794921875, -0.35007297992706299},
-                "partial loss of precision: [1]");
+    // The power series cancels by about 1e22 here and the recurrence in c
+    // amplifies the errors of its starting values by about 1e40; the series
+    // in double-double still holds.
+    expectValue("hyp2f1", {-55.650665283203125, 66.24285888671875, -76.5164794921875, -0.35007297992706299},
+                1.9673673969369153684259651657e-7, 8);
 }
 
 // 1F1 forms whose factor e^x or whose sum leaves the double range, and the
@@ -387,8 +388,6 @@ TEST(Hypergeometric, ConfluentFormsAtTheEdgesOfTheRange) {
 // Results that the series cannot deliver are reported, not returned.
 TEST(Hypergeometric, UntrustworthyResultsAreReported) {
     const ErrorCase cases[] = {
-        {"hyp1f2", {1, 1.5, 2, -2500}, "total loss of precision: [1]"},   // true 2.7536e-5
-        {"hyp1f2", {1, 1.5, 1.5, -900}, "partial loss of precision: [1]"}, // true 1.5176e-3
         {"hyp1f2", {1, 0, 1, 2}, "total loss of precision: [1]"},
         {"hyp1f2", {1, 2, -1, 2}, "total loss of precision: [1]"},
         // The asymptotic 3F0 stops at its smallest term, 4e-3 here; at -1 and
@@ -396,13 +395,8 @@ TEST(Hypergeometric, UntrustworthyResultsAreReported) {
         {"hyp3f0", {1, 1, 1, -0.05}, "partial loss of precision: [1]"},
         {"hyp3f0", {1, 1, 1, -1}, "total loss of precision: [1]"},
         {"hyp3f0", {1, 1, 1, 5}, "total loss of precision: [1]"},
-        // Cancellation in every form of 1F1 (true -0.2164, mpmath).
-        {"hyp1f1", {-8.350492473420523, 3.4819256647652237, 13.013694294232572},
-         "partial loss of precision: [1]"},
         // The asymptotic 2F0 at x = -1 is good to about its smallest term.
         {"hyp2f0", {1, 1, -1}, "partial loss of precision: [1]"},
-        // A terminating 2F0 whose terms exceed the sum by 1e12.
-        {"hyp2f0", {-20, -18.71829406802313, -0.2993171890487698}, "partial loss of precision: [1]"},
         // c - a - b within 1e-9 of an integer next to x = 1.
         {"hyp2f1", {0.9383946557424812, 0.5438766031081597, 1.4822712617574223, 0.9989436808463841},
          "partial loss of precision: [1]"},
@@ -415,6 +409,36 @@ TEST(Hypergeometric, UntrustworthyResultsAreReported) {
         {"hyp3f0", {-2, 1, 1, 0.1}, 0.84, 2},  // 1 - 2x + 4x^2
         {"hyp2f0", {0, 3, 5}, 1, 0},
         {"hyp2f0", {2, 3, 0}, 1, 0},
+        // Series whose double sums cancel by 1e4 (1F1, in every form) and
+        // 1e12 (a terminating 2F0), summed in double-double (mpmath).
+        {"hyp1f1", {-8.350492473420523, 3.4819256647652237, 13.013694294232572}, -0.216383594163672616685733969396, 4},
+        {"hyp2f0", {-20, -18.71829406802313, -0.2993171890487698}, 4586789.23843137714092253786814, 4},
+        // Beyond double-double: the asymptotic form of 1F2 (mpmath).
+        {"hyp1f2", {1, 1.5, 2, -2500}, 2.75362255424632131796122972098e-5, 4},
+        {"hyp1f2", {1, 1.5, 1.5, -900}, 1.51755527838773237108595693652e-3, 4},
+    };
+    for (const auto& c : values) expectValue(c.name, c.args, c.expected, c.units);
+}
+
+// Points where the double sums cancel by 1e3 to 1e9 or the continued
+// fraction converges slowly (one beta parameter near 1e6): each is a value
+// now, within a few units (mpmath).
+TEST(Hypergeometric, CancellingSeriesAndOneLargeBetaParameter) {
+    const ValueCase values[] = {
+        {"hyp1f1", {-15, 18.7091264720144, 39.85368617747931}, 0.000616080045315935498493016890915, 4},
+        {"hyp1f1", {-8.428843044740242, 5.6402321527948756, 14.880645517689318}, -0.0826510652216736102560161840185, 4},
+        {"hyp1f1", {-8.467417453739632, 3.834320252574572, 15.516682197677952}, 1.48153078916746511998010154326, 4},
+        {"hyp2f1", {-17, 2.184332576795512, 10.947603348379795, -0.643337105739199}, 15.55812312161206727246707097, 4},
+        {"hyp2f1", {-12, -3.9581212969276987, 6.415077427011588, -0.8842358685212008},
+         0.218283624649053759443376330629, 4},
+        {"hyp1f2", {2.8735006632782563, 3.7546239553499166, 3.5299043275507724, -33.74073707968055},
+         0.00509550263737400394761638304552, 4},
+        {"hyp1f2", {3.7761808755887603, 2.1164232951200375, 4.731835918195594, -41.01241628862369},
+         -0.0165373957352872498012861856065, 4},
+        {"hyp3f0", {-8, 2.5, -3.75, -0.3}, 5577.36557080569764138978786647, 4},
+        {"ibeta", {2.127467393875122, 497909.9375, 4.600196349152057e-06}, 0.632396042346954366465077530601, 4},
+        {"ibeta", {1.4083622720462474, 2715650.24997278, 5.611070944755613e-07}, 0.646916437225039880848509343039, 4},
+        {"ibeta", {16.87937171999456, 6007923.311201243, 4.4392232925052535e-06}, 0.982670790069038073587363615275, 4},
     };
     for (const auto& c : values) expectValue(c.name, c.args, c.expected, c.units);
 }
@@ -422,7 +446,7 @@ TEST(Hypergeometric, UntrustworthyResultsAreReported) {
 // The partial-loss mask silences partial reports only.
 TEST(Hypergeometric, PartialLossFollowsTheMask) {
     ASSERT_TRUE(evaluate("mask", {0}).ok);
-    EvalResult partial = evaluate("hyp1f2", {1, 1.5, 1.5, -900});
+    EvalResult partial = evaluate("hyp3f0", {1, 1, 1, -0.05});
     EvalResult total = evaluate("hyp1f2", {1, 0, 1, 2});
     EvalResult hyp2f0 = evaluate("hyp2f0", {1, 1, -1});
     ASSERT_TRUE(evaluate("mask", {1}).ok);

@@ -1,9 +1,17 @@
 // Accuracy report: for every function in the reference tables, the number of
 // points and the maximum and median relative error in units of 2^-52, as a
 // Markdown table.  With --regions, one line per function and region.
+//
+// Where a generator has stored the condition number of its rows
+// (tests/data/*.cond.csv: table, the row's function, region and arguments,
+// cond), the column "max err/cond" gives the largest error divided by the
+// condition number of its point (at least 1) over those rows: the
+// algorithm's own error apart from the sensitivity of the problem.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -12,9 +20,42 @@
 
 using namespace kestrum::test;
 
+namespace {
+
+// The row text up to its expected value: function, region and arguments.
+std::string rowKey(const std::string& text) {
+    std::string key = text;
+    for (int i = 0; i < 2; ++i) {
+        const auto comma = key.rfind(',');
+        if (comma == std::string::npos) return key;
+        key.resize(comma);
+    }
+    return key;
+}
+
+// The condition numbers of every *.cond.csv file, by row key.
+std::map<std::string, double> loadConditions() {
+    std::map<std::string, double> conds;
+    for (const auto& file : filesIn(dataDir(), ".cond.csv")) {
+        std::ifstream in(file);
+        std::string line;
+        while (std::getline(in, line)) {
+            if (line.empty() || line[0] == '#' || line.rfind("table,", 0) == 0) continue;
+            const auto first = line.find(','), last = line.rfind(',');
+            if (first == std::string::npos || last <= first) continue;
+            conds[line.substr(first + 1, last - first - 1)] = std::strtod(line.c_str() + last + 1, nullptr);
+        }
+    }
+    return conds;
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
     bool byRegion = argc > 1 && std::strcmp(argv[1], "--regions") == 0;
+    const auto conds = loadConditions();
     std::map<std::string, std::vector<double>> errors;
+    std::map<std::string, double> perCond;  // max err/cond over rows with a condition
     std::map<std::string, int> failures;
     for (const auto& file : filesIn(dataDir(), ".ref.csv")) {
         for (const auto& r : loadReference(file)) {
@@ -24,11 +65,16 @@ int main(int argc, char** argv) {
                 ++failures[key];
                 continue;
             }
-            errors[key].push_back(errorUnits(got.value, r.re, r.im));
+            const double err = errorUnits(got.value, r.re, r.im);
+            errors[key].push_back(err);
+            const auto c = conds.find(rowKey(r.text));
+            if (c != conds.end()) perCond[key] = std::max(perCond[key], err / std::max(c->second, 1.0));
         }
     }
-    std::printf(byRegion ? "| function | region | points | max | median | failed |\n|---|---|---:|---:|---:|---:|\n"
-                         : "| function | points | max | median | failed |\n|---|---:|---:|---:|---:|\n");
+    std::printf(byRegion
+                    ? "| function | region | points | max | median | max err/cond | failed |\n"
+                      "|---|---|---:|---:|---:|---:|---:|\n"
+                    : "| function | points | max | median | max err/cond | failed |\n|---|---:|---:|---:|---:|---:|\n");
     std::map<std::string, int> keys;
     for (auto& [k, v] : errors) keys[k] = 1;
     for (auto& [k, v] : failures) keys[k] = 1;
@@ -37,7 +83,10 @@ int main(int argc, char** argv) {
         std::sort(v.begin(), v.end());
         double mx = v.empty() ? 0 : v.back();
         double med = v.empty() ? 0 : v[v.size() / 2];
-        std::printf("| %s | %zu | %.3g | %.3g | %d |\n", key.c_str(), v.size() + failures[key], mx, med,
+        char ratio[32] = "—";
+        const auto pc = perCond.find(key);
+        if (pc != perCond.end()) std::snprintf(ratio, sizeof ratio, "%.3g", pc->second);
+        std::printf("| %s | %zu | %.3g | %.3g | %s | %d |\n", key.c_str(), v.size() + failures[key], mx, med, ratio,
                     failures[key]);
     }
     return 0;
