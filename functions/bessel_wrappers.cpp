@@ -13,6 +13,7 @@
 #include "kernels/bessel.h"
 #include "kernels/complex.h"
 #include "kernels/foundation.h"
+#include "kernels/gamma.h"
 
 namespace kestrum::functions {
 
@@ -240,6 +241,11 @@ std::int32_t checkOrderAndArgument(const S* v, const S* x, bool zeroIsSingular) 
 
 // ---- Spherical functions -------------------------------------------------------
 
+// Below this j_v(x) comes from its power series (the third term is below
+// 2^-120 of the first for v >= -1).
+constexpr double SPHERICAL_SERIES = 0x1p-30;
+constexpr double SQRTPI = 1.7724538509055160;
+
 // sqrt(pi/(2z)) F with the principal root: F / csqrt(z/(pi/2)), negated for
 // Im z < 0.  A quotient beyond the double range is reported here as the
 // call's overflow and never left in the error cell.  code is the result
@@ -317,8 +323,8 @@ std::int32_t hankelFunction(S* c, const S* v, const S* x, i32 m, i32 kode) {
             c->real = j;
             c->imag = sy;
         } else {
-            // e^(-ix) H1 or e^(ix) H2 on the real axis.
-            const double cx = std::cos(xr), sx = std::sin(xr);
+            // e^(-ix) H1 or e^(ix) H2 on the real axis (J = Y = 0 at infinity).
+            const double cx = std::isinf(xr) ? 0.0 : std::cos(xr), sx = std::isinf(xr) ? 0.0 : std::sin(xr);
             c->real = j * cx + y * sx;
             c->imag = m == 1 ? y * cx - j * sx : j * sx - y * cx;
         }
@@ -411,6 +417,15 @@ std::int32_t jsphFunction(S* c, const S* v, const S* x) {
         if (order < 0.0) return resultCode(2, SINGULARITY);
         c->real = order == 0.0 ? 1.0 : 0.0;
         return 0;
+    }
+    if (x->imag == 0.0 && xr > 0.0 && std::isfinite(mu) && order >= -1.0 && xr < SPHERICAL_SERIES) {
+        // Two terms of the power series (x/2)^v sqrt(pi)/(2 gamma(v + 3/2))
+        // (1 - x^2/(4v + 6)): J of order v + 1/2 would underflow long before
+        // j_v does.
+        const double b = order + 1.5;
+        c->real = std::pow(xr, order) * std::exp2(-order) * (0.5 * SQRTPI) * kernels::rgamma(b) *
+                  (1.0 - xr * xr / (4.0 * b));
+        return realPathCode(c);
     }
     if (x->imag == 0.0 && xr > 0.0 && std::isfinite(mu) && kernels::jvreal(mu, xr)) {
         c->real = std::sqrt(PIO2 / xr) * kernels::jv(mu, xr);
