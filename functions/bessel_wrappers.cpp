@@ -245,6 +245,11 @@ std::int32_t checkOrderAndArgument(const S* v, const S* x, bool zeroIsSingular) 
 // 2^-120 of the first for v >= -1).
 constexpr double SPHERICAL_SERIES = 0x1p-30;
 constexpr double SQRTPI = 1.7724538509055160;
+// From here on v + 1/2 rounds to v: the order of the cylindrical function is
+// lost.  That matters for negative orders, where the function is large;
+// for large positive ones it underflows wherever the drivers can still
+// resolve z.
+constexpr double HALF_LOST = 0x1p52;
 
 // sqrt(pi/(2z)) F with the principal root: F / csqrt(z/(pi/2)), negated for
 // Im z < 0.  A quotient beyond the double range is reported here as the
@@ -427,8 +432,11 @@ std::int32_t jsphFunction(S* c, const S* v, const S* x) {
                   (1.0 - xr * xr / (4.0 * b));
         return realPathCode(c);
     }
-    if (x->imag == 0.0 && xr > 0.0 && std::isfinite(mu) && kernels::jvreal(mu, xr)) {
-        c->real = std::sqrt(PIO2 / xr) * kernels::jv(mu, xr);
+    if (order <= -HALF_LOST) return resultCode(1, TOTAL_LOSS);
+    if (x->imag == 0.0 && xr > 0.0 && kernels::jvreal(mu, xr)) {
+        // sqrt(pi/(2x)); where pi/(2x) itself would overflow, its root by parts.
+        const double f = xr >= DBL_MIN ? std::sqrt(PIO2 / xr) : std::sqrt(PIO2) / std::sqrt(xr);
+        c->real = f * kernels::jv(mu, xr);
         return realPathCode(c);
     }
     double fr = 0.0, fi = 0.0;
@@ -439,6 +447,7 @@ std::int32_t jsphFunction(S* c, const S* v, const S* x) {
 
 std::int32_t ysphFunction(S* c, const S* v, const S* x) {
     if (std::int32_t code = checkOrderAndArgument(v, x, true)) return code;
+    if (v->real <= -HALF_LOST) return resultCode(1, TOTAL_LOSS);
     const double mu = v->real + 0.5;
     double fr = 0.0, fi = 0.0;
     const i32 ierr = besselY(mu, x->real, x->imag, PLAIN, &fr, &fi);
@@ -448,6 +457,7 @@ std::int32_t ysphFunction(S* c, const S* v, const S* x) {
 
 std::int32_t h1sphFunction(S* c, const S* v, const S* x) {
     if (std::int32_t code = checkOrderAndArgument(v, x, true)) return code;
+    if (v->real <= -HALF_LOST) return resultCode(1, TOTAL_LOSS);
     double fr = 0.0, fi = 0.0;
     const i32 ierr = hankelH(v->real + 0.5, x->real, x->imag, PLAIN, 1, &fr, &fi);
     return sphericalFinish(c, x, fr, fi, ierrCode(ierr, true, 2));
@@ -455,6 +465,7 @@ std::int32_t h1sphFunction(S* c, const S* v, const S* x) {
 
 std::int32_t h2sphFunction(S* c, const S* v, const S* x) {
     if (std::int32_t code = checkOrderAndArgument(v, x, true)) return code;
+    if (v->real <= -HALF_LOST) return resultCode(1, TOTAL_LOSS);
     double fr = 0.0, fi = 0.0;
     const i32 ierr = hankelH(v->real + 0.5, x->real, x->imag, PLAIN, 2, &fr, &fi);
     return sphericalFinish(c, x, fr, fi, ierrCode(ierr, true, 2));
