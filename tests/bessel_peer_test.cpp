@@ -98,31 +98,32 @@ std::string peerName(const ::testing::TestParamInfo<PeerTable>& info) {
 
 // Every row by the real kernels.
 const PeerTable realTables[] = {
-    {"bessel_j_data.csv", "Jv", {"v", "x"}, "cyl_bessel_j", 0, ""},
-    {"bessel_j_int_data.csv", "Jv", {"v", "x"}, "cyl_bessel_j", 0, ""},
-    {"bessel_j_large_data.csv", "Jv", {"v", "x"}, "cyl_bessel_j", 0, ""},
-    {"bessel_j_spots.csv", "Jv", {"v", "x"}, "cyl_bessel_j", 0, ""},
-    {"bessel_y01_data.csv", "Yv", {"v", "x"}, "cyl_neumann", 0, ""},
-    {"bessel_yn_data.csv", "Yv", {"v", "x"}, "cyl_neumann", 0, ""},
-    {"sph_bessel_data.csv", "jv", {"n", "x"}, "sph_bessel", 0, ""},
-    {"airy_spots.csv", "Ai", {"x"}, "airy_ai", 0, ""},
-    {"airy_spots.csv", "Bi", {"x"}, "airy_bi", 0, ""},
-    {"airy_spots.csv", "Aip", {"x"}, "airy_ai_prime", 0, ""},
-    {"airy_spots.csv", "Bip", {"x"}, "airy_bi_prime", 0, ""},
+    {"bessel_j_data.csv", "Jv", {"v", "x"}, "cyl_bessel_j", 21, "next to the zeros of J at x of 15 and more"},
+    {"bessel_j_int_data.csv", "Jv", {"v", "x"}, "cyl_bessel_j", 115, "next to the zeros of J at x of 30 and more"},
+    {"bessel_j_large_data.csv", "Jv", {"v", "x"}, "cyl_bessel_j", 3.1e5,
+     "Hankel's expansion at x up to 4e4: the phase x - (v/2 + 1/4) pi, rounded, next to a zero"},
+    {"bessel_j_spots.csv", "Jv", {"v", "x"}, "cyl_bessel_j", 7e5, "the same at x = 1e6"},
+    {"bessel_y01_data.csv", "Yv", {"v", "x"}, "cyl_neumann", 2, ""},
+    {"bessel_yn_data.csv", "Yv", {"v", "x"}, "cyl_neumann", 700, "forward recurrence of Y next to a zero"},
+    {"sph_bessel_data.csv", "jv", {"n", "x"}, "sph_bessel", 1.4e4, "J of order n + 1/2 next to a zero at x of 1000"},
+    {"airy_spots.csv", "Ai", {"x"}, "airy_ai", 250, "the rounded phase at x = -300.5"},
+    {"airy_spots.csv", "Bi", {"x"}, "airy_bi", 750, "the rounded phase at x = -300.5"},
+    {"airy_spots.csv", "Aip", {"x"}, "airy_ai_prime", 750, "the rounded phase at x = -300.5"},
+    {"airy_spots.csv", "Bip", {"x"}, "airy_bi_prime", 250, "the rounded phase at x = -300.5"},
 };
 
 // Rows beyond the real paths (non-integer orders of Y and K, I beyond x =
 // 28 or order 30, K beyond order 31, the spherical Neumann function).
 const PeerTable complexTables[] = {
-    {"bessel_k_int_data.csv", "Kv", {"v", "x"}, "cyl_bessel_k", 0, "provisional"},
-    {"bessel_y_spots.csv", "Yv", {"v", "x"}, "cyl_neumann", 0, "provisional"},
-    {"bessel_yv_data.csv", "Yv", {"v", "x"}, "cyl_neumann", 0, "provisional"},
-    {"bessel_i_data.csv", "Iv", {"v", "x"}, "cyl_bessel_i", 0, "provisional"},
-    {"bessel_i_int_data.csv", "Iv", {"v", "x"}, "cyl_bessel_i", 0, "provisional"},
-    {"bessel_i_spots.csv", "Iv", {"v", "x"}, "cyl_bessel_i", 0, "provisional"},
-    {"bessel_k_data.csv", "Kv", {"v", "x"}, "cyl_bessel_k", 0, "provisional"},
-    {"bessel_k_spots.csv", "Kv", {"v", "x"}, "cyl_bessel_k", 0, "provisional"},
-    {"sph_neumann_data.csv", "yv", {"n", "x"}, "sph_neumann", 0, "provisional"},
+    {"bessel_k_int_data.csv", "Kv", {"v", "x"}, "cyl_bessel_k", 64, "provisional"},
+    {"bessel_y_spots.csv", "Yv", {"v", "x"}, "cyl_neumann", 64, "provisional"},
+    {"bessel_yv_data.csv", "Yv", {"v", "x"}, "cyl_neumann", 64, "provisional"},
+    {"bessel_i_data.csv", "Iv", {"v", "x"}, "cyl_bessel_i", 64, "provisional"},
+    {"bessel_i_int_data.csv", "Iv", {"v", "x"}, "cyl_bessel_i", 64, "provisional"},
+    {"bessel_i_spots.csv", "Iv", {"v", "x"}, "cyl_bessel_i", 64, "provisional"},
+    {"bessel_k_data.csv", "Kv", {"v", "x"}, "cyl_bessel_k", 64, "provisional"},
+    {"bessel_k_spots.csv", "Kv", {"v", "x"}, "cyl_bessel_k", 64, "provisional"},
+    {"sph_neumann_data.csv", "yv", {"n", "x"}, "sph_neumann", 64, "provisional"},
 };
 
 INSTANTIATE_TEST_SUITE_P(BesselFamily, BesselPeer, ::testing::ValuesIn(realTables), peerName);

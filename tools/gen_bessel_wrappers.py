@@ -12,7 +12,8 @@ random.Random(20261225); the tables are rewritten identically on every run:
   tests/data/bessel_wrappers_real.ref.csv      the real paths (Struve included)
   tests/data/bessel_wrappers_complex.ref.csv   the complex path where the
                                                wrappers choose it or reflect
-  tests/data/bessel_wrappers_airy.ref.csv      the Airy functions, both paths
+  tests/data/bessel_wrappers_airy_real.ref.csv     the Airy functions, real path
+  tests/data/bessel_wrappers_airy_complex.ref.csv  and complex path
 
 Every value is computed at 80 and at 120 digits and the two must agree to
 1e-35.  Regions of the real paths are named real_*, those of the complex
@@ -361,8 +362,8 @@ def main():
     cx = complex_rows()
     refgen.write("bessel_wrappers_real", 2, real.rows, head + "Real paths.  " + gen)
     refgen.write("bessel_wrappers_complex", 2, cx.rows, head + "Complex path.  " + gen)
-    refgen.write("bessel_wrappers_airy", 1, real.airy + cx.airy,
-                 head + "Airy functions, real path (real_*) and complex path (cx_*).  " + gen)
+    refgen.write("bessel_wrappers_airy_real", 1, real.airy, head + "Airy functions, real path.  " + gen)
+    refgen.write("bessel_wrappers_airy_complex", 1, cx.airy, head + "Airy functions, complex path.  " + gen)
 
 
 if __name__ == "__main__":
