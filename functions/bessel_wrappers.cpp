@@ -300,10 +300,22 @@ std::int32_t airyPlain(S* c, const S* x, Airy which) {
         c->real = which == Airy::Ai ? ai : which == Airy::Aip ? aip : which == Airy::Bi ? bi : bip;
         return realPathCode(c);
     }
-    // Beyond the kernel's range (x > 103.892): the drivers where the values
-    // are still representable, the limits beyond.
-    if (x->real <= AIRY_SATURATED) return airyDriver(c, x, which, PLAIN);
-    if (which == Airy::Ai || which == Airy::Aip) {
+    // Beyond the kernel's range (x > 103.892): the scaled functions of the
+    // drivers times e^(-zeta) or e^(zeta), zeta = (2/3) x^(3/2), in two
+    // halves so that the product underflows gradually or overflows only
+    // where the value does (the plain drivers give up at e^(+-700)); the
+    // limits beyond.
+    const bool decaying = which == Airy::Ai || which == Airy::Aip;
+    if (x->real <= AIRY_SATURATED) {
+        const std::int32_t code = airyDriver(c, x, which, SCALED);
+        const double zeta = (2.0 / 3.0) * x->real * std::sqrt(x->real);
+        const double half = std::exp(decaying ? -0.5 * zeta : 0.5 * zeta);
+        c->real = c->real * half * half;
+        c->imag = 0.0;
+        if (code == 0 && std::isinf(c->real)) return resultCode(1, OVERFLOW);
+        return code;
+    }
+    if (decaying) {
         c->real = 0.0;
         return 0;
     }

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bridge/manager.h"
 #include "functions/bessel_wrappers.h"
 #include "functions/catalog.h"
 #include "functions/error_model.h"
@@ -50,9 +51,40 @@ std::string show(const std::string& name, const std::vector<C>& args) {
     return s + ")";
 }
 
+// Evaluates through the bridge as test::evaluate does.  A registry this
+// file finds empty it fills for the call and empties again, so that the
+// bridge's own tests, which run later, find it as the module leaves it.
+test::EvalResult bridgeEval(const std::string& name, const std::vector<C>& args) {
+    using Porvane::Manager;
+    const bool fresh = Manager::FuncInfos.empty() && Manager::TermInfos.empty() && Manager::ErrorMessages.empty();
+    if (fresh) Manager::Initialize();
+    std::vector<Tabrix::Math::Numeric::TNumber> numbers;
+    for (auto z : args) numbers.push_back(Tabrix::Math::Numeric::TNumber::Complex(z.real(), z.imag()));
+    Tabrix::Math::Numeric::TNumber out;
+    test::EvalResult r;
+    try {
+        r.found = Manager::NumericEvaluation(Tabrix::Manager::Term(name, static_cast<std::int32_t>(args.size())),
+                                             numbers, out);
+        if (r.found) {
+            const auto z = out.ToComplex();
+            r.value = {z.Re.ToDouble(), z.Im.ToDouble()};
+            r.ok = true;
+        }
+    } catch (const Porvane::EvaluationError& e) {
+        r.found = true;
+        r.error = e.what();
+    }
+    if (fresh) {
+        Manager::TermInfos.clear();
+        Manager::FuncInfos.clear();
+        Manager::ErrorMessages.clear();
+    }
+    return r;
+}
+
 // Evaluates through the bridge and checks that nothing stays pending.
 test::EvalResult eval(const std::string& name, const std::vector<C>& args) {
-    auto r = test::evaluate(name, args);
+    auto r = bridgeEval(name, args);
     EXPECT_TRUE(r.found) << show(name, args);
     EXPECT_EQ(merror, NO_ERROR) << show(name, args) << " left a report pending";
     merror = NO_ERROR;
@@ -345,7 +377,11 @@ TEST(BesselComplexPath, DriverOutcomesAndTheSwitch) {
     // ierr 2 (overflow) is charged to z, for the Airy functions to x.
     EXPECT_EQ(eval("Iv", {{0, 0}, {800, 1}}).error, "overflow: [2]");
     EXPECT_EQ(eval("Bi", {{200, 1}}).error, "overflow: [1]");
+    // Beyond the real kernel's range Bi is finite up to about 104.5.
     EXPECT_EQ(eval("Bi", {{104.5, 0}}).error, "overflow: [1]");
+    EXPECT_EQ(eval("Bip", {{104.3, 0}}).error, "overflow: [1]");
+    EXPECT_TRUE(std::isfinite(value("Bi", {{104.3, 0}}).real()));
+    EXPECT_GT(value("Ai", {{104, 0}}).real(), 0.0);  // subnormal, not flushed to 0
     // ierr 4: |z| beyond what the drivers can resolve.
     EXPECT_EQ(eval("Jv", {{0, 0}, {1e17, 1}}).error, "total loss of precision: [1]");
     // ierr 3: values computed with loss; the switch silences it for all but

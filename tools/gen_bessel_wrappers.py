@@ -350,8 +350,8 @@ def complex_rows():
         t.add_airy(fn, "cx_scaled_real", ar)
     for fn in ("Ai", "Aip"):
         t.add_airy(fn, "cx_beyond", [above(103.892), 104.0, 105.0, 107.0, 108.0])
-    for fn in ("Bi", "Bip"):
-        t.add_airy(fn, "cx_beyond", [above(103.892), 104.0, 104.5])
+    t.add_airy("Bi", "cx_beyond", [above(103.892), 104.0, 104.3])
+    t.add_airy("Bip", "cx_beyond", [above(103.892), 104.0])
     return t
 
 
