@@ -35,6 +35,16 @@ bool isInteger(double v) { return std::floor(v) == v; }
 // orders go to the complex path.
 constexpr double INT_ORDER_MAX = 2147483647.0;
 
+// From 2^52 on the phase x - (v/2 + 1/4) pi of the real kernels' large-x
+// expansions cannot be formed (a unit in the last place of x is 1 or more):
+// their J and Y have no correct digit there, except those of orders 0 and 1,
+// which the C library reduces exactly.  (The drivers stop at |z| = 2^30.)
+constexpr double PHASE_LOST = 0x1p52;
+
+bool phaseLost(double order, double x) {
+    return std::fabs(x) >= PHASE_LOST && !(isInteger(order) && std::fabs(order) <= 1.0);
+}
+
 // Parity of an integer-valued order of any magnitude (no conversion to a
 // machine integer, which would overflow beyond 2^31).
 bool isOdd(double v) { return std::fmod(v, 2.0) != 0.0; }
@@ -281,6 +291,10 @@ enum class Airy { Ai, Aip, Bi, Bip };
 // Beyond this the decaying Ai and Ai' are below the subnormal range and
 // the growing Bi and Bi' beyond the double range.
 constexpr double AIRY_SATURATED = 110.0;
+// Below -2^30 the rounded phase (2/3)|x|^(3/2) + pi/4 of the real kernel
+// leaves no correct digit (at -1e9 three are left); the drivers stop at
+// |z| = 2^20 for the Airy functions.
+constexpr double AIRY_PHASE_LOST = 0x1p30;
 
 std::int32_t airyDriver(S* c, const S* x, Airy which, i32 kode) {
     const i32 id = (which == Airy::Ai || which == Airy::Bi) ? 0 : 1;
@@ -295,6 +309,7 @@ std::int32_t airyDriver(S* c, const S* x, Airy which, i32 kode) {
 std::int32_t airyPlain(S* c, const S* x, Airy which) {
     if (std::isnan(x->real) || std::isnan(x->imag)) return resultCode(1, DOMAIN);
     if (!(x->imag == 0.0)) return airyDriver(c, x, which, PLAIN);
+    if (x->real < -AIRY_PHASE_LOST) return resultCode(1, TOTAL_LOSS);
     double ai, aip, bi, bip;
     if (kernels::airy(x->real, &ai, &aip, &bi, &bip) == 0) {
         c->real = which == Airy::Ai ? ai : which == Airy::Aip ? aip : which == Airy::Bi ? bi : bip;
@@ -334,6 +349,7 @@ std::int32_t hankelFunction(S* c, const S* v, const S* x, i32 m, i32 kode) {
     if (std::int32_t code = checkOrderAndArgument(v, x, true)) return code;
     const double order = v->real, xr = x->real;
     if (x->imag == 0.0 && xr > 0.0 && isInteger(order) && std::fabs(order) <= INT_ORDER_MAX) {
+        if (phaseLost(order, xr)) return resultCode(1, TOTAL_LOSS);
         const double j = kernels::jv(order, xr), y = kernels::yv(order, xr);
         const double sy = m == 1 ? y : -y;
         if (kode == PLAIN) {
@@ -355,6 +371,7 @@ std::int32_t besselJFunction(S* c, const S* v, const S* x, i32 kode) {
     if (std::int32_t code = checkOrderAndArgument(v, x, false)) return code;
     const double order = v->real, xr = x->real;
     if (x->imag == 0.0 && std::isfinite(order) && (xr >= 0.0 || isInteger(order)) && kernels::jvreal(order, xr)) {
+        if (phaseLost(order, xr)) return resultCode(1, TOTAL_LOSS);
         c->real = kernels::jv(order, xr);
         return realPathCode(c);
     }
@@ -367,6 +384,7 @@ std::int32_t besselYFunction(S* c, const S* v, const S* x, i32 kode) {
     if (std::int32_t code = checkOrderAndArgument(v, x, true)) return code;
     const double order = v->real, xr = x->real;
     if (x->imag == 0.0 && xr >= 0.0 && isInteger(order) && std::fabs(order) <= INT_ORDER_MAX) {
+        if (phaseLost(order, xr)) return resultCode(1, TOTAL_LOSS);
         c->real = kernels::yv(order, xr);
         return realPathCode(c);
     }
@@ -446,6 +464,7 @@ std::int32_t jsphFunction(S* c, const S* v, const S* x) {
     }
     if (order <= -HALF_LOST) return resultCode(1, TOTAL_LOSS);
     if (x->imag == 0.0 && xr > 0.0 && kernels::jvreal(mu, xr)) {
+        if (phaseLost(mu, xr)) return resultCode(1, TOTAL_LOSS);
         // sqrt(pi/(2x)); where pi/(2x) itself would overflow, its root by parts.
         const double f = xr >= DBL_MIN ? std::sqrt(PIO2 / xr) : std::sqrt(PIO2) / std::sqrt(xr);
         c->real = f * kernels::jv(mu, xr);

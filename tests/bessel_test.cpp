@@ -282,6 +282,27 @@ TEST(BesselRealPath, AiryBeyondTheKernelsRange) {
     }
 }
 
+TEST(BesselRealPath, NoDigitsLeftIsSaid) {
+    // From x = 2^52 on the real kernels cannot form their phase; only the
+    // orders 0 and 1 reduce exactly.  The rounded Airy phase leaves nothing
+    // below -2^30.
+    const double big = 1e20, edge = 0x1p52;
+    for (const char* f : {"Jv", "Je", "Yv", "Ye", "H1v", "H2e", "jv"})
+        EXPECT_EQ(eval(f, {{2, 0}, {big, 0}}).error, "total loss of precision: [1]") << f;
+    for (const char* f : {"Jv", "Je", "jv"})
+        EXPECT_EQ(eval(f, {{-2.5, 0}, {edge, 0}}).error, "total loss of precision: [1]") << f;
+    EXPECT_EQ(eval("Jv", {{3, 0}, {-big, 0}}).error, "total loss of precision: [1]");
+    EXPECT_EQ(value("Jv", {{0, 0}, {big, 0}}), C(kernels::_j0(big)));
+    EXPECT_EQ(value("Jv", {{-1, 0}, {big, 0}}), C(-kernels::_j1(big)));
+    EXPECT_EQ(value("H1v", {{1, 0}, {big, 0}}), C(kernels::_j1(big), kernels::_yn(1, big)));
+    EXPECT_TRUE(eval("Jv", {{2, 0}, {std::nextafter(edge, 0.0), 0}}).ok);
+    for (const char* f : {"Ai", "Aip", "Bi", "Bip"}) {
+        EXPECT_EQ(eval(f, {{-0x1p30 * 1.5, 0}}).error, "total loss of precision: [1]") << f;
+        EXPECT_EQ(eval(f, {{-inf, 0}}).error, "total loss of precision: [1]") << f;
+        EXPECT_TRUE(eval(f, {{-0x1p30, 0}}).ok) << f;
+    }
+}
+
 TEST(BesselRealPath, StruveNegativeHalfIntegerOrders) {
     // H of order -(k + 1/2) is (-1)^k J of order k + 1/2.
     for (double x : {0.5, 3.0, 25.0, 40.0}) {
