@@ -383,11 +383,18 @@ TEST(BesselComplexPath, ReflectionOfNegativeOrders) {
     EXPECT_EQ(value("Jv", {{-0.5, 0}, z}), value("Yv", {{0.5, 0}, z}));
     EXPECT_EQ(value("Yv", {{-0.5, 0}, z}), -value("Jv", {{0.5, 0}, z}));
     EXPECT_EQ(value("H1v", {{-1.5, 0}, z}), -C(0, 1) * value("H1v", {{1.5, 0}, z}));
-    // Parity of orders beyond 2^31 (no conversion to a machine integer).
-    const double odd = 2147483649.0, even = 4294967296.0;
-    const C far(odd, 1.0);
-    EXPECT_EQ(value("Jv", {{-odd, 0}, far}), -value("Jv", {{odd, 0}, far}));
-    EXPECT_EQ(value("Jv", {{-even, 0}, far}), value("Jv", {{even, 0}, far}));
+    // Parity of large integer orders (taken without conversion to a machine
+    // integer, which orders beyond 2^31 would overflow); the drivers refuse
+    // orders beyond 2^30 and report a partial loss beyond 2^15.
+    {
+        MaskOff off;
+        const double odd = 32769, even = 32770;
+        const C far(32769, 1.0);
+        EXPECT_EQ(value("Yv", {{-odd, 0}, far}), -value("Yv", {{odd, 0}, far}));
+        EXPECT_EQ(value("Yv", {{-even, 0}, far}), value("Yv", {{even, 0}, far}));
+    }
+    for (double huge : {2147483649.0, 4294967296.0, 1e300})
+        EXPECT_EQ(eval("Jv", {{-huge, 0}, {1, 1}}).error, "total loss of precision: [1]") << huge;
     // The scaled I of a negative order: I(-v) = I(v) + (2/pi) sin(v pi) K(v)
     // with both terms at the scaling e^(-|Re z|).
     const C ie = value("Ie", {{-0.25, 0}, z}), iv = value("Iv", {{-0.25, 0}, z});
@@ -403,10 +410,12 @@ TEST(BesselComplexPath, DriverOutcomesAndTheSwitch) {
     EXPECT_EQ(eval("Bip", {{104.3, 0}}).error, "overflow: [1]");
     EXPECT_TRUE(std::isfinite(value("Bi", {{104.3, 0}}).real()));
     EXPECT_GT(value("Ai", {{104, 0}}).real(), 0.0);  // subnormal, not flushed to 0
-    // ierr 4: |z| beyond what the drivers can resolve.
-    EXPECT_EQ(eval("Jv", {{0, 0}, {1e17, 1}}).error, "total loss of precision: [1]");
-    // ierr 3: values computed with loss; the switch silences it for all but
-    // Jv and Je.
+    // ierr 4: |z| beyond what the drivers can resolve (2^30, for the Airy
+    // functions 2^20).
+    EXPECT_EQ(eval("Jv", {{0, 0}, {2e9, 1}}).error, "total loss of precision: [1]");
+    EXPECT_EQ(eval("Ai", {{0, 2e6}}).error, "total loss of precision: [1]");
+    // ierr 3: values computed with loss (|z| beyond 2^15, for the Airy
+    // functions 2^10); the switch silences it for all but Jv and Je.
     const std::vector<C> big = {{0.5, 0}, {1e8, 1}};
     for (const char* f : {"H1v", "H1e", "H2v", "H2e", "Jv", "Je", "Yv", "Ye", "Iv", "Ie", "Kv", "Ke", "jv", "yv",
                           "h1v", "h2v"})
@@ -450,7 +459,7 @@ TEST(BesselComplexPath, ScaledKBeyondMaxlog) {
     const double asym = std::sqrt(kernels::PI / (2 * x)) * (1 - 1 / (8 * x) + 9 / (128 * x * x));
     EXPECT_NEAR(ke.real(), asym, 1e-9 * asym);
     EXPECT_EQ(ke.imag(), 0.0);
-    EXPECT_TRUE(eval("Ke", {{3, 0}, {1e5, 0}}).ok);
+    EXPECT_TRUE(eval("Ke", {{3, 0}, {3e4, 0}}).ok);
 }
 
 TEST(BesselComplexPath, SphericalOverflowIsTheCallsOwn) {

@@ -287,7 +287,7 @@ def complex_rows():
                                 (-2.0, 40.0), (5.5, 100.0), (0.5, -1.0), (2.5, -3.0), (-30.5, 2.0)])
     t.add("Ie", "cx_boundary", [(1.0, above(28.0)), (1.0, 500.0), (30.5, 1.0), (0.5, -1.0), (-3.0, -600.0)])
     t.add("Kv", "cx_boundary", [(32.0, 1.0), (2.5, 1.0), (above(31.0), 2.0), (-40.0, 30.0), (0.5, 700.0)])
-    t.add("Ke", "cx_boundary", [(0.0, 706.0), (0.0, 708.0), (0.0, 800.0), (3.0, 1e5), (31.0, 720.0),
+    t.add("Ke", "cx_boundary", [(0.0, 706.0), (0.0, 708.0), (0.0, 800.0), (3.0, 3e4), (31.0, 720.0),
                                 (2.5, 1.0), (32.0, 5.0)])
     t.add("Yv", "cx_boundary", [(2.5, 3.0), (-2.5, 3.0), (0.3, 1e-3), (10.25, 50.0), (-7.75, 20.0)])
     t.add("Ye", "cx_boundary", [(2.5, 3.0), (-0.5, 10.0)])
@@ -315,10 +315,11 @@ def complex_rows():
             (-2.5, complex(40.0, 1.0)), (-1.5, complex(0.0, 3.0))]
     for fn in ("H1v", "H1e", "H2v", "H2e", "Jv", "Je", "Yv", "Ye", "Iv", "Ie", "Kv", "Ke"):
         t.add(fn, "cx_negative_order", neg)
-    # Negative non-integer orders on the real axis, where the first driver
-    # call of a reflection loses precision.
-    t.add("Yv", "cx_negative_order", [(-2.5, 40000.0), (-7.3, 3.0)])
-    t.add("Iv", "cx_negative_order", [(-2.5, 40000j), (-0.25, 29.0)])
+    # Negative non-integer orders on the real axis and far out.
+    # (Beyond |z| = 32768 the drivers report a partial loss: the tests of the
+    # wrappers take those points with the switch off.)
+    t.add("Yv", "cx_negative_order", [(-2.5, 30000.0), (-7.3, 3.0)])
+    t.add("Iv", "cx_negative_order", [(-2.5, 30000j), (-0.25, 29.0)])
     # Spherical functions: y, h1, h2 always by the drivers; j at x <= 0 and
     # complex z; the principal root on both sides of the cut.
     sp = []
@@ -328,7 +329,7 @@ def complex_rows():
         a = rng.uniform(-math.pi * 0.99, math.pi)
         sp.append((v, complex(r * math.cos(a), r * math.sin(a))))
     sp += [(0.0, -1.0), (2.0, complex(-2.0, 0.5)), (2.0, complex(-2.0, -0.5)), (1.5, complex(0.0, -3.0))]
-    reals = [(int_order(0, 20), logu(0.01, 200.0)) for _ in range(10)] + [(-3.0, 40000.0), (-1.0, 2.0)]
+    reals = [(int_order(0, 20), logu(0.01, 200.0)) for _ in range(10)] + [(-3.0, 30000.0), (-1.0, 2.0)]
     for fn in ("jv", "yv", "h1v", "h2v"):
         t.add(fn, "cx_spherical", sp)
     for fn in ("yv", "h1v", "h2v"):
