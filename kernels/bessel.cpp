@@ -284,16 +284,14 @@ double recur(double* n, double x, double* newn, int cancel) {
     return pkm1;
 }
 
-// J of order n from Hankel's expansion at the orders f and f + 1, f the
-// fractional part of n, and the three-term recurrence from there: upwards
-// for n > 0, downwards for n < 0.  Stable for |n| < x, where the
-// continued fraction of recur would need more passes than it may take.
-double hankelRecur(double n, double x) {
-    const double f = n - std::floor(n);
-    double lo = f - 1.0, hi = f;  // orders of jlo, jhi
-    double jlo = hankel(lo, x), jhi = hankel(hi, x);
+// J of order n from J(lo) and J(lo + 1) by the three-term recurrence,
+// upwards (J(k+1) = (2k/x) J(k) - J(k-1)) when n > lo, else downwards
+// (J(k-1) = (2k/x) J(k) - J(k+1)).  Both directions are stable while the
+// orders passed stay below x in magnitude, and downwards beyond that too,
+// where J of negative non-integer order grows like Y.
+double recurFrom(double n, double x, double lo, double jlo, double jhi) {
+    double hi = lo + 1.0;
     if (n >= hi) {
-        // J(k+1) = (2k/x) J(k) - J(k-1)
         while (hi < n - 0.5) {
             const double next = (hi + hi) / x * jhi - jlo;
             jlo = jhi;
@@ -302,7 +300,6 @@ double hankelRecur(double n, double x) {
         }
         return jhi;
     }
-    // J(k-1) = (2k/x) J(k) - J(k+1)
     while (lo > n + 0.5) {
         const double next = (lo + lo) / x * jlo - jhi;
         jhi = jlo;
@@ -361,7 +358,17 @@ double jv(double n, double x) {
         // Far beyond the order the continued fraction of recur does not
         // settle within its passes: recur upwards from Hankel's expansion
         // at low orders instead.
-        if (ax > 21.0 && (n > 0.0 ? ax - a : ax + a) > 400.0) return s * hankelRecur(n, x);
+        if (ax > 21.0 && (n > 0.0 ? ax - a : ax + a) > 400.0) {
+            const double f = n - std::floor(n);
+            return s * recurFrom(n, x, f - 1.0, hankel(f - 1.0, x), hankel(f, x));
+        }
+        // Negative non-integer orders: down from the orders f and f + 1 of
+        // the fractional part f, which the methods below serve well; the
+        // series at a negative order would lose about e^x to cancellation.
+        if (n < 0.0) {
+            const double f = n - std::floor(n);
+            return s * recurFrom(n, x, f, jv(f, x), jv(f + 1.0, x));
+        }
 
         if (isInteger(n)) {
             double k = 0.0;
@@ -371,6 +378,10 @@ double jv(double n, double x) {
             return s * _j1(x) / q;
         }
         if (a > 2.0 * ax || (n >= 0.0 && n < 20.0 && ax > 6.0 && ax < 20.0)) {
+            // The series at the higher order m below loses about
+            // e^(x^2/(2m)) to cancellation; for large positive orders the
+            // uniform expansion serves instead.
+            if (n >= 60.0 && a > 2.0 * ax && ax * ax > 4.0 * (a + ax)) return s * jnx(n, x);
             // Down from a higher order of the same fractional part.
             double m = std::max(ax + a + 1.0, 30.0);
             m = n + std::floor(m - n);
@@ -481,6 +492,29 @@ double ivNegativeHalf(double nu, double x) {
     return iv(nu, x) + sign * twoK;
 }
 
+// K0 and K1 at x > 1 by the trapezoidal rule on
+// K_n(x) = e^-x int_0^inf e^(-x (cosh t - 1)) cosh(n t) dt, whose integrand is
+// entire and decays doubly exponentially: a step h <= 1/(2 sqrt(x)) leaves a
+// discretisation error far below the rounding; cosh t - 1 = 2 sinh^2(t/2)
+// keeps the exponent accurate.
+void k01(double x, double* k0, double* k1) {
+    double h = 0.125;
+    while (h > 0.5 / std::sqrt(x)) h *= 0.5;
+    double s0 = 0.5, s1 = 0.5;
+    for (int j = 1;; ++j) {
+        const double t = j * h;
+        const double sh = std::sinh(0.5 * t);
+        const double y = 2.0 * x * sh * sh;
+        if (y - t > 45.0) break;
+        const double e = std::exp(-y);
+        s0 += e;
+        s1 += e * std::cosh(t);
+    }
+    const double f = h * std::exp(-x);
+    *k0 = f * s0;
+    *k1 = f * s1;
+}
+
 } // namespace
 
 double iv(double v, double x) {
@@ -508,11 +542,21 @@ double iv(double v, double x) {
     }
     if (v < 0.0 && v - t == 0.5) return ivNegativeHalf(-v, x);
 
+    // Kummer's relation at |x| (the sign is that of x^v): a positive
+    // argument keeps 1F1 free of cancellation and the symmetry exact.
     const double ax = std::fabs(x);
-    t = v * std::log(0.5 * ax) - x;
-    t = sign * std::exp(t - lgam(v + 1.0)) * sgngam;
+    // (x/2)^v e^-x / Gamma(v + 1): by pow and gamma while they are in range,
+    // whose errors do not grow with the exponent as those of one exp do.
+    const double p = std::pow(0.5 * ax, v), e = std::exp(-ax);
+    const double g = v < 170.0 ? gamma(v + 1.0) : 0.0;
+    if (std::isfinite(p) && p > 1e-290 && std::isfinite(g) && g != 0.0 && p / g < 1e290) {
+        t = sign * (p / g) * e;
+    } else {
+        t = v * std::log(0.5 * ax) - ax;
+        t = sign * std::exp(t - lgam(v + 1.0)) * sgngam;
+    }
     const double a = v + 0.5;
-    return t * hyperg(a, 2.0 * a, 2.0 * x);
+    return t * hyperg(a, 2.0 * a, 2.0 * ax);
 }
 
 double kn(std::int32_t nn, double x) {
@@ -527,7 +571,26 @@ double kn(std::int32_t nn, double x) {
         return MAXNUM;
     }
 
-    if (x <= 9.55) {
+    if (x > MAXLOG) {
+        mtherr("kn", KERR_UNDERFLOW);
+        return 0.0;
+    }
+    // Beyond x = 1 the series loses about e^(2x) to cancellation (and
+    // Hankel's expansion for K, cut at its smallest term, keeps only about
+    // e^(-2x)): K0 and K1 by quadrature, then upwards by the recurrence
+    // K(k+1) = K(k-1) + (2k/x) K(k), which is stable in that direction.
+    if (x > 1.0) {
+        double k0, k1;
+        k01(x, &k0, &k1);
+        if (n == 0) return k0;
+        for (std::int64_t k = 1; k < n; ++k) {
+            const double next = k0 + 2.0 * static_cast<double>(k) / x * k1;
+            k0 = k1;
+            k1 = next;
+        }
+        return k1;
+    }
+    {
         double ans = 0.0, zmn = 1.0, fn = 1.0, pn = -EUL;
         // Finite part: (1/2) (2/x)^n sum_{i<n} (n-i-1)!/i! (-x^2/4)^i.
         if (n > 0) {
@@ -585,29 +648,6 @@ double kn(std::int32_t nn, double x) {
         s = 0.5 * s / zmn;
         if (n & 1) s = -s;
         return ans + s;
-    }
-
-    // Asymptotic expansion for large x.
-    if (x > MAXLOG) {
-        mtherr("kn", KERR_UNDERFLOW);
-        return 0.0;
-    }
-    {
-        const double pn = 4.0 * static_cast<double>(n) * static_cast<double>(n);
-        double pk = 1.0, z0 = 8.0 * x, fn = 1.0, t = 1.0, s = t, nkf = MAXNUM;
-        std::int64_t i = 0;
-        do {
-            const double z = pn - pk * pk;
-            t = t * z / (fn * z0);
-            const double nk1f = std::fabs(t);
-            if (i >= n && nk1f > nkf) break;
-            nkf = nk1f;
-            s += t;
-            fn += 1.0;
-            pk += 2.0;
-            ++i;
-        } while (std::fabs(t / s) > MACHEP);
-        return std::exp(-x) * std::sqrt(PI / (2.0 * x)) * s;
     }
 
 overf:

@@ -33,6 +33,27 @@ double scaled(double f, double x, double p, double g) {
     return sign * std::exp(t);
 }
 
+// int_0^inf e^-u (1 + u^2/x^2)^(v - 1/2) du by the trapezoidal rule after
+// u = exp(s - e^-s), which makes the positive integrand decay doubly
+// exponentially at both ends.
+double struveIntegral(double v, double x) {
+    constexpr double h = 1.0 / 16.0;
+    const double p = v - 0.5;
+    double sum = 0.0, prev = 0.0;
+    for (int j = -64;; ++j) {
+        const double s = j * h;
+        const double es = std::exp(-s);
+        const double u = std::exp(s - es);
+        const double r = u / x;
+        const double term = std::exp(p * std::log1p(r * r) - u) * u * (1.0 + es);
+        sum += term;
+        // Past the peak and negligible.
+        if (s > 0.0 && term < prev && term < 1e-18 * sum) break;
+        prev = term;
+    }
+    return h * sum;
+}
+
 } // namespace
 
 double struve(double v, double x) {
@@ -52,6 +73,14 @@ double struve(double v, double x) {
         }
         const double y = struve(v, -x);
         return std::fabs(std::fmod(v, 2.0)) == 1.0 ? y : -y;
+    }
+
+    // Beyond the order: H = Y + (2 (x/2)^v/(sqrt(pi) Gamma(v + 1/2)))
+    // int_0^inf e^(-x t) (1 + t^2)^(v - 1/2) dt, a positive integral, where
+    // the series cancels and the asymptotic sum is cut short.
+    if (x >= 3.0 && x >= std::fabs(v)) {
+        const double m = scaled(struveIntegral(v, x) / SQRTPI, x, v - 1.0, v + 0.5);
+        return yv(v, x) + m;
     }
 
     const double t = 0.25 * x * x;

@@ -144,9 +144,16 @@ def jv_rows():
     # Recurrence down from a higher order (order > 2x), and the band
     # 6 < x < 20 for orders below 20.
     def high_pt():
-        x = uni(1, 200)
-        return nonint(uni(2 * x, min(4 * x + 30, 499))), x
+        x = uni(1, 30)
+        return signed(nonint(uni(2 * x, min(4 * x + 30, 499)))), x
     add("jv", "recur_from_above", [high_pt() for _ in range(N)])
+    # Large orders far above x, beyond the reach of the series: the uniform
+    # expansion.
+    def uniform_mid_pt():
+        a = uni(60, 499)
+        lo = 2 * math.sqrt(a) + 2
+        return nonint(a), uni(lo, a / 2)
+    add("jv", "uniform_moderate_order", [uniform_mid_pt() for _ in range(N)])
     add("jv", "recur_mid_band", draw(N, lambda: nonint(uni(0, 20)), lambda: uni(6, 20)))
     # Recurrence down to a low order, then series or Hankel there.
     def low_pt():
@@ -192,9 +199,9 @@ def iv_rows():
 
 def kn_rows():
     N = 40
-    add("kn", "series", draw(N, lambda: rng.randint(0, 31), lambda: logu(1e-3, 9.55)))
-    add("kn", "series_edge", [(n, 9.55) for n in (0, 1, 2, 5, 31)])
-    add("kn", "asymptotic", draw(N, lambda: rng.randint(-31, 31), lambda: logu(9.56, 700)))
+    add("kn", "series", draw(N, lambda: rng.randint(0, 31), lambda: logu(1e-3, 1)))
+    add("kn", "edges", [(n, x) for n in (0, 1, 2, 5, 31) for x in (1.0, math.nextafter(1.0, 2.0), 9.55, 700.0)])
+    add("kn", "quadrature", draw(N, lambda: rng.randint(-31, 31), lambda: logu(1, 700)))
 
 
 def airy_rows():

@@ -1,0 +1,227 @@
+// The real Bessel, Airy and Struve kernels at their own arguments against
+// mpmath (tests/data/bessel_kernels.csv), per method region, and their
+// failure reports.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "functions/error_model.h"
+#include "kernels/bessel.h"
+#include "kernels/foundation.h"
+#include "tests/support/reference.h"
+
+namespace kestrum {
+namespace {
+
+using kernels::MAXNUM;
+
+double kernelValue(const std::string& kernel, double a, double b) {
+    if (kernel == "jv") return kernels::jv(a, b);
+    if (kernel == "yv") return kernels::yv(a, b);
+    if (kernel == "iv") return kernels::iv(a, b);
+    if (kernel == "kn") return kernels::kn(static_cast<std::int32_t>(a), b);
+    if (kernel == "struve") return kernels::struve(a, b);
+    double ai, aip, bi, bip;
+    kernels::airy(b, &ai, &aip, &bi, &bip);
+    if (kernel == "ai") return ai;
+    if (kernel == "aip") return aip;
+    if (kernel == "bi") return bi;
+    if (kernel == "bip") return bip;
+    ADD_FAILURE() << "unknown kernel " << kernel;
+    return std::numeric_limits<double>::quiet_NaN();
+}
+
+// Every row within the bound of its region, the error measured in units of
+// max(1, cond) (cond: the condition number of the value for rounding of the
+// inputs), and no failure reported.  KESTRUM_BESSEL_REPORT=1 prints the
+// maximum and median per region.
+TEST(BesselKernels, WithinBoundsOfMpmath) {
+    const auto bounds = test::loadBounds(test::dataDir() + "/bessel_kernels.bounds.csv");
+    const test::Csv csv = test::readCsv(test::dataDir() + "/bessel_kernels.csv");
+    ASSERT_FALSE(csv.rows.empty());
+    std::map<std::pair<std::string, std::string>, std::vector<double>> errors, raw;
+    std::map<std::pair<std::string, std::string>, std::pair<double, std::string>> worst;
+    for (const auto& row : csv.rows) {
+        const double a = std::stod(row[2]), b = std::stod(row[3]);
+        const long double want = std::strtold(row[4].c_str(), nullptr);
+        const double cond = std::stod(row[5]);
+        merror = NO_ERROR;
+        const double got = kernelValue(row[0], a, b);
+        EXPECT_EQ(merror, NO_ERROR) << row[0] << "(" << row[2] << ", " << row[3] << ") reported " << merror;
+        merror = NO_ERROR;
+        const double err = test::errorUnits(got, want, 0) / std::max(1.0, cond);
+        const auto key = std::make_pair(row[0], row[1]);
+        errors[key].push_back(err);
+        raw[key].push_back(test::errorUnits(got, want, 0));
+        auto& w = worst[key];
+        if (!(err <= w.first)) w = {err, row[0] + "(" + row[2] + ", " + row[3] + ")"};
+    }
+    const bool report = std::getenv("KESTRUM_BESSEL_REPORT") != nullptr;
+    for (auto& [key, e] : errors) {
+        const auto& w = worst[key];
+        if (report) {
+            std::sort(e.begin(), e.end());
+            auto& r = raw[key];
+            std::sort(r.begin(), r.end());
+            std::printf("%-7s %-26s n %3zu  /cond max %8.3g median %7.3g  raw max %8.3g median %7.3g  %s\n",
+                        key.first.c_str(), key.second.c_str(), e.size(), w.first, e[e.size() / 2], r.back(),
+                        r[r.size() / 2], w.second.c_str());
+        }
+        auto bound = bounds.find(key);
+        if (bound == bounds.end()) {
+            ADD_FAILURE() << "no bound for " << key.first << " in " << key.second << " (max " << w.first << ")";
+            continue;
+        }
+        EXPECT_LE(w.first, bound->second) << key.first << " in " << key.second << ": " << w.second;
+    }
+}
+
+// -- failure reports and symmetries -----------------------------------------
+
+struct Report {
+    double value;
+    std::int32_t code;
+};
+
+template <typename F>
+Report run(F f) {
+    merror = NO_ERROR;
+    const double v = f();
+    const Report r{v, merror};
+    merror = NO_ERROR;
+    return r;
+}
+
+TEST(BesselKernels, JvRefusesAndReports) {
+    using kernels::jv;
+    // Non-integer order at negative x: domain.
+    auto r = run([] { return jv(2.5, -1.0); });
+    EXPECT_EQ(r.code, KERR_DOMAIN);
+    EXPECT_EQ(r.value, 0.0);
+    // Negative non-integer order beyond 500 away from the series: refused,
+    // and jvreal says so beforehand; the series still serves small x.
+    r = run([] { return jv(-600.5, 100.0); });
+    EXPECT_EQ(r.code, KERR_TLOSS);
+    EXPECT_EQ(r.value, 0.0);
+    EXPECT_FALSE(kernels::jvreal(-600.5, 100.0));
+    EXPECT_FALSE(kernels::jvreal(-600.5, 1000.0));
+    EXPECT_TRUE(kernels::jvreal(-600.5, 1.0));
+    EXPECT_TRUE(kernels::jvreal(-600.0, 1000.0));
+    EXPECT_TRUE(kernels::jvreal(600.5, 1000.0));
+    // (|J| there is about Gamma(600.5) (x/2)^-600.5 / pi, beyond the range.)
+    r = run([] { return jv(-600.5, 1.0); });
+    EXPECT_EQ(r.code, KERR_OVERFLOW);
+    EXPECT_EQ(r.value, MAXNUM);
+    // At x = 0: J0 = 1, positive orders 0, negative non-integer orders
+    // singular.
+    EXPECT_EQ(jv(0.0, 0.0), 1.0);
+    EXPECT_EQ(jv(3.0, 0.0), 0.0);
+    EXPECT_EQ(jv(2.5, 0.0), 0.0);
+    r = run([] { return jv(-0.5, 0.0); });
+    EXPECT_EQ(r.code, KERR_SING);
+    EXPECT_EQ(r.value, MAXNUM);
+    EXPECT_TRUE(std::isnan(jv(std::nan(""), 1.0)));
+}
+
+TEST(BesselKernels, JvreallAgreesWithTheKernel) {
+    const double orders[] = {-499.5, -500.25, -700.75, -1e4 - 0.5, -600.0, 650.5};
+    const double xs[] = {0.5, 1.0, 50.0, 80.0, 81.0, 95.0, 100.0, 2000.0};
+    for (double n : orders)
+        for (double x : xs) {
+            const auto r = run([&] { return kernels::jv(n, x); });
+            EXPECT_EQ(kernels::jvreal(n, x), r.code != KERR_TLOSS) << n << ", " << x;
+        }
+}
+
+TEST(BesselKernels, IntegerOrderSymmetries) {
+    const double xs[] = {0.3, 2.0, 17.5, 60.0, 900.0};
+    for (int n = 0; n <= 40; n += 3)
+        for (double x : xs) {
+            const double j = kernels::jv(n, x), s = n % 2 ? -1.0 : 1.0;
+            EXPECT_EQ(kernels::jv(-n, x), s * j) << n << ", " << x;
+            EXPECT_EQ(kernels::jv(n, -x), s * j) << n << ", " << x;
+            EXPECT_EQ(kernels::yv(-n, x), s * kernels::yv(n, x)) << n << ", " << x;
+        }
+    EXPECT_EQ(kernels::jv(0.0, -2.0), kernels::_j0(2.0));
+    EXPECT_EQ(kernels::jv(1.0, -2.0), -kernels::_j1(2.0));
+    EXPECT_EQ(kernels::yv(-3.0, 2.5), -kernels::_yn(3, 2.5));
+    EXPECT_EQ(kernels::yv(-2.0, 2.5), kernels::_yn(2, 2.5));
+}
+
+TEST(BesselKernels, IvAtZeroNegativeXAndHalfIntegers) {
+    using kernels::iv;
+    EXPECT_EQ(iv(0.0, 0.0), 1.0);
+    EXPECT_EQ(iv(2.0, 0.0), 0.0);
+    EXPECT_EQ(iv(-2.0, 0.0), 0.0);
+    auto r = run([] { return iv(-0.5, 0.0); });
+    EXPECT_EQ(r.code, KERR_OVERFLOW);
+    EXPECT_EQ(r.value, MAXNUM);
+    r = run([] { return iv(0.5, -1.0); });
+    EXPECT_EQ(r.code, KERR_DOMAIN);
+    EXPECT_EQ(r.value, 0.0);
+    EXPECT_EQ(iv(3.0, -2.5), -iv(3.0, 2.5));
+    EXPECT_EQ(iv(-4.0, -2.5), iv(4.0, 2.5));
+    // Negative half-integer orders at tiny x overflow with a report rather
+    // than returning a wrong finite value.
+    r = run([] { return iv(-41.5, 1e-10); });
+    EXPECT_EQ(r.code, KERR_OVERFLOW);
+    EXPECT_EQ(r.value, -MAXNUM);
+}
+
+TEST(BesselKernels, KnReports) {
+    using kernels::kn;
+    const struct {
+        std::int32_t n;
+        double x;
+        std::int32_t code;
+        double value;
+    } cases[] = {
+        {32, 1.0, KERR_OVERFLOW, MAXNUM}, {0, 0.0, KERR_SING, MAXNUM},   {1, -1.0, KERR_DOMAIN, MAXNUM},
+        {0, 710.0, KERR_UNDERFLOW, 0.0},  {31, 1e-10, KERR_OVERFLOW, MAXNUM},
+    };
+    for (const auto& c : cases) {
+        const auto r = run([&] { return kn(c.n, c.x); });
+        EXPECT_EQ(r.code, c.code) << c.n << ", " << c.x;
+        EXPECT_EQ(r.value, c.value) << c.n << ", " << c.x;
+    }
+    EXPECT_EQ(kn(-2, 3.5), kn(2, 3.5));
+    EXPECT_EQ(kn(-2, 0.5), kn(2, 0.5));
+}
+
+TEST(BesselKernels, AiryCutOff) {
+    double ai, aip, bi, bip;
+    EXPECT_EQ(kernels::airy(103.892, &ai, &aip, &bi, &bip), 0);
+    EXPECT_GT(ai, 0.0);
+    EXPECT_TRUE(std::isfinite(bi) && bi < MAXNUM);
+    EXPECT_EQ(kernels::airy(std::nextafter(103.892, 200.0), &ai, &aip, &bi, &bip), -1);
+    EXPECT_EQ(kernels::airy(200.0, &ai, &aip, &bi, &bip), -1);
+    EXPECT_EQ(ai, 0.0);
+    EXPECT_EQ(aip, 0.0);
+    EXPECT_EQ(bi, MAXNUM);
+    EXPECT_EQ(bip, MAXNUM);
+}
+
+TEST(BesselKernels, StruveHalfIntegersAndNegativeX) {
+    using kernels::struve;
+    const double xs[] = {0.5, 3.0, 25.0, 70.0};
+    for (double x : xs) {
+        EXPECT_EQ(struve(-0.5, x), kernels::jv(0.5, x)) << x;
+        EXPECT_EQ(struve(-1.5, x), -kernels::jv(1.5, x)) << x;
+        EXPECT_EQ(struve(-2.5, x), kernels::jv(2.5, x)) << x;
+        // H of integer order n at -x is (-1)^(n+1) H(n, x), beyond 30 too.
+        EXPECT_EQ(struve(2.0, -x), -struve(2.0, x)) << x;
+        EXPECT_EQ(struve(3.0, -x), struve(3.0, x)) << x;
+    }
+    const auto r = run([] { return struve(0.25, -2.0); });
+    EXPECT_EQ(r.code, KERR_DOMAIN);
+    EXPECT_EQ(r.value, 0.0);
+}
+
+}  // namespace
+}  // namespace kestrum
