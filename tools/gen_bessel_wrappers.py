@@ -9,7 +9,8 @@ ground, are in tests/data/bessel_complex_*.ref.csv.)
 Run with /usr/bin/python3 (needs mpmath).  Points are drawn from
 random.Random(20261225); the tables are rewritten identically on every run:
 
-  tests/data/bessel_wrappers_real.ref.csv      the real paths (Struve included)
+  tests/data/bessel_wrappers_real.ref.csv      the real paths
+  tests/data/bessel_wrappers_struve.ref.csv    the Struve function
   tests/data/bessel_wrappers_complex.ref.csv   the complex path where the
                                                wrappers choose it or reflect
   tests/data/bessel_wrappers_airy_real.ref.csv     the Airy functions, real path
@@ -168,12 +169,13 @@ def struve_ref(v, x):
 
 
 class Table:
-    """Rows of two-argument functions (rows) and of the Airy functions
-    (airy)."""
+    """Rows of the cylindrical and spherical functions (rows), the Airy
+    functions (airy) and the Struve function (struve)."""
 
     def __init__(self):
         self.rows = []
         self.airy = []
+        self.struve = []
 
     def add(self, fn, region, pairs):
         f = stable(lambda v, z: FUN[fn](v, z))
@@ -188,7 +190,7 @@ class Table:
     def add_struve(self, region, pairs):
         f = stable(struve_ref)
         for v, x in pairs:
-            self.rows.append(refgen.row("Struve", region, [v, x], f(v, x)))
+            self.struve.append(refgen.row("Struve", region, [v, x], f(v, x)))
 
 
 def int_order(lo, hi):
@@ -362,6 +364,7 @@ def main():
     real = real_rows()
     cx = complex_rows()
     refgen.write("bessel_wrappers_real", 2, real.rows, head + "Real paths.  " + gen)
+    refgen.write("bessel_wrappers_struve", 2, real.struve, head + "Struve function.  " + gen)
     refgen.write("bessel_wrappers_complex", 2, cx.rows, head + "Complex path.  " + gen)
     refgen.write("bessel_wrappers_airy_real", 1, real.airy, head + "Airy functions, real path.  " + gen)
     refgen.write("bessel_wrappers_airy_complex", 1, cx.airy, head + "Airy functions, complex path.  " + gen)
