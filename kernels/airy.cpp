@@ -1,7 +1,9 @@
 // Airy functions Ai, Ai', Bi, Bi' of real argument: rational approximations
 // of the modulus and phase for x < -2.09, of the exponential forms for
-// x >= 2.09, and the Maclaurin series in between.
+// x >= 2.09, and the Maclaurin series in between, except for Ai and Ai'
+// from x = 1 on, which come from K of orders 1/3 and 2/3.
 #include <cmath>
+#include <limits>
 
 #include "kernels/bessel.h"
 #include "kernels/foundation.h"
@@ -34,11 +36,38 @@ const double BPPD[5] = {-8.7062278763315906, 13.899316270455321, -7.141161446164
 // Beyond this, Bi and Bi' leave the double range.
 constexpr double MAXAIRY = 103.892;
 
+// e^z K(1/3, z) and e^z K(2/3, z) by the trapezoidal rule on
+// K(nu, z) = e^-z int_0^inf e^(-z (cosh t - 1)) cosh(nu t) dt (positive
+// terms, decaying doubly exponentially).
+void k13(double z, double* k1, double* k2) {
+    double h = 0.125;
+    while (h > 0.5 / std::sqrt(z)) h *= 0.5;
+    double s1 = 0.5, s2 = 0.5;
+    for (int j = 1;; ++j) {
+        const double t = j * h;
+        const double sh = std::sinh(0.5 * t);
+        const double y = 2.0 * z * sh * sh;
+        if (y - t > 45.0) break;
+        const double e = std::exp(-y);
+        s1 += e * std::cosh(t / 3.0);
+        s2 += e * std::cosh(2.0 * t / 3.0);
+    }
+    *k1 = h * s1;
+    *k2 = h * s2;
+}
+
 } // namespace
 
 int airy(double x, double* ai, double* aip, double* bi, double* bip) {
     if (std::isnan(x)) {
         *ai = *aip = *bi = *bip = x;
+        return 0;
+    }
+    if (x == -std::numeric_limits<double>::infinity()) {
+        // Ai and Bi decay towards -infinity while they oscillate; the
+        // amplitude of their derivatives grows like |x|^(1/4): no limit.
+        *ai = *bi = 0.0;
+        *aip = *bip = std::numeric_limits<double>::quiet_NaN();
         return 0;
     }
     if (x > MAXAIRY) {
@@ -73,6 +102,17 @@ int airy(double x, double* ai, double* aip, double* bi, double* bip) {
     // Between 2.09 and 8.32 the exponential forms give Ai and Ai', the series
     // Bi and Bi'.
     bool aiStored = false;
+    if (x >= 1.0 && x < 2.09) {
+        // Ai = sqrt(x/3) K(1/3, zeta)/pi and Ai' = -x K(2/3, zeta)/(pi sqrt 3):
+        // the series' two solutions cancel here, by up to e^(2 zeta).
+        const double zeta = 2.0 * x * std::sqrt(x) / 3.0;
+        double k1, k2;
+        k13(zeta, &k1, &k2);
+        const double e = std::exp(-zeta);
+        *ai = std::sqrt(x / 3.0) * k1 * e / PI;
+        *aip = -x * k2 * e / (PI * sqrt3);
+        aiStored = true;
+    }
     if (x >= 2.09) {
         aiStored = true;
         double t = std::sqrt(x);

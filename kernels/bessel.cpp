@@ -7,6 +7,7 @@
 
 #include "functions/error_model.h"
 #include "kernels/bessel.h"
+#include "kernels/bessel_zeros.h"
 #include "kernels/foundation.h"
 #include "kernels/gamma.h"
 #include "kernels/hypergeometric.h"
@@ -317,8 +318,16 @@ bool jvreal(double n, double x) {
     return ax <= 1.0 || ax < 3.6 * std::sqrt(a);
 }
 
+// An infinite order has no function to evaluate: domain error.
+bool infiniteOrder(const char* name, double v) {
+    if (!std::isinf(v)) return false;
+    mtherr(name, KERR_DOMAIN);
+    return true;
+}
+
 double jv(double n, double x) {
     if (std::isnan(n) || std::isnan(x)) return NaN;
+    if (infiniteOrder("jv", n)) return NaN;
     double s = 1.0;
     const double an0 = std::fabs(n);
     if (isInteger(an0)) {
@@ -354,7 +363,7 @@ double jv(double n, double x) {
     if (ax < 3.6 * std::sqrt(a) && a > 21.0) return s * jvs(n, x);
     if (a < 3.6 * std::sqrt(ax) && ax > 21.0) return s * hankel(n, x);
 
-    if (a < 500.0) {
+    if (a < 500.0 || (n > 0.0 && a < 5000.0 && x >= n - 0.7 * cbrt(n))) {
         // Far beyond the order the continued fraction of recur does not
         // settle within its passes: recur upwards from Hankel's expansion
         // at low orders instead.
@@ -435,6 +444,7 @@ double jv(double n, double x) {
 
 double yv(double v, double x) {
     if (std::isnan(v) || std::isnan(x)) return NaN;
+    if (infiniteOrder("yv", v)) return NaN;
     if (isInteger(v)) {
         double sign = 1.0;
         double av = v;
@@ -519,6 +529,7 @@ void k01(double x, double* k0, double* k1) {
 
 double iv(double v, double x) {
     if (std::isnan(v) || std::isnan(x)) return NaN;
+    if (infiniteOrder("iv", v)) return NaN;
     double t = std::floor(v);
     if (v < 0.0 && t == v) {
         v = -v;
@@ -539,6 +550,10 @@ double iv(double v, double x) {
             return MAXNUM;
         }
         return 0.0;
+    }
+    if (std::isinf(x)) {
+        mtherr("iv", KERR_OVERFLOW);
+        return sign * MAXNUM;
     }
     if (v < 0.0 && v - t == 0.5) return ivNegativeHalf(-v, x);
 
@@ -655,8 +670,73 @@ overf:
     return MAXNUM;
 }
 
-double _j0(double x) { return ::j0(x); }
-double _j1(double x) { return ::j1(x); }
-double _yn(std::int32_t n, double x) { return ::yn(n, x); }
+namespace {
+
+// Half-width of the window around a tabled zero in which the Taylor series
+// replaces the C library, whose error there is absolute rather than
+// relative.
+constexpr double ZERO_WINDOW = 0.25;
+
+// The function of order n (0 or 1) whose zero z is tabled, at x next to it,
+// by its Taylor series in t = x - x0 about the zero.  The coefficients a_m
+// follow from x^2 y'' + x y' + (x^2 - n^2) y = 0 at x = x0 + t:
+// x0^2 (m+1)(m+2) a(m+2) = -[x0 (m+1)(2m+1) a(m+1) + (m^2 + x0^2 - n^2) a(m)
+//                            + 2 x0 a(m-1) + a(m-2)],  a0 = 0, a1 = y'(x0).
+double taylorAtZero(const double* z, double n, double x) {
+    const double t = ((x - z[0]) - z[1]) - z[2];
+    const double x0 = z[0];
+    double am2 = 0.0, am1 = 0.0, a0 = 0.0, a1 = z[3];
+    double sum = a1 * t, tp = t;
+    int small = 0;
+    for (int m = 0; m < 80 && small < 2; ++m) {
+        const double dm = m;
+        const double a2 = -(x0 * (dm + 1.0) * (2.0 * dm + 1.0) * a1 + (dm * dm + x0 * x0 - n * n) * a0 +
+                            2.0 * x0 * am1 + am2) /
+                          (x0 * x0 * (dm + 1.0) * (dm + 2.0));
+        tp *= t;
+        const double term = a2 * tp;
+        sum += term;
+        small = std::fabs(term) <= 0.125 * MACHEP * std::fabs(sum) ? small + 1 : 0;
+        am2 = am1;
+        am1 = a0;
+        a0 = a1;
+        a1 = a2;
+    }
+    return sum;
+}
+
+// The tabled zero whose window holds x >= 0, or null.
+const double* zeroNear(const double (*zeros)[4], double x) {
+    if (!(x >= zeros[0][0] - ZERO_WINDOW && x <= zeros[BESSEL_ZERO_COUNT - 1][0] + ZERO_WINDOW)) return nullptr;
+    // The zeros are about pi apart.
+    const int k0 = static_cast<int>((x - zeros[0][0]) / PI + 0.5);
+    for (int k = std::max(0, k0 - 1); k <= std::min(BESSEL_ZERO_COUNT - 1, k0 + 1); ++k)
+        if (std::fabs(x - zeros[k][0]) <= ZERO_WINDOW) return zeros[k];
+    return nullptr;
+}
+
+} // namespace
+
+double _j0(double x) {
+    const double ax = std::fabs(x);
+    if (const double* z = zeroNear(J0_ZERO, ax)) return taylorAtZero(z, 0.0, ax);
+    return ::j0(x);
+}
+
+double _j1(double x) {
+    const double ax = std::fabs(x);
+    if (const double* z = zeroNear(J1_ZERO, ax)) {
+        const double v = taylorAtZero(z, 1.0, ax);
+        return x < 0.0 ? -v : v;
+    }
+    return ::j1(x);
+}
+
+double _yn(std::int32_t n, double x) {
+    if (n == 0 || n == 1) {
+        if (const double* z = zeroNear(n == 0 ? Y0_ZERO : Y1_ZERO, x)) return taylorAtZero(z, n, x);
+    }
+    return ::yn(n, x);
+}
 
 } // namespace kestrum::kernels

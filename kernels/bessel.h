@@ -1,6 +1,7 @@
 // Bessel functions of real order and real argument (J, Y, I of real order,
 // K of integer order), the Airy functions and the Struve function.
-// Failures are reported through mtherr.
+// Failures are reported through mtherr; a NaN argument gives NaN without a
+// report, an infinite order NaN with a domain error.
 #pragma once
 
 #include <cstdint>

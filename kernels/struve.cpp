@@ -58,6 +58,10 @@ double struveIntegral(double v, double x) {
 
 double struve(double v, double x) {
     if (std::isnan(v) || std::isnan(x)) return std::numeric_limits<double>::quiet_NaN();
+    if (std::isinf(v)) {
+        mtherr("struve", KERR_DOMAIN);
+        return std::numeric_limits<double>::quiet_NaN();
+    }
     // H of order -(k + 1/2) is (-1)^k J of order k + 1/2.
     if (v < 0.0 && v - std::floor(v) == 0.5) {
         const double y = jv(-v, x);

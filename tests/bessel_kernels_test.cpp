@@ -39,7 +39,8 @@ double kernelValue(const std::string& kernel, double a, double b) {
 
 // Every row within the bound of its region, the error measured in units of
 // max(1, cond) (cond: the condition number of the value for rounding of the
-// inputs), and no failure reported.  KESTRUM_BESSEL_REPORT=1 prints the
+// inputs; next to the zeros of J0, J1, Y0, Y1 the relative error as it
+// is), and no failure reported.  KESTRUM_BESSEL_REPORT=1 prints the
 // maximum and median per region.
 TEST(BesselKernels, WithinBoundsOfMpmath) {
     const auto bounds = test::loadBounds(test::dataDir() + "/bessel_kernels.bounds.csv");
@@ -55,7 +56,9 @@ TEST(BesselKernels, WithinBoundsOfMpmath) {
         const double got = kernelValue(row[0], a, b);
         EXPECT_EQ(merror, NO_ERROR) << row[0] << "(" << row[2] << ", " << row[3] << ") reported " << merror;
         merror = NO_ERROR;
-        const double err = test::errorUnits(got, want, 0) / std::max(1.0, cond);
+        // Next to the zeros of J0, J1, Y0, Y1 the relative error itself.
+        const bool relative = row[1].find("_zeros") != std::string::npos;
+        const double err = test::errorUnits(got, want, 0) / (relative ? 1.0 : std::max(1.0, cond));
         const auto key = std::make_pair(row[0], row[1]);
         errors[key].push_back(err);
         raw[key].push_back(test::errorUnits(got, want, 0));
@@ -221,6 +224,36 @@ TEST(BesselKernels, StruveHalfIntegersAndNegativeX) {
     const auto r = run([] { return struve(0.25, -2.0); });
     EXPECT_EQ(r.code, KERR_DOMAIN);
     EXPECT_EQ(r.value, 0.0);
+}
+
+TEST(BesselKernels, NonFiniteArguments) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    // Limits at infinite x, and the reports of infinite orders.
+    const struct {
+        const char* kernel;
+        double a, b;
+        double value;  // NaN: expect NaN
+        std::int32_t code;
+    } cases[] = {
+        {"jv", 2.5, inf, 0.0, NO_ERROR},        {"jv", 3.0, -inf, 0.0, NO_ERROR},
+        {"jv", inf, 1.0, nan, KERR_DOMAIN},     {"jv", -inf, 1.0, nan, KERR_DOMAIN},
+        {"jv", 2.0, nan, nan, NO_ERROR},        {"yv", inf, 2.0, nan, KERR_DOMAIN},
+        {"iv", 2.0, inf, MAXNUM, KERR_OVERFLOW}, {"iv", 3.0, -inf, -MAXNUM, KERR_OVERFLOW},
+        {"iv", inf, 1.0, nan, KERR_DOMAIN},     {"kn", 2.0, inf, 0.0, KERR_UNDERFLOW},
+        {"ai", 0.0, -inf, 0.0, NO_ERROR},       {"bi", 0.0, -inf, 0.0, NO_ERROR},
+        {"aip", 0.0, -inf, nan, NO_ERROR},      {"ai", 0.0, nan, nan, NO_ERROR},
+        {"struve", inf, 1.0, nan, KERR_DOMAIN}, {"struve", 0.0, inf, 0.0, NO_ERROR},
+    };
+    for (const auto& c : cases) {
+        const auto r = run([&] { return kernelValue(c.kernel, c.a, c.b); });
+        if (std::isnan(c.value)) {
+            EXPECT_TRUE(std::isnan(r.value)) << c.kernel << "(" << c.a << ", " << c.b << ") = " << r.value;
+        } else {
+            EXPECT_EQ(r.value, c.value) << c.kernel << "(" << c.a << ", " << c.b << ")";
+        }
+        EXPECT_EQ(r.code, c.code) << c.kernel << "(" << c.a << ", " << c.b << ")";
+    }
 }
 
 }  // namespace

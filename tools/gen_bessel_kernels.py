@@ -12,13 +12,15 @@ Columns: kernel, region, a, b, value, cond.  The kernels are
 and cond is the condition number of the value with respect to rounding of
 its inputs, |b f_b / f| + |a f_a / f| (the order term only for real
 orders): near a zero of the function no algorithm in double can do better
-than cond units, so the tests measure the error in units of max(1, cond).
+than cond units, so the tests measure the error in units of max(1, cond),
+except in the regions *_zeros next to the zeros of J0, J1, Y0, Y1, where
+the kernels are accurate in relative terms and are measured so.
 Regions follow the methods of the kernels: for jv the power series
 (tiny x, and x well below the order), Hankel's expansion, the recurrences
 from a higher or a lower order, the recurrence upwards from Hankel's
 expansion far beyond the order, the uniform expansion and the transition
 region for orders of 500 and more, and the points of past faults.  Every
-value is evaluated at 50 and at 80 digits, which must agree.
+value is evaluated at 60 and at 90 digits, which must agree to 32.
 """
 import math
 import os
@@ -77,9 +79,9 @@ def value_fn(kernel):
 
 def evaluate(kernel, a, b):
     f = value_fn(kernel)
-    with mp.workdps(50):
+    with mp.workdps(60):
         v1 = f(mpf(a), mpf(b))
-    with mp.workdps(80):
+    with mp.workdps(90):
         a, b = mpf(a), mpf(b)
         v = f(a, b)
         # Real functions of real arguments; mpmath may leave a rounding-level
@@ -90,7 +92,7 @@ def evaluate(kernel, a, b):
             v = v.real
         if isinstance(v1, mpmath.mpc):
             v1 = v1.real
-        if abs(v - v1) > mpf(10) ** -40 * abs(v) and abs(v - v1) > mpf(10) ** -300:
+        if abs(v - v1) > mpf(10) ** -32 * abs(v) and abs(v - v1) > mpf(10) ** -300:
             raise RuntimeError("unstable %s(%r, %r): %s vs %s" % (kernel, a, b, v1, v))
         if v == 0:
             return v, mpf(1)
@@ -182,6 +184,23 @@ def jv_rows():
                          (150.25, 1300), (-600.5, 1), (-0.5, 1e-300)])
 
 
+def zero_rows():
+    """Next to the zeros of J0, J1, Y0, Y1: the doubles nearest to a zero and
+    points at relative distances up to past the window (0.25) of the Taylor
+    series, for a sample of the tabled zeros and two beyond the table."""
+    for kernel, order, zero, tag in (("jv", 0, mpmath.besseljzero, "j0"), ("jv", 1, mpmath.besseljzero, "j1"),
+                                     ("yv", 0, mpmath.besselyzero, "y0"), ("yv", 1, mpmath.besselyzero, "y1")):
+        pts = []
+        for k in (1, 2, 3, 7, 20, 41, 64):
+            with mp.workdps(40):
+                z = zero(order, k)
+            x = float(z)
+            pts += [(order, x), (order, math.nextafter(x, 0)), (order, math.nextafter(x, math.inf))]
+            for d in (1e-14, 1e-9, 1e-4, 0.01, 0.1, 0.24):
+                pts.append((order, float(z + signed(d))))
+        add(kernel, tag + "_zeros", pts)
+
+
 def yv_rows():
     N = 40
     add("yv", "int", draw(N, lambda: rng.randint(-60, 60), lambda: logu(1e-2, 1e3)))
@@ -208,10 +227,13 @@ def airy_rows():
     N = 30
     for k in ("ai", "aip", "bi", "bip"):
         add(k, "oscillatory", draw(N, lambda: 0, lambda: -logu(2.0900001, 1e4)))
-        add(k, "series", draw(N, lambda: 0, lambda: uni(-2.09, 2.09)))
+        add(k, "series", draw(N, lambda: 0, lambda: uni(-2.09, 1.0)))
+        # Ai and Ai' by K of orders 1/3 and 2/3 (Bi and Bi' by the series).
+        add(k, "from_1_to_2.09", draw(N, lambda: 0, lambda: uni(1.0, 2.09)))
         add(k, "exponential_low", draw(N, lambda: 0, lambda: uni(2.09, 8.3203353)))
         add(k, "exponential", draw(N, lambda: 0, lambda: uni(8.3203354, 103.892)))
-        add(k, "edges", [(0, -2.09), (0, 2.09), (0, 8.3203353), (0, 103.892)])
+        add(k, "edges", [(0, -2.09), (0, 1.0), (0, math.nextafter(1.0, 0)), (0, 2.09),
+                         (0, math.nextafter(2.09, 0)), (0, 8.3203353), (0, 103.892)])
 
 
 def struve_rows():
@@ -226,6 +248,7 @@ def struve_rows():
 
 def main():
     jv_rows()
+    zero_rows()
     yv_rows()
     iv_rows()
     kn_rows()
