@@ -103,8 +103,14 @@ double hankel(double n, double x) {
         // The terms have started to grow: the expansion is at its best.
         if (flag && t > conv) break;
     }
-    const double phi = x - (0.5 * n + 0.25) * PI;
-    return std::sqrt(2.0 / (PI * x)) * (pp * std::cos(phi) - qq * std::sin(phi));
+    // cos and sin of phi = x - (n/2 + 1/4) pi by the addition formulas: the
+    // C library reduces x exactly, and (n/2 + 1/4) is reduced modulo 2
+    // exactly, where x - (n/2 + 1/4) pi rounded would carry an error of
+    // about x units in the phase.
+    const double c = PI * std::fmod(0.5 * n + 0.25, 2.0);
+    const double cc = std::cos(c), sc = std::sin(c), cx = std::cos(x), sx = std::sin(x);
+    const double cphi = cx * cc + sx * sc, sphi = sx * cc - cx * sc;
+    return std::sqrt(2.0 / (PI * x)) * (pp * cphi - qq * sphi);
 }
 
 // Transition region |x - n| <= 0.7 n^(1/3), large n.
@@ -310,10 +316,26 @@ double recurFrom(double n, double x, double lo, double jlo, double jhi) {
     return jlo;
 }
 
+
+// J of negative non-integer order n at x > 1: down from the orders f and
+// f + 1 of the fractional part f, which the positive-order methods serve
+// well; the series at a negative order would lose about e^x to
+// cancellation.  Going down is stable both below |order| = x and beyond,
+// where J of negative non-integer order grows like Y.
+double jvNegative(double n, double x) {
+    const double f = n - std::floor(n);
+    const double v = recurFrom(n, x, f, jv(f, x), jv(f + 1.0, x));
+    if (!std::isfinite(v)) {
+        mtherr("jv", KERR_OVERFLOW);
+        return v < 0.0 ? -MAXNUM : MAXNUM;
+    }
+    return v;
+}
+
 } // namespace
 
 bool jvreal(double n, double x) {
-    if (!(n <= -500.0) || isInteger(n)) return true;
+    if (!(n <= -5000.0) || isInteger(n)) return true;
     const double a = -n, ax = std::fabs(x);
     return ax <= 1.0 || ax < 3.6 * std::sqrt(a);
 }
@@ -374,10 +396,7 @@ double jv(double n, double x) {
         // Negative non-integer orders: down from the orders f and f + 1 of
         // the fractional part f, which the methods below serve well; the
         // series at a negative order would lose about e^x to cancellation.
-        if (n < 0.0) {
-            const double f = n - std::floor(n);
-            return s * recurFrom(n, x, f, jv(f, x), jv(f + 1.0, x));
-        }
+        if (n < 0.0) return s * jvNegative(n, x);
 
         if (isInteger(n)) {
             double k = 0.0;
@@ -432,9 +451,11 @@ double jv(double n, double x) {
         return s * y;
     }
 
-    // Large order.  A negative non-integer order is left to the complex
-    // algorithm (see jvreal).
+    // Large order.  Negative non-integer orders down to -5000 by the
+    // recurrence; beyond, they are left to the complex algorithm (see
+    // jvreal).
     if (n < 0.0) {
+        if (a < 5000.0) return s * jvNegative(n, x);
         mtherr("jv", KERR_TLOSS);
         return 0.0;
     }

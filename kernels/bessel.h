@@ -10,9 +10,10 @@ namespace kestrum::kernels {
 
 // J of order n at x.  Integer orders take any x; a non-integer order with
 // x < 0 is a domain error (0).  A negative non-integer order of magnitude
-// 500 or more is refused with "total loss of precision" (0) unless x is
+// 5000 or more is refused with "total loss of precision" (0) unless x is
 // small enough for the power series: jvreal() says beforehand which
-// orders and arguments are served.
+// orders and arguments are served.  Values beyond the double range report
+// an overflow (code 3) and return +-MAXNUM.
 double jv(double n, double x);
 // Y of order v at x > 0.
 double yv(double v, double x);
@@ -27,9 +28,10 @@ int airy(double x, double* ai, double* aip, double* bi, double* bip);
 double struve(double v, double x);
 
 // True when jv(n, x) computes J rather than refusing it: every order and
-// argument except negative non-integer orders n <= -500 at x beyond the
-// reach of the power series (there the kernel reports code 5 and returns 0,
-// and a caller takes the complex algorithm instead).
+// argument except negative non-integer orders n <= -5000 at x beyond the
+// reach of the power series (x > 1 and x >= 3.6 sqrt(-n); there the kernel
+// reports code 5 and returns 0, and a caller takes the complex algorithm
+// instead).
 bool jvreal(double n, double x);
 
 // Bessel functions of integer order from the C library (x >= 0 for _j0 and

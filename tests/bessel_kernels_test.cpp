@@ -107,16 +107,23 @@ TEST(BesselKernels, JvRefusesAndReports) {
     auto r = run([] { return jv(2.5, -1.0); });
     EXPECT_EQ(r.code, KERR_DOMAIN);
     EXPECT_EQ(r.value, 0.0);
-    // Negative non-integer order beyond 500 away from the series: refused,
+    // Negative non-integer order beyond 5000 away from the series: refused,
     // and jvreal says so beforehand; the series still serves small x.
-    r = run([] { return jv(-600.5, 100.0); });
+    r = run([] { return jv(-6000.5, 1000.0); });
     EXPECT_EQ(r.code, KERR_TLOSS);
     EXPECT_EQ(r.value, 0.0);
-    EXPECT_FALSE(kernels::jvreal(-600.5, 100.0));
-    EXPECT_FALSE(kernels::jvreal(-600.5, 1000.0));
-    EXPECT_TRUE(kernels::jvreal(-600.5, 1.0));
-    EXPECT_TRUE(kernels::jvreal(-600.0, 1000.0));
-    EXPECT_TRUE(kernels::jvreal(600.5, 1000.0));
+    EXPECT_FALSE(kernels::jvreal(-6000.5, 1000.0));
+    EXPECT_FALSE(kernels::jvreal(-5000.5, 1e4));
+    EXPECT_TRUE(kernels::jvreal(-6000.5, 1.0));
+    EXPECT_TRUE(kernels::jvreal(-6000.5, 270.0));
+    EXPECT_TRUE(kernels::jvreal(-6000.0, 1000.0));
+    EXPECT_TRUE(kernels::jvreal(-600.5, 1000.0));
+    EXPECT_TRUE(kernels::jvreal(6000.5, 1000.0));
+    // Below the order J of negative non-integer order is out of range:
+    // overflow, not a wrong value.
+    r = run([] { return jv(-600.5, 100.0); });
+    EXPECT_EQ(r.code, KERR_OVERFLOW);
+    EXPECT_EQ(std::fabs(r.value), MAXNUM);
     // (|J| there is about Gamma(600.5) (x/2)^-600.5 / pi, beyond the range.)
     r = run([] { return jv(-600.5, 1.0); });
     EXPECT_EQ(r.code, KERR_OVERFLOW);
@@ -132,9 +139,9 @@ TEST(BesselKernels, JvRefusesAndReports) {
     EXPECT_TRUE(std::isnan(jv(std::nan(""), 1.0)));
 }
 
-TEST(BesselKernels, JvreallAgreesWithTheKernel) {
-    const double orders[] = {-499.5, -500.25, -700.75, -1e4 - 0.5, -600.0, 650.5};
-    const double xs[] = {0.5, 1.0, 50.0, 80.0, 81.0, 95.0, 100.0, 2000.0};
+TEST(BesselKernels, JvrealAgreesWithTheKernel) {
+    const double orders[] = {-4999.5, -5000.25, -7000.75, -1e5 - 0.5, -6000.0, 6500.5};
+    const double xs[] = {0.5, 1.0, 100.0, 254.0, 255.0, 300.0, 1000.0, 2e4};
     for (double n : orders)
         for (double x : xs) {
             const auto r = run([&] { return kernels::jv(n, x); });

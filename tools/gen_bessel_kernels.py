@@ -178,10 +178,14 @@ def jv_rows():
         n = logu(500, 5000)
         return nonint(n), n + uni(-0.7, 0.7) * n ** (1 / 3)
     add("jv", "large_order_transition", [transition_pt() for _ in range(N)])
+    def negative_large_pt():
+        a = logu(500, 4990)
+        return -nonint(a), rng.choice([uni(1, a), uni(a, 3 * a), uni(0.95 * a, 1.05 * a)])
+    add("jv", "large_negative_order", [negative_large_pt() for _ in range(N)])
     add("jv", "large_order_negative_small_x", draw(N // 2, lambda: -nonint(uni(500, 2000)), lambda: logu(1e-3, 1)))
     # The values of the faults mended.
     add("jv", "faults", [(0.01, 1e-17), (0.3, 1e-10), (-0.3, 1e-9), (3, 1e-17), (300, 2000),
-                         (150.25, 1300), (-600.5, 1), (-0.5, 1e-300)])
+                         (150.25, 1300), (-600.5, 1000), (-0.5, 1e-300)])
 
 
 def zero_rows():
