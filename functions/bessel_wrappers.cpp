@@ -293,7 +293,8 @@ enum class Airy { Ai, Aip, Bi, Bip };
 constexpr double AIRY_SATURATED = 110.0;
 // Below -2^30 the rounded phase (2/3)|x|^(3/2) + pi/4 of the real kernel
 // leaves no correct digit (at -1e9 three are left); the drivers stop at
-// |z| = 2^20 for the Airy functions.
+// |z| = 2^20 for the Airy functions.  At -infinity the kernel gives the
+// limits of Ai and Bi, 0; Ai' and Bi' have none.
 constexpr double AIRY_PHASE_LOST = 0x1p30;
 
 std::int32_t airyDriver(S* c, const S* x, Airy which, i32 kode) {
@@ -309,7 +310,8 @@ std::int32_t airyDriver(S* c, const S* x, Airy which, i32 kode) {
 std::int32_t airyPlain(S* c, const S* x, Airy which) {
     if (std::isnan(x->real) || std::isnan(x->imag)) return resultCode(1, DOMAIN);
     if (!(x->imag == 0.0)) return airyDriver(c, x, which, PLAIN);
-    if (x->real < -AIRY_PHASE_LOST) return resultCode(1, TOTAL_LOSS);
+    const bool derivative = which == Airy::Aip || which == Airy::Bip;
+    if (x->real < -AIRY_PHASE_LOST && (std::isfinite(x->real) || derivative)) return resultCode(1, TOTAL_LOSS);
     double ai, aip, bi, bip;
     if (kernels::airy(x->real, &ai, &aip, &bi, &bip) == 0) {
         c->real = which == Airy::Ai ? ai : which == Airy::Aip ? aip : which == Airy::Bi ? bi : bip;

@@ -298,9 +298,12 @@ TEST(BesselRealPath, NoDigitsLeftIsSaid) {
     EXPECT_TRUE(eval("Jv", {{2, 0}, {std::nextafter(edge, 0.0), 0}}).ok);
     for (const char* f : {"Ai", "Aip", "Bi", "Bip"}) {
         EXPECT_EQ(eval(f, {{-0x1p30 * 1.5, 0}}).error, "total loss of precision: [1]") << f;
-        EXPECT_EQ(eval(f, {{-inf, 0}}).error, "total loss of precision: [1]") << f;
+        EXPECT_EQ(eval(f, {{-1e300, 0}}).error, "total loss of precision: [1]") << f;
         EXPECT_TRUE(eval(f, {{-0x1p30, 0}}).ok) << f;
     }
+    // The derivatives oscillate without bound towards -infinity.
+    EXPECT_EQ(eval("Aip", {{-inf, 0}}).error, "total loss of precision: [1]");
+    EXPECT_EQ(eval("Bip", {{-inf, 0}}).error, "total loss of precision: [1]");
 }
 
 TEST(BesselRealPath, StruveNegativeHalfIntegerOrders) {
