@@ -662,7 +662,8 @@ double kn(std::int32_t nn, double x) {
         }
 
         // Logarithmic part.
-        const double tlg = 2.0 * std::log(0.5 * x);
+        // (x/2 may underflow to 0 where x is subnormal.)
+        const double tlg = 2.0 * (std::log(x) - LOGE2);
         double pk = -EUL, t;
         if (n == 0) {
             pn = pk;
@@ -683,7 +684,9 @@ double kn(std::int32_t nn, double x) {
         } while (std::fabs(t / s) > MACHEP);
         s = 0.5 * s / zmn;
         if (n & 1) s = -s;
-        return ans + s;
+        const double r = ans + s;
+        if (!std::isfinite(r)) goto overf;  // 1/x beyond the range
+        return r;
     }
 
 overf:

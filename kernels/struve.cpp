@@ -5,6 +5,7 @@
 
 #include "functions/error_model.h"
 #include "kernels/bessel.h"
+#include "kernels/double_double.h"
 #include "kernels/foundation.h"
 #include "kernels/gamma.h"
 #include "kernels/hypergeometric.h"
@@ -24,6 +25,19 @@ double scaled(double f, double x, double p, double g) {
         if (std::isfinite(gg) && gg != 0.0) return f * h / gg;
     }
     if (f == 0.0) return 0.0;
+    // Gamma(g) = 2^(g-1) Gamma(g/2) Gamma(g/2 + 1/2)/sqrt(pi) keeps pow and
+    // gamma in range up to g = 340, where one exp of the logarithm would
+    // carry an error of about its exponent in units.
+    if (g >= 170.0 && g < 340.0) {
+        const double h2 = std::pow(0.5 * x, 0.5 * p);
+        const double g1 = gamma(0.5 * g), g2 = gamma(0.5 * g + 0.5);
+        if (std::isfinite(h2) && h2 != 0.0 && std::isfinite(g1) && std::isfinite(g2)) {
+            const double r = std::ldexp(f * (h2 / g1), static_cast<int>(std::floor(1.0 - g)));
+            // The fractional part of 1 - g in the power of two.
+            const double r2 = r * std::exp2((1.0 - g) - std::floor(1.0 - g)) * SQRTPI * (h2 / g2);
+            if (std::isfinite(r2) && std::fabs(r2) > 1e-290) return r2;
+        }
+    }
     const double t = p * std::log(0.5 * x) - lgam(g) + std::log(std::fabs(f));
     const double sign = (f < 0.0 ? -1.0 : 1.0) * sgngam;
     if (t > MAXLOG) {
@@ -52,6 +66,36 @@ double struveIntegral(double v, double x) {
         prev = term;
     }
     return h * sum;
+}
+
+DD ddDiv(DD a, DD b) {
+    const double q1 = a.hi / b.hi;
+    const DD r = ddAdd(a, ddMul(b, {-q1, 0.0}));
+    const double q2 = r.hi / b.hi;
+    const DD r2 = ddAdd(r, ddMul(b, {-q2, 0.0}));
+    return ddAdd(ddTwoSum(q1, q2), {r2.hi / b.hi, 0.0});
+}
+
+// 1F2(1; 3/2, v + 3/2; -x^2/4) = sum_k (-x^2/4)^k / ((3/2)_k (v + 3/2)_k),
+// summed in double-double; *cancel receives max |term| / |sum|.
+double struveSeries(double v, double x, double* cancel) {
+    const double xx = x * x;
+    const DD t = {0.25 * xx, 0.25 * std::fma(x, x, -xx)};  // x^2/4 exactly
+    const DD mt = {-t.hi, -t.lo};
+    DD term = {1.0, 0.0}, sum = {1.0, 0.0};
+    double max = 1.0;
+    for (int k = 1; k < 5000; ++k) {
+        const double kh = k + 0.5;
+        const DD d = ddMul({kh, 0.0}, ddTwoSum(v, kh));  // (k + 1/2)(v + k + 1/2)
+        term = ddDiv(ddMul(term, mt), d);
+        sum = ddAdd(sum, term);
+        const double a = std::fabs(term.hi);
+        if (a > max) max = a;
+        // Past the largest terms and negligible.
+        if (a < 1e-34 * std::fabs(sum.hi) && k > 0.25 * x) break;
+    }
+    *cancel = sum.hi != 0.0 ? max / std::fabs(sum.hi) : MAXNUM;
+    return sum.hi + sum.lo;
 }
 
 } // namespace
@@ -87,21 +131,29 @@ double struve(double v, double x) {
         return yv(v, x) + m;
     }
 
-    const double t = 0.25 * x * x;
-    const double f = x;
-    const double g = 1.5 * std::fabs(v);
-    double y = 0.0, err = 1.0e38;
-    if (!(f > 30.0 && f > g)) y = onef2(1.0, 1.5, 1.5 + v, -t, &err);
-    double ya = 0.0, erra = 1.0e38;
-    if (f >= 18.0) ya = threef0(1.0, 0.5, 0.5 - v, -1.0 / t, &erra);
-
-    if (err <= erra) {
-        // y (x/2)^(v+1) / (Gamma(3/2) Gamma(v + 3/2))
-        return scaled(y / (0.5 * SQRTPI), x, v + 1.0, v + 1.5);
+    // Below the order, or x < 3: the series, summed in double-double, which
+    // keeps the digits its cancellation (about e^(x^2/(4v)) for large v)
+    // would take from a double sum.  From x = 18 on, the asymptotic sum
+    // added to Y where it promises a smaller error, its cancellation
+    // against Y counted (Y is far larger than H below the order).
+    double cancel;
+    const double y = struveSeries(v, x, &cancel);
+    const double err = MACHEP + 4e-32 * cancel;
+    if (x >= 18.0) {
+        double erra;
+        const double ya = threef0(1.0, 0.5, 0.5 - v, -4.0 / (x * x), &erra);
+        if (erra < err) {
+            // ya (x/2)^(v-1) / (sqrt(pi) Gamma(v + 1/2)) + Y
+            const int saved = merror;
+            const double m = scaled(ya / SQRTPI, x, v - 1.0, v + 0.5);
+            const double yy = yv(v, x);
+            const double h = m + yy;
+            if ((erra * std::fabs(m) + 8.0 * MACHEP * std::fabs(yy)) < err * std::fabs(h)) return h;
+            merror = saved;
+        }
     }
-    // ya (x/2)^(v-1) / (sqrt(pi) Gamma(v + 1/2)) + Y
-    const double h = scaled(ya / SQRTPI, x, v - 1.0, v + 0.5);
-    return h + yv(v, x);
+    // y (x/2)^(v+1) / (Gamma(3/2) Gamma(v + 3/2))
+    return scaled(y / (0.5 * SQRTPI), x, v + 1.0, v + 1.5);
 }
 
 } // namespace kestrum::kernels

@@ -194,12 +194,17 @@ TEST(BesselKernels, KnReports) {
     } cases[] = {
         {32, 1.0, KERR_OVERFLOW, MAXNUM}, {0, 0.0, KERR_SING, MAXNUM},   {1, -1.0, KERR_DOMAIN, MAXNUM},
         {0, 710.0, KERR_UNDERFLOW, 0.0},  {31, 1e-10, KERR_OVERFLOW, MAXNUM},
+        {1, 4.9406564584124654e-324, KERR_OVERFLOW, MAXNUM},
     };
     for (const auto& c : cases) {
         const auto r = run([&] { return kn(c.n, c.x); });
         EXPECT_EQ(r.code, c.code) << c.n << ", " << c.x;
         EXPECT_EQ(r.value, c.value) << c.n << ", " << c.x;
     }
+    // K0 at the smallest subnormal: -ln(x/2) - gamma, finite.
+    const auto r = run([] { return kn(0, 4.9406564584124654e-324); });
+    EXPECT_EQ(r.code, NO_ERROR);
+    EXPECT_NEAR(r.value, 744.44007192138122 + 0.69314718055994531 - 0.57721566490153287, 1e-12);
     EXPECT_EQ(kn(-2, 3.5), kn(2, 3.5));
     EXPECT_EQ(kn(-2, 0.5), kn(2, 0.5));
 }
