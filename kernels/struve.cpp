@@ -77,13 +77,15 @@ DD ddDiv(DD a, DD b) {
 }
 
 // 1F2(1; 3/2, v + 3/2; -x^2/4) = sum_k (-x^2/4)^k / ((3/2)_k (v + 3/2)_k),
-// summed in double-double; *cancel receives max |term| / |sum|.
+// summed in double-double; *cancel receives max |term| / |sum|, MAXNUM when
+// the series has not converged within its terms.
 double struveSeries(double v, double x, double* cancel) {
     const double xx = x * x;
     const DD t = {0.25 * xx, 0.25 * std::fma(x, x, -xx)};  // x^2/4 exactly
     const DD mt = {-t.hi, -t.lo};
     DD term = {1.0, 0.0}, sum = {1.0, 0.0};
     double max = 1.0;
+    bool converged = false;
     for (int k = 1; k < 5000; ++k) {
         const double kh = k + 0.5;
         const DD d = ddMul({kh, 0.0}, ddTwoSum(v, kh));  // (k + 1/2)(v + k + 1/2)
@@ -92,9 +94,12 @@ double struveSeries(double v, double x, double* cancel) {
         const double a = std::fabs(term.hi);
         if (a > max) max = a;
         // Past the largest terms and negligible.
-        if (a < 1e-34 * std::fabs(sum.hi) && k > 0.25 * x) break;
+        if (a < 1e-34 * std::fabs(sum.hi) && k > 0.25 * x) {
+            converged = true;
+            break;
+        }
     }
-    *cancel = sum.hi != 0.0 ? max / std::fabs(sum.hi) : MAXNUM;
+    *cancel = converged && std::isfinite(sum.hi) && sum.hi != 0.0 ? max / std::fabs(sum.hi) : MAXNUM;
     return sum.hi + sum.lo;
 }
 
@@ -138,7 +143,7 @@ double struve(double v, double x) {
     // against Y counted (Y is far larger than H below the order).
     double cancel;
     const double y = struveSeries(v, x, &cancel);
-    const double err = MACHEP + 4e-32 * cancel;
+    const double err = cancel < 1e30 ? MACHEP + 4e-32 * cancel : 1.0e38;
     if (x >= 18.0) {
         double erra;
         const double ya = threef0(1.0, 0.5, 0.5 - v, -4.0 / (x * x), &erra);
@@ -148,9 +153,16 @@ double struve(double v, double x) {
             const double m = scaled(ya / SQRTPI, x, v - 1.0, v + 0.5);
             const double yy = yv(v, x);
             const double h = m + yy;
-            if ((erra * std::fabs(m) + 8.0 * MACHEP * std::fabs(yy)) < err * std::fabs(h)) return h;
+            const double effa = (erra * std::fabs(m) + 8.0 * MACHEP * std::fabs(yy)) / std::fabs(h);
+            // (Y out of range: H is the small difference of two huge terms.)
+            if (effa < err && effa < 1e-3 && merror == saved) return h;
             merror = saved;
         }
+    }
+    // Neither expansion holds (orders and arguments both huge).
+    if (!(err < 1.0)) {
+        mtherr("struve", KERR_TLOSS);
+        return 0.0;
     }
     // y (x/2)^(v+1) / (Gamma(3/2) Gamma(v + 3/2))
     return scaled(y / (0.5 * SQRTPI), x, v + 1.0, v + 1.5);

@@ -233,8 +233,13 @@ TEST(BesselKernels, StruveHalfIntegersAndNegativeX) {
         EXPECT_EQ(struve(2.0, -x), -struve(2.0, x)) << x;
         EXPECT_EQ(struve(3.0, -x), struve(3.0, x)) << x;
     }
-    const auto r = run([] { return struve(0.25, -2.0); });
+    auto r = run([] { return struve(0.25, -2.0); });
     EXPECT_EQ(r.code, KERR_DOMAIN);
+    EXPECT_EQ(r.value, 0.0);
+    // Far below a huge order the series does not converge within its terms
+    // and the asymptotic sum cancels against Y: a report, not a value.
+    r = run([] { return struve(2147483648.0, 1e8); });
+    EXPECT_EQ(r.code, KERR_TLOSS);
     EXPECT_EQ(r.value, 0.0);
 }
 

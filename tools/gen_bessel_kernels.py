@@ -247,6 +247,12 @@ def struve_rows():
     add("struve", "band_18_30", draw(N, lambda: uni(0, 10), lambda: uni(18, 30)))
     add("struve", "asymptotic", draw(N, lambda: uni(-1, 10), lambda: uni(30, 1000)))
     add("struve", "negative_half", draw(N, lambda: -rng.randint(0, 10) - 0.5, lambda: uni(0.1, 100)))
+    # Below a large order, beyond 18: the series in double-double against
+    # the asymptotic sum, which cancels against Y there.
+    def below_order_pt():
+        v = uni(30, 200)
+        return v, uni(18, v)
+    add("struve", "below_large_order", [below_order_pt() for _ in range(N)])
     add("struve", "faults", [(0.5, 40), (0.5, 30), (200, 500), (0.5, 25), (1.5, 50)])
 
 
