@@ -383,7 +383,17 @@ double jv(double n, double x) {
     if (ax <= 1.0) return s * jvs(n, x);
 
     if (ax < 3.6 * std::sqrt(a) && a > 21.0) return s * jvs(n, x);
-    if (a < 3.6 * std::sqrt(ax) && ax > 21.0) return s * hankel(n, x);
+    if (a < 3.6 * std::sqrt(ax) && ax > 21.0) {
+        // Hankel's expansion cut at its smallest term keeps about a unit of
+        // the amplitude up to order 2 sqrt(x), tens of units beyond: there
+        // the recurrence from the orders about 2 sqrt(x) of the same
+        // fractional part, away from zero (stable below |order| = x).
+        const double lim = std::floor(2.0 * std::sqrt(ax));
+        if (a < lim) return s * hankel(n, x);
+        const double f = n - std::floor(n);
+        const double lo = n > 0.0 ? f + lim - 1.0 : f - lim - 1.0;
+        return s * recurFrom(n, x, lo, hankel(lo, x), hankel(lo + 1.0, x));
+    }
 
     if (a < 500.0 || (n > 0.0 && a < 5000.0 && x >= n - 0.7 * cbrt(n))) {
         // Far beyond the order the continued fraction of recur does not
