@@ -99,13 +99,13 @@ std::string peerName(const ::testing::TestParamInfo<PeerTable>& info) {
 // Every row by the real kernels.
 const PeerTable realTables[] = {
     {"bessel_j_data.csv", "Jv", {"v", "x"}, "cyl_bessel_j", 21, "next to the zeros of J at x of 15 and more"},
-    {"bessel_j_int_data.csv", "Jv", {"v", "x"}, "cyl_bessel_j", 115, "next to the zeros of J at x of 30 and more"},
-    {"bessel_j_large_data.csv", "Jv", {"v", "x"}, "cyl_bessel_j", 3.1e5,
-     "Hankel's expansion at x up to 4e4: the phase x - (v/2 + 1/4) pi, rounded, next to a zero"},
-    {"bessel_j_spots.csv", "Jv", {"v", "x"}, "cyl_bessel_j", 7e5, "the same at x = 1e6"},
+    {"bessel_j_int_data.csv", "Jv", {"v", "x"}, "cyl_bessel_j", 24, "next to the zeros of J at x of 30 and more"},
+    {"bessel_j_large_data.csv", "Jv", {"v", "x"}, "cyl_bessel_j", 340,
+     "x up to 4e4 next to a zero, where the condition number x J'/J is up to 7e5"},
+    {"bessel_j_spots.csv", "Jv", {"v", "x"}, "cyl_bessel_j", 58, "the same at x = 1e6"},
     {"bessel_y01_data.csv", "Yv", {"v", "x"}, "cyl_neumann", 2, ""},
     {"bessel_yn_data.csv", "Yv", {"v", "x"}, "cyl_neumann", 700, "forward recurrence of Y next to a zero"},
-    {"sph_bessel_data.csv", "jv", {"n", "x"}, "sph_bessel", 1.4e4, "J of order n + 1/2 next to a zero at x of 1000"},
+    {"sph_bessel_data.csv", "jv", {"n", "x"}, "sph_bessel", 62, "J of order n + 1/2 next to a zero at x of 1000"},
     {"airy_spots.csv", "Ai", {"x"}, "airy_ai", 250, "the rounded phase at x = -300.5"},
     {"airy_spots.csv", "Bi", {"x"}, "airy_bi", 750, "the rounded phase at x = -300.5"},
     {"airy_spots.csv", "Aip", {"x"}, "airy_ai_prime", 750, "the rounded phase at x = -300.5"},
