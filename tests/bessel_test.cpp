@@ -381,10 +381,10 @@ TEST(BesselComplexPath, ReflectionOfNegativeOrders) {
     EXPECT_EQ(value("Iv", {{-3, 0}, z}), value("Iv", {{3, 0}, z}));
     EXPECT_EQ(value("Kv", {{-2.5, 0}, z}), value("Kv", {{2.5, 0}, z}));
     EXPECT_EQ(value("Ke", {{-2.5, 0}, z}), value("Ke", {{2.5, 0}, z}));
-    // Half-integer orders: J(-1/2) = Y(1/2), Y(-1/2) = -J(1/2) exactly, the
+    // Half-integer orders: J(-1/2) = -Y(1/2), Y(-1/2) = J(1/2) exactly, the
     // cosine being exactly 0.
-    EXPECT_EQ(value("Jv", {{-0.5, 0}, z}), value("Yv", {{0.5, 0}, z}));
-    EXPECT_EQ(value("Yv", {{-0.5, 0}, z}), -value("Jv", {{0.5, 0}, z}));
+    EXPECT_EQ(value("Jv", {{-0.5, 0}, z}), -value("Yv", {{0.5, 0}, z}));
+    EXPECT_EQ(value("Yv", {{-0.5, 0}, z}), value("Jv", {{0.5, 0}, z}));
     EXPECT_EQ(value("H1v", {{-1.5, 0}, z}), -C(0, 1) * value("H1v", {{1.5, 0}, z}));
     // Parity of large integer orders (taken without conversion to a machine
     // integer, which orders beyond 2^31 would overflow); the drivers refuse
@@ -418,20 +418,22 @@ TEST(BesselComplexPath, DriverOutcomesAndTheSwitch) {
     EXPECT_EQ(eval("Jv", {{0, 0}, {2e9, 1}}).error, "total loss of precision: [1]");
     EXPECT_EQ(eval("Ai", {{0, 2e6}}).error, "total loss of precision: [1]");
     // ierr 3: values computed with loss (|z| beyond 2^15, for the Airy
-    // functions 2^10); the switch silences it for all but Jv and Je.
-    const std::vector<C> big = {{0.5, 0}, {1e8, 1}};
-    for (const char* f : {"H1v", "H1e", "H2v", "H2e", "Jv", "Je", "Yv", "Ye", "Iv", "Ie", "Kv", "Ke", "jv", "yv",
-                          "h1v", "h2v"})
-        EXPECT_EQ(eval(f, big).error, "partial loss of precision: [1]") << f;
-    EXPECT_EQ(eval("Ai", {{0, 1e6}}).error, "partial loss of precision: [1]");
+    // functions 2^10), at points where the values stay in range; the switch
+    // silences it for all but Jv and Je.
+    const std::vector<C> far = {{0.5, 0}, {1e8, 1}}, farI = {{0.5, 0}, {1, 1e8}}, airyFar = {{-2000, 1}};
+    auto args = [&](const std::string& f) { return f[0] == 'I' || f[0] == 'K' ? farI : far; };
+    const std::vector<std::string> all = {"H1v", "H1e", "H2v", "H2e", "Jv", "Je", "Yv", "Ye",
+                                          "Iv",  "Ie",  "Kv",  "Ke",  "jv", "yv", "h1v", "h2v"};
+    for (const auto& f : all) EXPECT_EQ(eval(f, args(f)).error, "partial loss of precision: [1]") << f;
+    for (const char* f : {"Ai", "Ae", "Bi", "Be", "Aip", "Aep", "Bip", "Bep"})
+        EXPECT_EQ(eval(f, airyFar).error, "partial loss of precision: [1]") << f;
     {
         MaskOff off;
-        for (const char* f : {"H1v", "H1e", "Yv", "Ye", "Iv", "Ie", "Kv", "Ke", "jv", "yv", "h1v", "h2v"})
-            EXPECT_TRUE(eval(f, big).ok) << f;
-        EXPECT_TRUE(eval("Ai", {{0, 1e6}}).ok);
-        EXPECT_TRUE(eval("Bep", {{0, 1e6}}).ok);
-        EXPECT_EQ(eval("Jv", big).error, "partial loss of precision: [1]");
-        EXPECT_EQ(eval("Je", big).error, "partial loss of precision: [1]");
+        for (const auto& f : all) {
+            if (f == "Jv" || f == "Je") EXPECT_EQ(eval(f, args(f)).error, "partial loss of precision: [1]") << f;
+            else EXPECT_TRUE(eval(f, args(f)).ok) << f;
+        }
+        for (const char* f : {"Ai", "Ae", "Bi", "Be", "Aip", "Aep", "Bip", "Bep"}) EXPECT_TRUE(eval(f, airyFar).ok) << f;
     }
 }
 
@@ -439,16 +441,22 @@ TEST(BesselComplexPath, ReflectionGoesOnAfterAPartialLoss) {
     // The first driver call of a reflection reports a partial loss; the
     // second is still made and the combined value returned, never 0.
     MaskOff off;
-    for (const std::vector<C>& args : {std::vector<C>{{-2.5, 0}, {40000, 0}}, std::vector<C>{{-2.5, 0}, {0, 40000}}}) {
-        for (const char* f : {"Yv", "Iv"}) {
-            auto r = eval(f, args);
-            ASSERT_TRUE(r.ok) << f << ": " << r.error;
-            EXPECT_NE(r.value, C(0)) << f;
-        }
+    struct Case {
+        const char* f;
+        std::vector<C> args;
+    };
+    const Case cases[] = {
+        {"Yv", {{-2.5, 0}, {40000, 0}}},
+        {"Ye", {{-2.5, 0}, {40000, 0}}},
+        {"Iv", {{-2.5, 0}, {0, 40000}}},
+        {"Ie", {{-2.5, 0}, {0, 40000}}},
+        {"yv", {{-3, 0}, {40000, 0}}},
+    };
+    for (const Case& c : cases) {
+        auto r = eval(c.f, c.args);
+        ASSERT_TRUE(r.ok) << show(c.f, c.args) << ": " << r.error;
+        EXPECT_NE(r.value, C(0)) << show(c.f, c.args);
     }
-    auto r = eval("yv", {{-3, 0}, {40000, 0}});
-    ASSERT_TRUE(r.ok) << r.error;
-    EXPECT_NE(r.value, C(0));
     maskploss = 1;
     EXPECT_EQ(eval("Yv", {{-2.5, 0}, {40000, 0}}).error, "partial loss of precision: [1]");
     EXPECT_EQ(eval("Jv", {{-2.5, 0}, {-40000, 1}}).error, "partial loss of precision: [1]");
