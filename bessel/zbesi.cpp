@@ -45,17 +45,34 @@ Limits deriveLimits() {
     return l;
 }
 
-// Modulus of z; infinite when either part is (the helper's quotient form
-// would give NaN for two infinite parts).
-double modulus(double zr, double zi) {
-    if (std::isinf(zr) || std::isinf(zi)) return std::numeric_limits<double>::infinity();
-    return z1abs_(&zr, &zi);
+// The answer for an infinite order or argument, given before any loop.
+// wr is the real part of the argument of the I computation (Re z for I,
+// Im z for J).  With a finite argument, I and J of order tending to
+// infinity tend to 0.  With a finite order, |I| grows like e^|wr| / sqrt|w|:
+// unscaled that is an overflow where |wr| is infinite and tends to 0 where
+// only the other part is; scaled by e^-|wr| it tends to 0 everywhere.  Both
+// infinite together have no limit.  True when the call is answered.
+bool nonfinite(double wr, double wi, double fnu, i32 kode, i32 n, double* cyr, double* cyi, i32* nz,
+               i32* ierr) {
+    const bool infz = std::isinf(wr) || std::isinf(wi);
+    const bool infnu = std::isinf(fnu);
+    if (!infz && !infnu) return false;
+    *nz = 0;
+    if (infz && infnu) {
+        *ierr = 4;
+    } else if (infz && kode == 1 && std::isinf(wr)) {
+        *ierr = 2;
+    } else {
+        for (i32 i = 0; i < n; ++i) cyr[i] = cyi[i] = 0.0;
+        *nz = n;
+    }
+    return true;
 }
 
-// Checks and limits shared by both drivers.  False when the call ends here
-// (ierr 1 or 4); ierr may be 3 on a true return.
+// Checks and limits shared by both drivers; wr, wi as for nonfinite.  False
+// when the call ends here; ierr may be 3 on a true return.
 bool driverChecks(const double* zr, const double* zi, const double* fnu, const i32* kode, const i32* n,
-                  i32* nz, i32* ierr, Limits& lim) {
+                  double wr, double wi, double* cyr, double* cyi, i32* nz, i32* ierr, Limits& lim) {
     *ierr = 0;
     *nz = 0;
     // A NaN order or argument would never meet the termination tests of
@@ -65,10 +82,9 @@ bool driverChecks(const double* zr, const double* zi, const double* fnu, const i
     if (*kode < 1 || *kode > 2) *ierr = 1;
     if (*n < 1) *ierr = 1;
     if (*ierr != 0) return false;
+    if (nonfinite(wr, wi, *fnu, *kode, *n, cyr, cyi, nz, ierr)) return false;
     lim = deriveLimits();
-    // An infinite order or argument is beyond the size limit: complete
-    // loss of significance, like any order or modulus above it.
-    const double az = modulus(*zr, *zi);
+    const double az = z1abs_(zr, zi);
     const double fn = *fnu + static_cast<double>(*n - 1);
     double aa = lim.sizeLimit;
     if (az > aa || fn > aa) {
@@ -112,7 +128,7 @@ void applyPhase(double* cyr, double* cyi, i32 count, double csgnr, double csgni,
 int zbesi_(const double* zr, const double* zi, const double* fnu, const i32* kode, const i32* n, double* cyr,
            double* cyi, i32* nz, i32* ierr) {
     Limits lim{};
-    if (!driverChecks(zr, zi, fnu, kode, n, nz, ierr, lim)) return 0;
+    if (!driverChecks(zr, zi, fnu, kode, n, *zr, *zi, cyr, cyi, nz, ierr, lim)) return 0;
 
     // Left half plane: I(nu, z) = e^(+-i pi nu) I(nu, -z), the sign that of
     // Im z (the upper sign on the real axis).
@@ -145,7 +161,7 @@ int zbesi_(const double* zr, const double* zi, const double* fnu, const i32* kod
 int zbesj_(const double* zr, const double* zi, const double* fnu, const i32* kode, const i32* n, double* cyr,
            double* cyi, i32* nz, i32* ierr) {
     Limits lim{};
-    if (!driverChecks(zr, zi, fnu, kode, n, nz, ierr, lim)) return 0;
+    if (!driverChecks(zr, zi, fnu, kode, n, *zi, -*zr, cyr, cyi, nz, ierr, lim)) return 0;
 
     // J(nu, z) = e^(i pi nu / 2) I(nu, -i z) for Im z >= 0 and
     // e^(-i pi nu / 2) I(nu, i z) below the real axis.  The phase is formed
