@@ -81,7 +81,10 @@ struct Debye {
 
 void debye(cx z, double fn, i32 ikflg, i32 phionly, double tol, Debye& d) {
     const double zr = z.real(), zi = z.imag();
-    double phr = 0, phi = 0, z1r = 0, z1i = 0, z2r = 0, z2i = 0, sr = 0, si = 0;
+    // With init != 0 only phi and the sum are formed from the kept terms;
+    // the exponents stay those of the first computation.
+    double phr = 0, phi = 0, sr = 0, si = 0;
+    double z1r = d.zeta1.real(), z1i = d.zeta1.imag(), z2r = d.zeta2.real(), z2i = d.zeta2.imag();
     zunik_(&zr, &zi, &fn, &ikflg, &phionly, &tol, &d.init, &phr, &phi, &z1r, &z1i, &z2r, &z2i, &sr, &si,
            d.cwrkr, d.cwrki);
     d.phi = {phr, phi};
