@@ -15,7 +15,9 @@ namespace {
 
 constexpr double PI = 3.14159265358979324;
 constexpr double HPI = 1.57079632679489662;
-constexpr double LN2 = 0.69314718055994531;
+// ln 2 = LN2_HI + LN2_LO, LN2_HI with 21 significant bits.
+constexpr double LN2_HI = 6.93147180369123816490e-01;
+constexpr double LN2_LO = 1.90821492927058770002e-10;
 
 const i32 I1 = 1, I4 = 4, I5 = 5, I9 = 9, I14 = 14, I15 = 15, I16 = 16;
 
@@ -332,15 +334,17 @@ int zseri_(const double* zr, const double* zi, const double* fnu, const i32* kod
     }
     const double acz = z1abs_(&czr, &czi);
     i32 nn = *n;
-    // ln(z/2); below the normal range halving z would lose digits, so the
-    // logarithm is taken of z itself.
+    // ln(z/2).  Near and below the end of the normal range z/2 and |z|
+    // would be rounded to a few bits: the logarithm is taken of z 2^600 and
+    // 601 ln 2 taken off in two parts (the first exact in the product).
     double ckr = 0.0, cki = 0.0;
     i32 idum = 0;
     if (az >= 4.0 * d1mach_(&I1)) {
         zlog_(&hzr, &hzi, &ckr, &cki, &idum);
     } else {
-        zlog_(zr, zi, &ckr, &cki, &idum);
-        ckr -= LN2;
+        const double sr = std::ldexp(*zr, 600), si = std::ldexp(*zi, 600);
+        zlog_(&sr, &si, &ckr, &cki, &idum);
+        ckr = (ckr - 601.0 * LN2_HI) - 601.0 * LN2_LO;
     }
     double wr[2] = {0.0, 0.0}, wi[2] = {0.0, 0.0};
 
@@ -553,10 +557,16 @@ int zmlri_(const double* zr, const double* zi, const double* fnu, const i32* kod
     double fkk = static_cast<double>(kk);
     const double fnf = *fnu - static_cast<double>(ifnu);
     const double tfnf = fnf + fnf;
+    // bk = Gamma(kk + tfnf + 1) / (kk! Gamma(tfnf + 1)) as the product of
+    // (j + tfnf) / j, j = 1..kk: the difference of the three logarithms of
+    // Gamma would lose their size (some hundred units at kk = 40) in the
+    // exponent, and bk scales every term of the normalising sum.
     i32 ierr = 0;
-    double g1 = fkk + tfnf + 1.0, g2 = fkk + 1.0, g3 = tfnf + 1.0;
-    double bk = dgamln_(&g1, &ierr) - dgamln_(&g2, &ierr) - dgamln_(&g3, &ierr);
-    bk = std::exp(bk);
+    double bk = 1.0;
+    for (i32 j = 1; j <= kk; ++j) {
+        const double fj = static_cast<double>(j);
+        bk *= (fj + tfnf) / fj;
+    }
     double sumr = 0.0, sumi = 0.0;
     p1r = 0.0;
     p1i = 0.0;

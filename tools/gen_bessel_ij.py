@@ -197,7 +197,7 @@ quadrants(83.9, 50.0, [I1, J1], n=4)  # orders across fnul
 
 # Axes: both sides of the imaginary axis, the positive real axis and the
 # upper side of the negative real axis, at a point of each method.
-for nu, r in [(0.3, 1.2), (2.0, 1.2), (0.7, 7.5), (0.0, 7.5), (9.6, 25.0), (0.4, 60.0)]:
+for nu, r in [(0.3, 1.2), (2.0, 1.2), (0.7, 7.5), (0.0, 7.5), (9.6, 26.5), (0.4, 60.0)]:
     for z in [complex(r, 0), complex(-r, 0), complex(0, r), complex(0, -r)]:
         for f in FUNCS:
             add(f, nu, z, region="axes")
