@@ -139,7 +139,6 @@ int zbesk_(const double* zr, const double* zi, const double* fnu, const i32* kod
     }
     {
         // Left half plane: continuation from -z, upwards for Im z >= 0.
-        if (*nz != 0) goto overflow;
         const i32 mr = (*zi < 0.0) ? -1 : 1;
         zacon_(zr, zi, fnu, kode, &mr, &nn, cyr, cyi, &nw, &l.rl, &l.fnul, &l.tol, &l.elim, &l.alim);
         if (nw < 0) goto failure;

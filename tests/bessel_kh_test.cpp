@@ -122,7 +122,7 @@ TEST(BesselKH, HalfIntegerOrdersAgreeWithClosedForms) {
     for (const C z : points) {
         for (int m = 0; m <= 2; ++m) {
             const bool cont = continued(m, z);
-            const double bound = cont ? 112.0 : 8.0;
+            const double bound = cont ? 24.0 : 8.0;
             for (int kode = 1; kode <= 2; ++kode) {
                 const Result r = call(m, 0.5, z, kode, 3);
                 const C want0 = closedForm(m, 0, z, kode);
@@ -167,37 +167,45 @@ TEST(BesselKH, ScaledValuesAreThePlainOnesTimesTheFactor) {
 }
 
 TEST(BesselKH, RunsOfOrdersMatchSingleCalls) {
+    // The members of a run come by recurrence from the first two, a single
+    // call starts afresh at its order: they agree to the recurrence's
+    // rounding (bound: the measured maximum with headroom), or to the error
+    // of the uniform expansions where both come from them.
     struct Case {
         int m;
         double fnu;
         C z;
         int kode, n;
+        double bound;
     };
     const Case cases[] = {
-        {0, 0.0, {1.5, 0.5}, 1, 6},      // series, both starting orders
-        {0, 0.3125, {0.01, 0.0}, 1, 80}, // K up to 1e301: the three scales
-        {0, 0.6875, {12.0, -5.0}, 2, 20}, // Miller, empirical start
-        {0, 2.1875, {-3.0, 4.0}, 1, 12}, // continuation, upper half plane
-        {0, 2.1875, {-3.0, -4.0}, 2, 12}, // continuation, lower half plane, scaled
-        {0, 5.5625, {-80.0, 20.0}, 2, 9}, // continuation with zs1s2_ rescaling
-        {0, 90.1875, {-40.0, 60.0}, 1, 4}, // uniform expansions, continuation
-        {1, 0.25, {-7.0, 0.0}, 1, 10},   // H(1) on the negative real axis
-        {2, 0.25, {-7.0, 0.0}, 1, 10},   // H(2) there, by continuation
-        {1, 3.875, {2.0, -30.0}, 2, 15}, // H(1) in the lower half plane
-        {2, 10.125, {50.0, 8.0}, 2, 7},
+        {0, 0.0, {1.5, 0.5}, 1, 6, 1},        // series, both starting orders
+        {0, 0.3125, {0.01, 0.0}, 1, 80, 1},   // K up to 1e301: the three scales
+        {0, 0.6875, {12.0, -5.0}, 2, 20, 1},  // Miller, empirical start
+        {0, 2.1875, {-3.0, 4.0}, 1, 12, 24},   // continuation, upper half plane
+        {0, 2.1875, {-3.0, -4.0}, 2, 12, 24},  // continuation, lower half plane, scaled
+        {0, 5.5625, {-80.0, 20.0}, 2, 9, 8},  // continuation with zs1s2_ rescaling
+        {0, 90.1875, {-40.0, 60.0}, 1, 4, 192}, // uniform expansions, continuation
+        {1, 0.25, {-7.0, 0.0}, 1, 10, 2},     // H(1) on the negative real axis
+        {2, 0.25, {-7.0, 0.0}, 1, 10, 2},     // H(2) there, by continuation
+        {1, 3.875, {2.0, -30.0}, 2, 15, 10},   // H(1) in the lower half plane
+        {2, 10.125, {50.0, 8.0}, 2, 7, 6},
     };
     // Orders with few binary digits, so that fnu + i is exact.
     for (const auto& c : cases) {
         const Result run = call(c.m, c.fnu, c.z, c.kode, c.n);
         ASSERT_EQ(run.ierr, 0) << c.m << " " << c.fnu << " " << c.z;
         ASSERT_EQ(run.nz, 0);
+        double worst = 0.0;
         for (int i = 0; i < c.n; ++i) {
             const Result one = call(c.m, c.fnu + i, c.z, c.kode, 1);
             ASSERT_EQ(one.ierr, 0) << c.fnu + i;
-            EXPECT_LE(units(run.y[static_cast<size_t>(i)], one.y[0]), 64.0)
-                << "m " << c.m << " order " << c.fnu + i << " z " << c.z << " run " << run.y[static_cast<size_t>(i)]
-                << " single " << one.y[0];
+            const double e = units(run.y[static_cast<size_t>(i)], one.y[0]);
+            worst = std::max(worst, e);
+            EXPECT_LE(e, c.bound) << "m " << c.m << " order " << c.fnu + i << " z " << c.z << " run "
+                                  << run.y[static_cast<size_t>(i)] << " single " << one.y[0];
         }
+        std::printf("  m %d fnu %g z (%g, %g): max %.2f\n", c.m, c.fnu, c.z.real(), c.z.imag(), worst);
     }
 }
 
@@ -358,11 +366,16 @@ TEST(BesselKH, UnderflowedMembersAreZeroAndCounted) {
             const C got = r.y[static_cast<size_t>(i)];
             if (i < r.nz) {
                 EXPECT_EQ(got, C(0.0, 0.0)) << i;
-                // Only values below e^-elim = 3.9e-305, or with a component
-                // below tol times the underflow scale, 2.2e-305, whose phase
-                // would be lost, are zeroed.
-                const double small = std::min(std::fabs(want.real()), std::fabs(want.imag()));
-                EXPECT_TRUE(std::abs(want) < 3.9e-305 || small < 2.3e-305) << i << " " << want;
+                // Only K values below e^-elim = 3.9e-305, or with a
+                // component below tol times the underflow scale, 2.2e-305,
+                // whose phase would be lost, are zeroed (H(m) = csgn K).
+                const double nu = c.fnu + i;
+                const C csgn = (c.m == 0)   ? C(1.0)
+                               : (c.m == 1) ? 2.0 / (PI * I) * std::exp(C(0.0, -PI * nu / 2.0))
+                                            : -2.0 / (PI * I) * std::exp(C(0.0, PI * nu / 2.0));
+                const C k = want / csgn;
+                const double small = std::min(std::fabs(k.real()), std::fabs(k.imag()));
+                EXPECT_TRUE(std::abs(k) < 3.9e-305 || small < 2.3e-305) << i << " " << k;
             } else {
                 EXPECT_LE(units(got, want), 2048.0) << "order " << c.fnu + i << " got " << got << " want " << want;
             }
