@@ -56,8 +56,8 @@ double units(C got, C want) {
 // ---- mpmath reference points --------------------------------------------
 
 TEST(BesselKH, ReferencePoints) {
-    const auto rows = test::loadReference(test::dataDir() + "/bessel_kh.ref.csv");
-    const auto bounds = test::loadBounds(test::dataDir() + "/bessel_kh.bounds.csv");
+    const auto rows = test::loadReference(test::dataDir() + "/bessel_kh_kernels.csv");
+    const auto bounds = test::loadBounds(test::dataDir() + "/bessel_kh_kernels_bounds.csv");
     ASSERT_FALSE(rows.empty());
     std::map<std::pair<std::string, std::string>, double> worst;
     for (const auto& row : rows) {
