@@ -215,6 +215,9 @@ for nu, z in [(0.0, complex(700.0, 0)), (1.5, complex(-700.0, 3.0)), (0.3, compl
     add(I1, nu, z, region="overflow_edge", scale=306)
 for nu, z in [(0.0, complex(0, 700.0)), (2.5, complex(-30.0, -700.5))]:
     add(J1, nu, z, region="overflow_edge", scale=306)
+# Runs where e^z is applied after the recurrence (|Re| above alim = 664.87).
+add(I1, 0.3, complex(690.0, 5.0), 4, scale=306)
+add(J1, 1.1, complex(-7.0, -680.0), 4, scale=306)
 for f, nu, z in [(J1, 0.3, complex(40000.0, 0)), (I2, 1.2, polar(40000.0, 2.0)), (J2, 0.0, polar(50000.0, -0.4))]:
     add(f, nu, z, region="ierr3")
 
