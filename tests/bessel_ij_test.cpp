@@ -74,8 +74,9 @@ std::vector<Row> table() {
     for (const auto& f : csv.rows) {
         // strtod: subnormal inputs are values, not range errors.
         const auto num = [](const std::string& t) { return std::strtod(t.c_str(), nullptr); };
+        const std::string text = f[0] + "(" + f[2] + ", " + f[3] + (f[4][0] == '-' ? "" : "+") + f[4] + "i)";
         Row r{f[0], f[1], num(f[2]), C(num(f[3]), num(f[4])), std::strtold(f[5].c_str(), nullptr),
-              std::strtold(f[6].c_str(), nullptr), f[0] + "(" + f[2] + ", " + f[3] + (f[4][0] == '-' ? "" : "+") + f[4] + "i)"};
+              std::strtold(f[6].c_str(), nullptr), text};
         rows.push_back(r);
     }
     return rows;
@@ -122,7 +123,8 @@ void checkBounds(const Worst& worst) {
     for (const auto& [key, w] : worst) {
         auto bound = bounds.find(key);
         if (bound == bounds.end()) {
-            ADD_FAILURE() << "no bound for " << key.first << " in " << key.second << " (max " << w.first << " at " << w.second << ")";
+            ADD_FAILURE() << "no bound for " << key.first << " in " << key.second << " (max " << w.first << " at "
+                          << w.second << ")";
             continue;
         }
         EXPECT_LE(w.first, bound->second) << key.first << " in " << key.second << ": " << w.second;

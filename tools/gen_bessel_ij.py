@@ -189,7 +189,7 @@ quadrants(150.7, 120.0, [I2, J2])
 
 # Runs of four orders in every method.
 quadrants(0.3, 1.5, n=4)
-quadrants(1.7, 9.0, n=4, jitter=False)          # series for n = 4 (|z|^2/4 = 20.25 <= 21.7)
+quadrants(17.3, 9.0, n=4, jitter=False)  # series for n = 4 (|z|^2/4 = 20.25 <= 21.3), Miller for one order
 quadrants(0.6, 12.0, n=4)         # Miller
 quadrants(0.2, 40.0, n=4)         # asymptotic: 2|z| = 80 >= 10.24
 quadrants(6.4, 35.0, n=4)         # Wronskian: 2|z| = 70 < 88.4
