@@ -333,8 +333,9 @@ TEST(BesselIJ, ZeroArgument) {
 }
 
 // |Re| of the handed argument above elim = 700.92 overflows the unscaled
-// expansion (ierr 2, nz 0); scaled, the same points are values.  The
-// order pre-test refuses an I that overflows at a moderate order.
+// expansion (ierr 2, nz 0); scaled, the same points are values (their
+// accuracy is checked in the table).  The order pre-test refuses an I that
+// overflows at a moderate order.
 TEST(BesselIJ, Overflow) {
     struct Case {
         Fn f;
@@ -350,7 +351,6 @@ TEST(BesselIJ, Overflow) {
         r = drive(c.f, c.fnu, c.z, 2, 2);
         EXPECT_EQ(r.ierr, 0) << c.fnu << " " << c.z;
         EXPECT_EQ(r.nz, 0);
-        EXPECT_TRUE(std::isfinite(r.y[0].real()) && std::abs(r.y[0]) > 1e-3 && std::abs(r.y[0]) < 1.0) << c.z;
     }
 }
 

@@ -215,6 +215,12 @@ for nu, z in [(0.0, complex(700.0, 0)), (1.5, complex(-700.0, 3.0)), (0.3, compl
     add(I1, nu, z, region="overflow_edge", scale=306)
 for nu, z in [(0.0, complex(0, 700.0)), (2.5, complex(-30.0, -700.5))]:
     add(J1, nu, z, region="overflow_edge", scale=306)
+# Scaled values where the plain ones overflow (|Re| of the handed argument
+# above elim), by the expansion and by the uniform expansions.
+for f, nu, z in [(I2, 0.0, complex(701.0, 0)), (I2, 1.3, complex(-705.0, 20.0)), (J2, 0.0, complex(0, 701.0)),
+                 (J2, 2.5, complex(-3.0, -720.0)), (I2, 40.0, complex(720.0, 5.0)), (J2, 40.0, complex(1.0, -720.0))]:
+    add(f, nu, z, 2)
+
 # Runs where e^z is applied after the recurrence (|Re| above alim = 664.87).
 add(I1, 0.3, complex(690.0, 5.0), 4, scale=306)
 add(J1, 1.1, complex(-7.0, -680.0), 4, scale=306)
