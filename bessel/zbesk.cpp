@@ -585,9 +585,11 @@ int zbknu_(const double* zr, const double* zi, const double* fnu, const i32* kod
         }
     }
 
-    // Forward recurrence to the first requested order.
-    ckr = (dnu + 1.0) * rzr;
-    cki = (dnu + 1.0) * rzi;
+    // Forward recurrence to the first requested order: K(nu + 1) =
+    // (2 nu/z) K(nu) + K(nu - 1).  The multiplier 2 nu/z is formed from the
+    // order at each step rather than by adding 2/z step after step, whose
+    // rounding errors would pile up over the steps and compound in the
+    // product (a few hundred units at order 86).
     if (*n == 1) inu -= 1;
     if (inu <= 0) {
         if (*n <= 1) {
@@ -612,12 +614,12 @@ int zbknu_(const double* zr, const double* zi, const double* fnu, const i32* kod
         for (i = 1; i <= inu; ++i) {
             const double str = s2r;
             const double sti = s2i;
+            ckr = (dnu + static_cast<double>(i)) * rzr;
+            cki = (dnu + static_cast<double>(i)) * rzi;
             s2r = str * ckr - sti * cki + s1r;
             s2i = sti * ckr + str * cki + s1i;
             s1r = str;
             s1i = sti;
-            ckr += rzr;
-            cki += rzi;
             const double as = z1abs_(&s2r, &s2i);
             const double alas = std::log(as);
             bool accepted = false;
@@ -679,12 +681,12 @@ int zbknu_(const double* zr, const double* zi, const double* fnu, const i32* kod
     for (i = inub; i <= inu; ++i) {
         const double str = s2r;
         const double sti = s2i;
+        ckr = (dnu + static_cast<double>(i)) * rzr;
+        cki = (dnu + static_cast<double>(i)) * rzi;
         s2r = ckr * str - cki * sti + s1r;
         s2i = ckr * sti + cki * str + s1i;
         s1r = str;
         s1i = sti;
-        ckr += rzr;
-        cki += rzi;
         if (kflag >= 3) continue;
         const double p1 = csrr[kflag - 1];
         const double p2r = s2r * p1;
@@ -713,14 +715,15 @@ output:
     {
     recur:
         for (i = kk + 1; i <= *n; ++i) {
+            // Member i - 1 has order fnu + i - 2.
             const double str = s2r;
             const double sti = s2i;
+            ckr = (*fnu + static_cast<double>(i - 2)) * rzr;
+            cki = (*fnu + static_cast<double>(i - 2)) * rzi;
             s2r = ckr * str - cki * sti + s1r;
             s2i = ckr * sti + cki * str + s1i;
             s1r = str;
             s1i = sti;
-            ckr += rzr;
-            cki += rzi;
             const double p1 = csrr[kflag - 1];
             const double p2r = s2r * p1;
             const double p2i = s2i * p1;
@@ -762,9 +765,6 @@ output:
         yr[kk - 1] = s2r * csrr[0];
         yi[kk - 1] = s2i * csrr[0];
         if (rem == 2) return 0;
-        const double t2 = *fnu + static_cast<double>(kk - 1);
-        ckr = t2 * rzr;
-        cki = t2 * rzi;
         kflag = 1;
         goto recur;
     }
@@ -848,8 +848,6 @@ int zacon_(const double* zr, const double* zi, const double* fnu, const i32* kod
     const double razn = 1.0 / azn;
     const double rzr = (znr + znr) * razn * razn;
     const double rzi = -(zni + zni) * razn * razn;
-    double ckr = (*fnu + 1.0) * rzr;
-    double cki = (*fnu + 1.0) * rzi;
     const double cssr[3] = {1.0 / *tol, 1.0, *tol};
     const double csrr[3] = {*tol, 1.0, 1.0 / *tol};
     const double bry[3] = {ascle, 1.0 / ascle, d1mach_(&I2)};
@@ -867,6 +865,10 @@ int zacon_(const double* zr, const double* zi, const double* fnu, const i32* kod
     s2i *= cssr[kflag - 1];
     double csr = csrr[kflag - 1];
     for (i32 i = 3; i <= *n; ++i) {
+        // Member i - 1 has order fnu + i - 2 (multiplier formed afresh, as
+        // in zbknu_).
+        const double ckr = (*fnu + static_cast<double>(i - 2)) * rzr;
+        const double cki = (*fnu + static_cast<double>(i - 2)) * rzi;
         double str = s2r;
         double sti = s2i;
         s2r = ckr * str - cki * sti + s1r;
@@ -899,8 +901,6 @@ int zacon_(const double* zr, const double* zi, const double* fnu, const i32* kod
         }
         yr[i - 1] = cspnr * c1r - cspni * c1i + csgnr * c2r - csgni * c2i;
         yi[i - 1] = cspnr * c1i + cspni * c1r + csgnr * c2i + csgni * c2r;
-        ckr += rzr;
-        cki += rzi;
         cspnr = -cspnr;
         cspni = -cspni;
         if (kflag >= 3) continue;
