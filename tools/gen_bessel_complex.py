@@ -120,15 +120,6 @@ def bessel_scale(fam, z):
     return mpmath.exp(-abs(z.real)), mpc(-s) / 2, mpf(1) / 2
 
 
-def bessel_deriv(fam, v, z, f):
-    """f'(z) from the recurrences: C' = (v/z) C - C_(v+1) for J, Y, H;
-    I' = I_(v+1) + (v/z) I; K' = (v/z) K - K_(v+1)."""
-    g = BASE[fam](v + 1, z)
-    if fam == "I":
-        return g + v / z * f
-    return v / z * f - g
-
-
 def zeta_of(z):
     z = mpc(z)
     return mpf(2) / 3 * z * mpmath.sqrt(z)
@@ -298,11 +289,64 @@ def two_precisions(f):
     return None, 0
 
 
+def by_series(fam, v, z):
+    """f from the convergent power series of J or I alone (mpmath's
+    force_series): Y, K and the Hankel functions through J_(-v) and I_(-v).
+    An integer order is moved by 1e-40 (every term at the moved order, so
+    that the value moves by 1e-40 of its own derivative in the order) and
+    the division by sin(pi v) gets 60 more digits."""
+    v = mpf(v)
+    z = mpc(z)
+    if fam in ("I", "J"):
+        f = mpmath.besseli if fam == "I" else mpmath.besselj
+        return +f(v, z, force_series=True)
+    extra, h = (200, mpf(10) ** -40) if mpmath.isint(v) else (0, 0)
+    with mpmath.extraprec(extra):
+        w = v + h
+        if fam == "K":
+            return mpmath.pi / (2 * mpmath.sinpi(w)) * (mpmath.besseli(-w, z, force_series=True) -
+                                                      mpmath.besseli(w, z, force_series=True))
+        j = mpmath.besselj(w, z, force_series=True)
+        y = (j * mpmath.cospi(w) - mpmath.besselj(-w, z, force_series=True)) / mpmath.sinpi(w)
+        return {"Y": y, "H1": j + 1j * y, "H2": j - 1j * y}[fam]
+
+
+def suspect(fam, v, z):
+    """Where mpmath's default route takes the asymptotic 2F0 series in 1/z
+    (K for |z| > 1, the others for |z| > 22) at an order for which that
+    series is no good (v^2 > |z|/2): there it can return a wrong value that
+    agrees with itself at every precision up to some hundred digits."""
+    az = abs(z)
+    return v * v > az / 2 and az > (0.9 if fam == "K" else 20)
+
+
+def series_precisions(fam, v, z):
+    """by_series at p and p + 60 digits, p from 80 plus the digits that the
+    combinations of J_(-v) or I_(-v) may cancel; doubled up to twice until
+    they agree to 25 digits.  (value, p) or (None, 0)."""
+    p = 80 + int(0.87 * abs(z)) * (fam != "I" and fam != "J")
+    for _ in range(3):
+        with mpmath.workdps(p):
+            a = by_series(fam, v, z)
+        with mpmath.workdps(p + 60):
+            b = by_series(fam, v, z)
+        with mpmath.workdps(80):
+            if b != 0 and agree(a, b):
+                return b, p + 60
+        p *= 2
+    return None, 0
+
+
 def bessel_point(fam, v, z):
     """The modulus of the plain value and {name: (value, cond_z, cond_v)}
     for the plain and scaled function of family fam at (v, z)."""
     zc = mpc(z.real, z.imag)
-    f80, dps = two_precisions(lambda: BASE[fam](mpf(v), mpc(z.real, z.imag)))
+    if suspect(fam, v, z):
+        f80, dps = series_precisions(fam, v, z)
+        value = lambda vv, zz: by_series(fam, vv, zz)  # noqa: E731
+    else:
+        f80, dps = two_precisions(lambda: BASE[fam](mpf(v), mpc(z.real, z.imag)))
+        value = lambda vv, zz: BASE[fam](vv, zz)  # noqa: E731
     if f80 is None:
         return None, {}
     out = {}
@@ -312,17 +356,18 @@ def bessel_point(fam, v, z):
         # The condition numbers need a few digits, at the precision that
         # gave the value its 25.
         with mpmath.workdps(dps):
-            fd = bessel_deriv(fam, mpf(v), zc, f80)
+            g = value(mpf(v) + 1, zc)
+            fd = g + v / zc * f80 if fam == "I" else v / zc * f80 - g
             r = fd / f80
             _, a, b = bessel_scale(fam, zc)
             cz_plain = float(abs(zc) * abs(r))
             cz_scaled = float(abs(zc) * (abs(r + a) + abs(b)))
         cv = 0.0
         if v > 0:
-            with mpmath.workdps(dps):
+            with mpmath.workdps(dps + 30):
                 h = mpf(10) ** -20 * max(1, v)
-                fa = BASE[fam](mpf(v) + h, zc)
-                fb = BASE[fam](mpf(v) - h, zc) if v > h else f80
+                fa = value(mpf(v) + h, zc)
+                fb = value(mpf(v) - h, zc) if v > h else f80
                 dv = (fa - fb) / (2 * h if v > h else h)
                 cv = float(abs(v * dv / f80))
         if representable(f80):
