@@ -171,6 +171,13 @@ for nu in [86.3, 120.7, 310.2]:
             for f in FUNCS:
                 add(f, "uniform_cont" if continued(f, z) else "uniform", nu, z)
 
+# The same axes beyond the switch to the uniform expansions: H(2) of a
+# negative real z takes the expansion at -zn with the continuation.
+for nu in [120.7]:
+    for z in [complex(-150.0, 0), complex(-60.0, 0), complex(0, 150.0), complex(0, -150.0), complex(150.0, 0)]:
+        for f in FUNCS:
+            add(f, "axes_uniform", nu, z)
+
 # Re z above alim = 664.87: the scaled values (the plain ones lie below the
 # scale kept in the table).
 for nu in [0.2, 1.0, 13.7, 60.1]:
