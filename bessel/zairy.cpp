@@ -97,10 +97,24 @@ int zbesy_(const double* zr, const double* zi, const double* fnu, const i32* kod
     // A NaN passes every range test above; refuse it before any loop sees it.
     if (isnan3(*zr, *zi, *fnu)) *ierr = 1;
     if (*ierr != 0) return 0;
-    // An infinite argument or order lies beyond every size limit: no digits.
-    if (std::isinf(*zr) || std::isinf(*zi) || std::isinf(*fnu)) {
-        *ierr = 4;
-        return 0;
+    // Infinite order or argument, answered before any loop as K and H are:
+    // Y of finite order tends to 0 as |z| grows along the real direction and
+    // grows like e^|Im z| otherwise (to 0 with the factor e^-|Im z|); an
+    // infinite order at a finite argument overflows; both infinite have no
+    // limit.
+    {
+        const bool infz = std::isinf(*zr) || std::isinf(*zi), infnu = std::isinf(*fnu);
+        if (infz || infnu) {
+            if (infz && infnu) {
+                *ierr = 4;
+            } else if (infnu || (*kode == 1 && std::isinf(*zi))) {
+                *ierr = 2;
+            } else {
+                for (i32 i = 0; i < *n; ++i) cyr[i] = cyi[i] = 0.0;
+                *nz = *n;
+            }
+            return 0;
+        }
     }
 
     i32 nz1 = 0, nz2 = 0;

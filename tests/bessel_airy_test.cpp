@@ -273,11 +273,24 @@ TEST(ComplexBesselY, RefusedAndInfiniteInputs) {
             EXPECT_EQ(o.ierr, 1);
             EXPECT_EQ(o.v[0], cx(-7.0, -7.0));
         }
-        for (const auto& [fnu, z] : {std::pair{inf, cx(1.0, 0.0)}, std::pair{1.0, cx(inf, 0.0)},
-                                     std::pair{1.0, cx(-3.0, -inf)}}) {
-            EXPECT_EQ(run('Y', fnu, z, kode, 2).ierr, 4);
+        // Both infinite: no limit.  An infinite order: overflow.
+        EXPECT_EQ(run('Y', inf, {inf, 0.0}, kode, 2).ierr, 4);
+        EXPECT_EQ(run('Y', inf, {1.0, 0.0}, kode, 2).ierr, 2);
+        // Along the real direction Y decays: zeros, counted.
+        for (const cx z : {cx(inf, 0.0), cx(-inf, 3.0)}) {
+            const Seq o = run('Y', 1.5, z, kode, 2);
+            EXPECT_EQ(o.ierr, 0);
+            EXPECT_EQ(o.nz, 2);
+            EXPECT_EQ(o.v[1], cx(0.0, 0.0));
         }
     }
+    // Towards an infinite imaginary part Y grows like e^|Im z|; scaled by
+    // e^-|Im z| it decays.
+    EXPECT_EQ(run('Y', 1.0, {-3.0, -inf}, 1, 1).ierr, 2);
+    const Seq s = run('Y', 1.0, {-3.0, -inf}, 2, 1);
+    EXPECT_EQ(s.ierr, 0);
+    EXPECT_EQ(s.nz, 1);
+    EXPECT_EQ(s.v[0], cx(0.0, 0.0));
 }
 
 TEST(ComplexBesselLarge, RunsOfOrdersAgainstReference) {
