@@ -82,7 +82,7 @@ Out evaluate(const test::RefRow& r) {
 // square root of the size limit.
 void checkTable(const std::string& table) {
     const auto rows = test::loadReference(test::dataDir() + "/" + table);
-    const auto bounds = test::loadBounds(test::dataDir() + "/bessel_airy.bounds.csv");
+    const auto bounds = test::loadBounds(test::dataDir() + "/bessel_airy_kernels_bounds.csv");
     std::map<std::pair<std::string, std::string>, std::vector<double>> errs;
     for (const auto& r : rows) {
         const Out o = evaluate(r);
@@ -104,9 +104,9 @@ void checkTable(const std::string& table) {
     }
 }
 
-TEST(ComplexAiry, ReferencePointsInEverySector) { checkTable("bessel_airy.ref.csv"); }
+TEST(ComplexAiry, ReferencePointsInEverySector) { checkTable("bessel_airy_kernels.csv"); }
 
-TEST(ComplexBesselLarge, ReferencePointsYAndLargeOrders) { checkTable("bessel_large.ref.csv"); }
+TEST(ComplexBesselLarge, ReferencePointsYAndLargeOrders) { checkTable("bessel_large_kernels.csv"); }
 
 TEST(ComplexAiry, ValuesAtZeroAndTinyArguments) {
     // The tiny-argument branch gives the constants themselves, unscaled.
@@ -298,8 +298,8 @@ TEST(ComplexBesselLarge, RunsOfOrdersAgainstReference) {
     // fnul = 85.92 and end above it, or lie wholly above it, in both
     // expansions and both half planes: one call per run, every member
     // checked (single calls of the same points: the table test).
-    const auto rows = test::loadReference(test::dataDir() + "/bessel_large.ref.csv");
-    const auto bounds = test::loadBounds(test::dataDir() + "/bessel_airy.bounds.csv");
+    const auto rows = test::loadReference(test::dataDir() + "/bessel_large_kernels.csv");
+    const auto bounds = test::loadBounds(test::dataDir() + "/bessel_airy_kernels_bounds.csv");
     std::map<std::tuple<std::string, double, double>, std::vector<const test::RefRow*>> groups;
     for (const auto& r : rows) {
         if (r.region == "run") groups[{r.function, r.args[1].real(), r.args[1].imag()}].push_back(&r);
