@@ -50,7 +50,8 @@ range_edge (an unscaled value beyond 1e280 or below 1e-280, where the
 drivers' overflow and underflow scaling works) and near_zeros (a condition
 number |z f'/f| above 20 (2 + |z| + v): cancellation next to a zero, inherent
 in any method).  Orders are random reals, integers and half-integers, from 0
-to 600, on both sides of fnul.
+to 600, on both sides of fnul; further points sit on both sides of |z| = 2
+and rl (I, J), |w| = 2 and 28.67 (K, H, Y) and |z| = 1, |zeta| = 2 (Airy).
 
 Every value is computed at 40 and at 80 digits and kept only where both agree
 to 25 digits (mpmath's besselk at large order and its Hankel functions in
@@ -627,6 +628,30 @@ def y_miller_far(rng):
     return order(rng, 0, 80), polar(rng, min(r, 650))
 
 
+def s_switch(rng):
+    """Both sides of |z| = 2 (series / Miller) and of |z| = rl (Miller or
+    Wronskian / asymptotic expansion) at small orders."""
+    if rng.random() < 0.5:
+        return order(rng, 0, 1.5), polar(rng, rng.uniform(1.8, 2.2))
+    return order(rng, 0, 4), polar(rng, rng.uniform(RL - 1, RL + 1))
+
+
+def k_switch(rng):
+    """Both sides of |w| = 2 (series / Miller) at orders whose fractional
+    part is far from 0, and of |w| = 28.67 (the two start-index estimates)."""
+    v = rng.randint(0, 3) + rng.uniform(0.1, 0.9)
+    if rng.random() < 0.6:
+        return v, RIGHT(rng, rng.uniform(1.8, 2.2))
+    return v, RIGHT(rng, rng.uniform(T2 - 1, T2 + 1))
+
+
+def a_switch(rng):
+    """Both sides of |z| = 1 (series / Bessel functions) and of |zeta| = 2."""
+    if rng.random() < 0.5:
+        return polar(rng, rng.uniform(0.9, 1.1))
+    return polar(rng, (1.5 * rng.uniform(1.8, 2.2)) ** (2.0 / 3.0))
+
+
 N = int(os.environ.get("BESSEL_DRAWS", "18"))  # draws per sampler and family
 
 IJ_SAMPLERS = [s_tiny, s_series, s_series_order, s_miller, s_asymptotic, s_wronskian, s_fnul, s_raised,
@@ -636,7 +661,7 @@ J_ZEROS = zero_sampler("J")
 KH_W_SAMPLERS = [k_series, k_miller, k_miller_far, k_half, k_cont, k_fnul, k_large_order, k_huge, k_edge]
 KH_Z_SAMPLERS = [s_tiny, s_neg_real, s_imag]
 Y_SAMPLERS = [s_tiny, s_series, y_miller, y_miller_far, k_half, k_fnul, s_large_order, s_huge, s_neg_real,
-              s_imag, y_edge, zero_sampler("Y")]
+              s_imag, y_edge, zero_sampler("Y"), k_switch]
 
 
 def bessel_rows(families, samplers_of, seed):
@@ -735,7 +760,7 @@ def airy_rows(seed):
     rows, conds = [], []
     for k, base in enumerate(["Ai", "Aip", "Bi", "Bip"]):
         rng = random.Random(seed + k)
-        for sampler in AIRY_SAMPLERS + [airy_zero_sampler(base)]:
+        for sampler in AIRY_SAMPLERS + [airy_zero_sampler(base), a_switch]:
             for _ in range(N):
                 z = sampler(rng)
                 mag, out = airy_point(base, z)
@@ -773,13 +798,16 @@ v = order, z = argument.  Condition numbers of the rows: %s.cond.csv."""
 def main():
     which = sys.argv[1:] or ["ij", "kh", "y", "airy"]
     if "ij" in which:
-        rows, conds = bessel_rows(["J", "I"], lambda fam: IJ_SAMPLERS + ([s_edge_j, J_ZEROS] if fam == "J" else [s_edge_i]),
-                                  SEED)
+        rows, conds = bessel_rows(["J", "I"],
+                                  lambda fam: IJ_SAMPLERS + ([s_edge_j, J_ZEROS] if fam == "J" else [s_edge_i]) +
+                                  [s_switch], SEED)
         refgen.write("bessel_complex_ij", 2, rows, COMMENT % ("Bessel J and modified Bessel I of complex argument.",
                                                              SEED, "bessel_complex_ij"))
         write_cond("bessel_complex_ij", conds)
     if "kh" in which:
-        rows, conds = bessel_rows(["K", "H1", "H2"], lambda fam: [in_w(fam, s) for s in KH_W_SAMPLERS] + KH_Z_SAMPLERS, SEED + 10)
+        rows, conds = bessel_rows(["K", "H1", "H2"],
+                                  lambda fam: [in_w(fam, s) for s in KH_W_SAMPLERS] + KH_Z_SAMPLERS +
+                                  [in_w(fam, k_switch)], SEED + 10)
         refgen.write("bessel_complex_kh", 2, rows, COMMENT % ("Modified Bessel K and Hankel H1, H2 of complex argument.",
                                                              SEED + 10, "bessel_complex_kh"))
         write_cond("bessel_complex_kh", conds)
