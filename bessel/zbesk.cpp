@@ -1,7 +1,9 @@
 // K and Hankel functions of complex argument for a run of orders: the
 // drivers zbesk_ and zbesh_, K in the right half plane (zbknu_) and its
 // analytic continuation into the left half plane (zacon_).
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 #include "bessel/zbessel.h"
@@ -94,8 +96,7 @@ int zbesk_(const double* zr, const double* zi, const double* fnu, const i32* kod
     }
     if (az > l.rsize || fn > l.rsize) *ierr = 3;
 
-    // Overflow handling: K and H of an argument below 1000 times the
-    // smallest normal number overflow.
+    // Below 1000 times the smallest normal number K overflows at every order.
     const double ufl = d1mach_(&I1) * 1.0e3;
     i32 nw = 0;
     i32 nn = *n;

@@ -346,6 +346,8 @@ TEST(BesselKH, UnderflowedMembersAreZeroAndCounted) {
     const Partial part[] = {
         {0, 0.0, {700.0, 0.0}, 86, true},    {0, 0.25, {700.5, 40.0}, 80, true}, {1, 0.5, {-50.0, 700.0}, 80, true},
         {0, 0.3125, {697.0, -0.7}, 2, false}, {2, 0.0, {1.0, -696.0}, 3, false},
+        // The climb from order 0.25 to 70.25 finds its members back on scale.
+        {0, 70.25, {700.0, 40.0}, 10, false},
     };
     for (const auto& c : part) {
         const Result r = call(c.m, c.fnu, c.z, 1, c.n);
@@ -379,7 +381,10 @@ TEST(BesselKH, UnderflowedMembersAreZeroAndCounted) {
                 const double small = std::min(std::fabs(k.real()), std::fabs(k.imag()));
                 EXPECT_TRUE(std::abs(k) < 3.9e-305 || small < 2.3e-305) << i << " " << k;
             } else {
-                EXPECT_LE(units(got, want), 2048.0) << "order " << c.fnu + i << " got " << got << " want " << want;
+                // Carried as exp(log(K e^z) - z) with an exponent near
+                // -700, whose rounding (half an ulp of 700: 256 units) sets
+                // the error; measured 219.
+                EXPECT_LE(units(got, want), 320.0) << "order " << c.fnu + i << " got " << got << " want " << want;
             }
         }
     }
