@@ -95,7 +95,8 @@ const std::set<std::pair<std::string, std::string>> kShortOfGoal = {
 
 struct Stat {
     std::vector<double> errs;
-    double worstRatio = 0;  // error / condition number
+    std::vector<double> ratios;  // error / condition number
+    double worstRatio = 0;
     int beyondGoal = 0;     // error > 64 units x condition number
 };
 
@@ -140,6 +141,7 @@ TEST_P(BesselDriverTable, WithinBounds) {
         if (got.ierr != wantIerr || got.nz != 0) err = INFINITY;
         Stat& s = stats[{r.function, r.region}];
         s.errs.push_back(err);
+        s.ratios.push_back(err / condition);
         s.worstRatio = std::max(s.worstRatio, err / condition);
         if (err > 64 * condition) ++s.beyondGoal;
         const bool goal = err <= 64 * condition || kShortOfGoal.count({r.function, r.region}) > 0;
@@ -154,12 +156,12 @@ TEST_P(BesselDriverTable, WithinBounds) {
         }
     }
 
-    std::printf("%-5s %-16s %5s %10s %12s %12s %6s\n", "func", "region", "n", "median", "max", "max/cond",
-                ">64c");
+    std::printf("%-5s %-16s %5s %10s %12s %10s %12s %6s\n", "func", "region", "n", "median", "max", "med/cond",
+                "max/cond", ">64c");
     for (const auto& [key, s] : stats)
-        std::printf("%-5s %-16s %5zu %10.3g %12.4g %12.4g %6d\n", key.first.c_str(), key.second.c_str(),
-                    s.errs.size(), median(s.errs), *std::max_element(s.errs.begin(), s.errs.end()), s.worstRatio,
-                    s.beyondGoal);
+        std::printf("%-5s %-16s %5zu %10.3g %12.4g %10.3g %12.4g %6d\n", key.first.c_str(), key.second.c_str(),
+                    s.errs.size(), median(s.errs), *std::max_element(s.errs.begin(), s.errs.end()),
+                    median(s.ratios), s.worstRatio, s.beyondGoal);
 
     std::sort(misses.begin(), misses.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     std::ostringstream report;
