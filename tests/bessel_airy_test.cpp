@@ -293,6 +293,20 @@ TEST(ComplexBesselY, RefusedAndInfiniteInputs) {
     EXPECT_EQ(s.v[0], cx(0.0, 0.0));
 }
 
+TEST(ComplexBesselY, SizeLimits) {
+    // Order or |z| beyond 32768: ierr 3 with values; |z| beyond 1073741824:
+    // ierr 4.
+    for (int kode : {1, 2}) {
+        const Seq big = run('Y', 40000.0, {45000.0, 10.0}, kode, 1);
+        EXPECT_EQ(big.ierr, 3);
+        EXPECT_TRUE(std::isfinite(big.v[0].real()) && big.v[0] != cx(0, 0));
+        const Seq far = run('Y', 2.0, {40000.0, -3.0}, kode, 2);
+        EXPECT_EQ(far.ierr, 3);
+        EXPECT_TRUE(std::isfinite(far.v[1].real()) && far.v[1] != cx(0, 0));
+        EXPECT_EQ(run('Y', 2.0, {2.0e9, 1.0}, kode, 1).ierr, 4);
+    }
+}
+
 TEST(ComplexBesselLarge, RunsOfOrdersAgainstReference) {
     // The "run" points hold runs of consecutive orders that start below
     // fnul = 85.92 and end above it, or lie wholly above it, in both
@@ -305,7 +319,6 @@ TEST(ComplexBesselLarge, RunsOfOrdersAgainstReference) {
         if (r.region == "run") groups[{r.function, r.args[1].real(), r.args[1].imag()}].push_back(&r);
     }
     ASSERT_FALSE(groups.empty());
-    std::map<std::string, double> worst;
     for (auto& [key, members] : groups) {
         const std::string& f = std::get<0>(key);
         const cx z{std::get<1>(key), std::get<2>(key)};
@@ -325,8 +338,18 @@ TEST(ComplexBesselLarge, RunsOfOrdersAgainstReference) {
                 const auto& r = *members[m];
                 const int k = static_cast<int>(r.args[0].real() - fnu);
                 const double e = test::errorUnits(o.v[k], r.re, r.im);
-                worst[f] = std::max(worst[f], e);
                 EXPECT_LE(e, bounds.at({f, "run"})) << r.text << " as member " << k + 1 << " of " << n;
+            }
+            // The first two members alone: the continuation of K reuses
+            // the two expansions it kept and evaluates no new one.
+            const Seq two = run(f[0], fnu, z, f.back() == '2' ? 2 : 1, 2);
+            EXPECT_EQ(two.ierr, 0);
+            for (std::size_t m = first; m <= last; ++m) {
+                const auto& r = *members[m];
+                const int k = static_cast<int>(r.args[0].real() - fnu);
+                if (k < 2) {
+                    EXPECT_LE(test::errorUnits(two.v[k], r.re, r.im), bounds.at({f, "run"})) << r.text;
+                }
             }
             first = last + 1;
         }
@@ -362,31 +385,47 @@ TEST(ComplexBesselLarge, RaisedOrderStartThatUnderflowsLeavesTheRunToTheCaller) 
 }
 
 TEST(ComplexBesselLarge, TopMembersUnderflowBelowFnul) {
-    // I(v, 0.015) for v = 80..94: the members above v = 83 or so underflow
-    // (I(86, 0.015) ~ exp(-721)); once the top order falls below fnul the
-    // Debye form hands the remaining low orders back through nlast.
-    const double zr = 0.015, zi = 0.0, fnu = 80.0, fnul = 85.921358647162123, tol = 0x1p-52;
+    // I(v, z) for v = 80..94 and |z| = 0.015: the members above v = 83 or so
+    // underflow (|I(86, z)| ~ exp(-721)); once the top order falls below fnul
+    // the expansion hands the remaining low orders back through nlast.  Both
+    // forms: z on the real axis (Debye) and at arg z = 1.3 (Airy form).
+    const double fnul = 85.921358647162123, tol = 0x1p-52;
     const double elim = 700.92179369444591, alim = 664.87164553371019;
+    const double fnu = 80.0;
     const i32 kode = 1, n = 15;
-    double yr[15], yi[15];
-    std::fill(yr, yr + n, -7.0);
-    std::fill(yi, yi + n, -7.0);
-    i32 nz = -9, nlast = -9;
-    bessel::zuni1_(&zr, &zi, &fnu, &kode, &n, yr, yi, &nz, &nlast, &fnul, &tol, &elim, &alim);
-    ASSERT_GT(nlast, 0);
-    EXPECT_LT(fnu + nlast - 1, fnul);
-    EXPECT_EQ(nz, n - nlast);
-    for (int k = nlast; k < n; ++k) EXPECT_EQ(cx(yr[k], yi[k]), cx(0, 0)) << k;
-    // At z = 0.02 the order 86 survives: the whole run is computed, the top
-    // seven members counted as underflowed.
-    const double z2 = 0.02;
-    bessel::zuni1_(&z2, &zi, &fnu, &kode, &n, yr, yi, &nz, &nlast, &fnul, &tol, &elim, &alim);
-    EXPECT_EQ(nlast, 0);
-    EXPECT_EQ(nz, 8);
-    // I(80, 0.02) = (0.01)^80/80! (1 + 0.0001/81 + ...).
-    const double lnI80 = 80.0 * std::log(0.01) - std::lgamma(81.0) + std::log1p(1e-4 / 81.0);
-    EXPECT_NEAR(std::log(yr[0]), lnI80, 1e-13 * std::fabs(lnI80));
-    EXPECT_EQ(yi[0], 0.0);
+    using Routine = decltype(&bessel::zuni1_);
+    for (const auto& [routine, theta] : {std::pair<Routine, double>{bessel::zuni1_, 0.0},
+                                         std::pair<Routine, double>{bessel::zuni2_, 1.3}}) {
+        SCOPED_TRACE(theta);
+        double yr[15], yi[15];
+        std::fill(yr, yr + n, -7.0);
+        std::fill(yi, yi + n, -7.0);
+        const cx z1 = std::polar(0.015, theta);
+        const double zr = z1.real(), zi = z1.imag();
+        i32 nz = -9, nlast = -9;
+        routine(&zr, &zi, &fnu, &kode, &n, yr, yi, &nz, &nlast, &fnul, &tol, &elim, &alim);
+        ASSERT_GT(nlast, 0);
+        EXPECT_LT(fnu + nlast - 1, fnul);
+        EXPECT_EQ(nz, n - nlast);
+        for (int k = nlast; k < n; ++k) EXPECT_EQ(cx(yr[k], yi[k]), cx(0, 0)) << k;
+        // At |z| = 0.02 the order 86 survives: the whole run is computed,
+        // its top members zeroed and counted.
+        const cx z2 = std::polar(0.02, theta);
+        const double z2r = z2.real(), z2i = z2.imag();
+        routine(&z2r, &z2i, &fnu, &kode, &n, yr, yi, &nz, &nlast, &fnul, &tol, &elim, &alim);
+        EXPECT_EQ(nlast, 0);
+        EXPECT_GE(nz, 1);
+        EXPECT_LE(nz, 9);
+        EXPECT_EQ(cx(yr[n - nz], yi[n - nz]), cx(0, 0));
+        EXPECT_NE(cx(yr[n - nz - 1], yi[n - nz - 1]), cx(0, 0));
+        // I(80, z) = (z/2)^80/80! (1 + q/81 + q^2/(2 81 82) + ...), q = z^2/4.
+        const cxl h(z2r / 2, z2i / 2), q = h * h;
+        const cxl want = std::pow(h, 80) / std::tgamma(81.0L) *
+                         (1.0L + q / 81.0L + q * q / (2.0L * 81 * 82) + q * q * q / (6.0L * 81 * 82 * 83));
+        const cx w(static_cast<double>(want.real()), static_cast<double>(want.imag()));
+        // The exponent of a value near exp(-650) carries |zeta| ~ 650 units.
+        EXPECT_LE(units({yr[0], yi[0]}, w), 2048.0);
+    }
 }
 
 TEST(ComplexBesselLarge, AiryValueBeyondItsLimitIsAFailureNotAValue) {
