@@ -71,7 +71,7 @@ double zangle(double ur, double ui) {
 double dgamln_(const double* z, i32* ierr) {
     *ierr = 0;
     const double x = *z;
-    if (x <= 0.0) {
+    if (!(x > 0.0)) {  // also NaN
         *ierr = 1;
         return std::numeric_limits<double>::quiet_NaN();
     }
