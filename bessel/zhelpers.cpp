@@ -309,6 +309,9 @@ int zkscl_(const double* zrr, const double* zri, const double* fnu, const i32* n
     i32 nw = 0;
     i32 idum = 0;
     *nz = 0;
+    if (*n < 1) {
+        return 0;
+    }
     i32 ic = 0;
     const i32 nn = *n < 2 ? *n : 2;
     for (i32 i = 0; i < nn; ++i) {

@@ -498,6 +498,9 @@ int zuoik_(const double* zr, const double* zi, const double* fnu, const i32* kod
            const i32* n, double* yr, double* yi, i32* nuf, const double* tol, const double* elim,
            const double* alim) {
     *nuf = 0;
+    if (*n < 1) {
+        return 0;
+    }
     i32 nn = *n;
     double zrr = *zr;
     double zri = *zi;
