@@ -1,7 +1,7 @@
 // The foundation of the complex Bessel routines: ln Gamma, the complex
 // helpers on pairs of doubles, the underflow tests and rescaling, and the
 // uniform asymptotic expansions with their overflow/underflow pre-test.
-// Expected values come from tests/data/bessel_helpers.ref.csv (mpmath, see
+// Expected values come from tests/data/bessel_helpers.csv (mpmath, see
 // tools/gen_bessel_helpers.py) or are exact facts.
 #include <gtest/gtest.h>
 
@@ -30,7 +30,7 @@ const double ascle = 1000 * 2.2250738585072014e-308 / tol;
 
 
 const std::vector<test::RefRow>& rows() {
-    static const auto all = test::loadReference(test::dataDir() + "/bessel_helpers.ref.csv");
+    static const auto all = test::loadReference(test::dataDir() + "/bessel_helpers.csv");
     return all;
 }
 

@@ -1,5 +1,7 @@
 """Reference table of the complex Bessel helpers and uniform expansions:
-tests/data/bessel_helpers.ref.csv.
+tests/data/bessel_helpers.csv (the layout of the .ref.csv tables, but read
+by tests/bessel_helpers_test.cpp alone: its rows are routines, not user
+functions).
 
 Run with /usr/bin/python3 (mpmath) from any directory:
 
@@ -237,7 +239,18 @@ def main():
                 rows.append(row("zkscl_out", region, [fnu + i, z], ks[i] / TOL))
         rows.append(row("zkscl_nz", region, [fnu, z, n], nz))
 
-    refgen.write("bessel_helpers", NARGS, rows, __doc__.split("\n\n")[0])
+    path = os.path.join(refgen.DATA, "bessel_helpers.csv")
+    header = ["function", "region"]
+    for i in range(NARGS):
+        header += ["a%d_re" % (i + 1), "a%d_im" % (i + 1)]
+    header += ["re", "im"]
+    with open(path, "w") as f:
+        f.write("# The complex Bessel helpers and uniform expansions against mpmath;\n")
+        f.write("# tools/gen_bessel_helpers.py\n")
+        f.write(",".join(header) + "\n")
+        for r in rows:
+            f.write(r + "\n")
+    print("wrote %s (%d rows)" % (os.path.relpath(path), len(rows)))
 
 
 if __name__ == "__main__":
