@@ -88,9 +88,12 @@ def reference(name, args):
     return hi
 
 
-def representable(v):
+def representable(v, edge=False):
+    """Comfortably inside the double range, or (edge) anywhere in the normal
+    range short of the last three decades."""
     a = abs(v)
-    return a == 0 or mpf("1e-290") < a < mpf("1e290")
+    lo, hi = ("1e-305", "1e305") if edge else ("1e-290", "1e290")
+    return a == 0 or mpf(lo) < a < mpf(hi)
 
 
 rows = []       # two arguments: order, z
@@ -99,7 +102,7 @@ airy_rows = []  # one argument: z
 
 def add(name, region, args):
     v = reference(name, args)
-    if v is None or not representable(v):
+    if v is None or not representable(v, region == "range_edge"):
         return False
     (airy_rows if len(args) == 1 else rows).append(row(name, region, args, v))
     return True
@@ -153,6 +156,13 @@ for region_size, rmin, rmax, n in (("mid", 1.0, 12.0, 3), ("large", 12.0, 900.0,
 for tag, z in sector_points(1100.0, 9.0e5, 1):
     for f in AIRY:
         add(f + "2", "loss", [z])
+
+# Unscaled values next to the ends of the double range, where the drivers
+# carry the K or I value at a scale of tol or 1/tol (Re zeta beyond alim).
+for r in (100.5, 102.0):
+    for t in (0.0, 0.2, -0.35):
+        for f in AIRY:
+            add(f, "range_edge", [polar(r, t)])
 
 # Negative real axis and its neighbours above and below (avoiding the zeros).
 for x in (-1.5, -2.0, -3.3, -7.0, -31.7, -250.25):
