@@ -118,13 +118,26 @@ int zbesy_(const double* zr, const double* zi, const double* fnu, const i32* kod
     }
 
     i32 nz1 = 0, nz2 = 0;
-    const i32 m1 = 1, m2 = 2;
+    const i32 m1 = 1, m2 = 2, one = 1;
+    // Scaled, H1 e^(-iz) (above the axis) or H2 e^(iz) (below) carries
+    // e^(2|Im z|) more than Y e^(-|Im z|) and may overflow where Y does not:
+    // then that Hankel function is taken unscaled and given e^(-|Im z|)
+    // itself.
+    bool plain1 = false, plain2 = false;
     zbesh_(zr, zi, fnu, kode, &m1, n, cyr, cyi, &nz1, ierr);
+    if (*kode == 2 && *ierr == 2) {
+        zbesh_(zr, zi, fnu, &one, &m1, n, cyr, cyi, &nz1, ierr);
+        plain1 = true;
+    }
     if (*ierr != 0 && *ierr != 3) {
         *nz = 0;
         return 0;
     }
     zbesh_(zr, zi, fnu, kode, &m2, n, cwrkr, cwrki, &nz2, ierr);
+    if (*kode == 2 && *ierr == 2) {
+        zbesh_(zr, zi, fnu, &one, &m2, n, cwrkr, cwrki, &nz2, ierr);
+        plain2 = true;
+    }
     if (*ierr != 0 && *ierr != 3) {
         *nz = 0;
         return 0;
@@ -163,23 +176,31 @@ int zbesy_(const double* zr, const double* zi, const double* fnu, const i32* kod
     *nz = 0;
     const double rtol = 1.0 / tol;
     const double ascle = d1mach_(&i1) * rtol * 1.0e3;
+    // h e^(-|Im z|) for an unscaled Hankel value h, in steps that stay in
+    // the normal range (e^(-|Im z|) alone may be subnormal or zero).
+    auto lowered = [&](double hr, double hi) {
+        cx h{hr, hi};
+        for (double a = std::fabs(*zi); a > 0.0 && h != cx{0.0, 0.0};) {
+            const double step = std::fmin(a, 600.0);
+            h *= std::exp(-step);
+            a -= step;
+        }
+        return h;
+    };
+    // A scaled Hankel value times its factor c, small values lifted by 1/tol
+    // before the product and lowered after it.
+    auto term = [&](double aa, double bb, cx c) {
+        double atol = 1.0;
+        if (std::fmax(std::fabs(aa), std::fabs(bb)) <= ascle) {
+            aa *= rtol;
+            bb *= rtol;
+            atol = tol;
+        }
+        return mul({aa, bb}, c) * atol;
+    };
     for (i32 i = 0; i < *n; ++i) {
-        double aa = cwrkr[i], bb = cwrki[i], atol = 1.0;
-        if (std::fmax(std::fabs(aa), std::fabs(bb)) <= ascle) {
-            aa *= rtol;
-            bb *= rtol;
-            atol = tol;
-        }
-        cx st = mul({aa, bb}, c2) * atol;
-        aa = cyr[i];
-        bb = cyi[i];
-        atol = 1.0;
-        if (std::fmax(std::fabs(aa), std::fabs(bb)) <= ascle) {
-            aa *= rtol;
-            bb *= rtol;
-            atol = tol;
-        }
-        st -= mul({aa, bb}, c1) * atol;
+        cx st = plain2 ? lowered(cwrkr[i], cwrki[i]) : term(cwrkr[i], cwrki[i], c2);
+        st -= plain1 ? lowered(cyr[i], cyi[i]) : term(cyr[i], cyi[i], c1);
         cyr[i] = -st.imag() * 0.5;
         cyi[i] = st.real() * 0.5;
         if (st.real() == 0.0 && st.imag() == 0.0 && ey == 0.0) ++*nz;

@@ -150,6 +150,15 @@ bool exponentTest(cx s1, cx phi, const cx* arg, bool first, double elim, double 
     return true;
 }
 
+// The two terms of a scaled continuation, both already at the scale of the
+// result: when neither stands clear of underflow the member is zero and
+// counted.
+void bothVanish(double& s1r, double& s1i, double& s2r, double& s2i, double ascle, i32& nz) {
+    if (std::fmax(z1abs_(&s1r, &s1i), z1abs_(&s2r, &s2i)) > ascle) return;
+    s1r = s1i = s2r = s2i = 0.0;
+    ++nz;
+}
+
 // e^(Re s1) cssr(level) (cos Im s1, sin Im s1).
 cx scaledExp(cx s1, double cssr) {
     const double e = std::exp(s1.real()) * cssr;
@@ -355,9 +364,16 @@ int uniformK(int iform, const double* zr, const double* zi, const double* fnu, c
     cx cs = mul(cr1, mul(cx{hpi * sar, -hpi * car}, std::conj(ipow(inu))));
     const cx mi{0.0, -1.0};
 
+    // Scaled continuation: the result K(w) e^w, w = -zrr, is the sum of
+    // cspn K(zrr) e^(-zrr) and csgn I(zrr) e^(-zrr).  The K terms are formed
+    // with that factor from the start: K(zrr) e^(+zrr), rescaled afterwards,
+    // overflows at large order where K(w) e^w itself is an ordinary number.
+    const bool prescaled = *kode == 2 && *mr != 0;
     auto exponent = [&](cx zeta1, cx zeta2, double fn, double sign) {
         // sign +1: K (zeta1 - zeta2); -1: I (-zeta1 + zeta2).
-        const cx e = *kode == 1 ? zeta1 - zeta2 : zeta1 - scaledZeta2(zb, zeta2, fn);
+        if (*kode == 1) return sign * (zeta1 - zeta2);
+        cx e = zeta1 - scaledZeta2(zb, zeta2, fn);  // zeta1 - zeta2 + zb
+        if (sign > 0.0 && prescaled) e -= 2.0 * zb;
         return sign * e;
     };
 
@@ -424,7 +440,8 @@ int uniformK(int iform, const double* zr, const double* zi, const double* fnu, c
         }
         // Out of range or underflowed: overflow when the exponent is
         // positive or when the continuation term would have to be added.
-        if ((!airyUnder && rs1 > 0.0) || *zr < 0.0) {
+        // (Scaled, a lost K term is only a term of the sum, zero at its scale.)
+        if ((!airyUnder && rs1 > 0.0) || (*zr < 0.0 && !prescaled)) {
             *nz = -1;
             return 0;
         }
@@ -444,7 +461,8 @@ int uniformK(int iform, const double* zr, const double* zi, const double* fnu, c
     i32 ib = i + 1;
     Debye dtop;
     Turning ttop;
-    if (*n >= ib) {
+    bool recur = *n >= ib;
+    if (recur) {
         // The highest order decides whether the rest of the run is on scale.
         fn = *fnu + static_cast<double>(*n - 1);
         const i32 ipard = *mr != 0 ? 0 : 1;
@@ -470,14 +488,17 @@ int uniformK(int iform, const double* zr, const double* zi, const double* fnu, c
             }
         }
         if (!onScale) {
-            if (rs1 > 0.0 || *zr < 0.0) {
+            if (rs1 > 0.0 || (*zr < 0.0 && !prescaled)) {
                 *nz = -1;
                 return 0;
             }
             *nz = *n;
             for (i32 k = 0; k < *n; ++k) yr[k] = yi[k] = 0.0;
-            return 0;
+            if (!prescaled) return 0;
+            recur = false;
         }
+    }
+    if (recur) {
         // Up the orders from the pair.
         cx s1r = cy[0], s2r = cy[1];
         double c1r = sc.csrr[kflag - 1];
@@ -513,9 +534,7 @@ int uniformK(int iform, const double* zr, const double* zi, const double* fnu, c
     cx cspn{std::cos(angc), std::sin(angc)};
     if (ifn % 2 != 0) cspn = -cspn;
     if (iform == 2) cs = mul(cx{sar * csgni, car * csgni}, ipow(ifn));
-    const double zrrr = zrr.real(), zrri = zrr.imag();
     const double asc = sc.bry[0];
-    i32 iuf = 0;
     i32 kk = *n;
     kdflg = 1;
     ib -= 1;
@@ -591,11 +610,7 @@ int uniformK(int iform, const double* zr, const double* zi, const double* fnu, c
         const cx c2 = s2;
         s2 *= sc.csrr[iflag - 1];
         double s1r = yr[kk - 1], s1i = yi[kk - 1], s2r = s2.real(), s2i = s2.imag();
-        if (*kode != 1) {
-            i32 nw = 0;
-            zs1s2_(&zrrr, &zrri, &s1r, &s1i, &s2r, &s2i, &nw, &asc, alim, &iuf);
-            *nz += nw;
-        }
+        if (*kode != 1) bothVanish(s1r, s1i, s2r, s2i, asc, *nz);
         const cx v = mul({s1r, s1i}, cspn) + cx{s2r, s2i};
         yr[kk - 1] = v.real();
         yi[kk - 1] = v.imag();
@@ -628,11 +643,7 @@ int uniformK(int iform, const double* zr, const double* zi, const double* fnu, c
         fnr -= 1.0;
         const cx ckv = s2 * csr;
         double c1r = yr[kk - 1], c1i = yi[kk - 1], c2r = ckv.real(), c2i = ckv.imag();
-        if (*kode != 1) {
-            i32 nw = 0;
-            zs1s2_(&zrrr, &zrri, &c1r, &c1i, &c2r, &c2i, &nw, &asc, alim, &iuf);
-            *nz += nw;
-        }
+        if (*kode != 1) bothVanish(c1r, c1i, c2r, c2i, asc, *nz);
         const cx v = mul({c1r, c1i}, cspn) + cx{c2r, c2i};
         yr[kk - 1] = v.real();
         yi[kk - 1] = v.imag();
