@@ -225,6 +225,21 @@ for f in ("I", "I2", "K", "K2"):
             for k in range(6):
                 add(f, "run", [start + k, z])
 
+# Scaled K in the left half plane at large order, where K(-z) e^(-z) overflows
+# although K(z) e^z does not, as single points and as a run; scaled Y where
+# one scaled Hankel function overflows although Y e^(-|Im z|) does not.
+for nu, z in ((773.6278783617889, complex(-299.44070726593714, 46.59457310326021)),
+              (1371.6949110798232, complex(-470.7232643869605, -160.54127934230192)),
+              (500.0, complex(-200.0, 30.0)), (500.0, complex(-30.0, -200.0)), (300.5, complex(-250.0, 5.0))):
+    add("K2", "scaled_left", [nu, z])
+for k in range(6):
+    add("K2", "run", [770.0 + k, complex(-299.44070726593714, 46.59457310326021)])
+for nu, z in ((686.1930660238787, complex(-126.82190243540862, -203.15278230266856)),
+              (527.8852997048925, complex(31.20923046529707, -103.00612965247886)),
+              (655.3393427798942, complex(70.41129795889388, 159.1962213942681)),
+              (1813.4515041568216, complex(-950.8386450711505, -729.7168971202582))):
+    add("Y2", "scaled_overflow", [nu, z])
+
 # The scaled exponent nu^2/(z + zeta2): I(100, 50 + 20i) exp(-50) ~ exp(-79.258).
 for f in ("I2", "K2"):
     for z in (complex(50, 20), complex(-50, 20), complex(20, 90)):
