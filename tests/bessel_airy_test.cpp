@@ -316,7 +316,7 @@ TEST(ComplexBesselLarge, RunsOfOrdersAgainstReference) {
     const auto bounds = test::loadBounds(test::dataDir() + "/bessel_airy_kernels_bounds.csv");
     std::map<std::tuple<std::string, double, double>, std::vector<const test::RefRow*>> groups;
     for (const auto& r : rows) {
-        if (r.region == "run") groups[{r.function, r.args[1].real(), r.args[1].imag()}].push_back(&r);
+        if (r.region.rfind("run", 0) == 0) groups[{r.function, r.args[1].real(), r.args[1].imag()}].push_back(&r);
     }
     ASSERT_FALSE(groups.empty());
     for (auto& [key, members] : groups) {
@@ -338,7 +338,7 @@ TEST(ComplexBesselLarge, RunsOfOrdersAgainstReference) {
                 const auto& r = *members[m];
                 const int k = static_cast<int>(r.args[0].real() - fnu);
                 const double e = test::errorUnits(o.v[k], r.re, r.im);
-                EXPECT_LE(e, bounds.at({f, "run"})) << r.text << " as member " << k + 1 << " of " << n;
+                EXPECT_LE(e, bounds.at({f, r.region})) << r.text << " as member " << k + 1 << " of " << n;
             }
             // The first two members alone: the continuation of K reuses
             // the two expansions it kept and evaluates no new one.
@@ -348,7 +348,7 @@ TEST(ComplexBesselLarge, RunsOfOrdersAgainstReference) {
                 const auto& r = *members[m];
                 const int k = static_cast<int>(r.args[0].real() - fnu);
                 if (k < 2) {
-                    EXPECT_LE(test::errorUnits(two.v[k], r.re, r.im), bounds.at({f, "run"})) << r.text;
+                    EXPECT_LE(test::errorUnits(two.v[k], r.re, r.im), bounds.at({f, r.region})) << r.text;
                 }
             }
             first = last + 1;

@@ -20,8 +20,8 @@ Functions (kode 2 = the scaled form):
 - Y, Y2 = Y exp(-|Im z|) (arguments v, z).
 - I, I2 = I exp(-|Re z|), K, K2 = K exp(z) (arguments v, z), at orders above
   fnul = 85.92, or at smaller orders where |z| > fnul sends I to the same
-  route with a raised order; region "run" holds runs of six consecutive
-  orders.
+  route with a raised order; regions "run" and "run_large" hold runs of six
+  consecutive orders.
 
 Regions name the sector of z (arg z in [0, pi/3], [pi/3, 2pi/3], [2pi/3, pi]
 and their mirror images below the axis) and the size of |z|; for I and K the
@@ -233,7 +233,7 @@ for nu, z in ((773.6278783617889, complex(-299.44070726593714, 46.59457310326021
               (500.0, complex(-200.0, 30.0)), (500.0, complex(-30.0, -200.0)), (300.5, complex(-250.0, 5.0))):
     add("K2", "scaled_left", [nu, z])
 for k in range(6):
-    add("K2", "run", [770.0 + k, complex(-299.44070726593714, 46.59457310326021)])
+    add("K2", "run_large", [770.0 + k, complex(-299.44070726593714, 46.59457310326021)])
 for nu, z in ((686.1930660238787, complex(-126.82190243540862, -203.15278230266856)),
               (527.8852997048925, complex(31.20923046529707, -103.00612965247886)),
               (655.3393427798942, complex(70.41129795889388, 159.1962213942681)),
