@@ -435,16 +435,15 @@ int zseri_(const double* zr, const double* zi, const double* fnu, const i32* kod
 
     if (nn <= 2) return 0;
     // Backward recurrence I(nu - 1) = I(nu + 1) + (2 nu / z) I(nu).
-    const double raz = 1.0 / az;
-    const double str = *zr * raz, sti = -*zi * raz;
-    const double rzr = (str + str) * raz, rzi = (sti + sti) * raz;
+    double rzr, rzi, rzrl, rzil;
+    twoOverZ(*zr, *zi, rzr, rzi, rzrl, rzil);
     i32 k = nn - 2;  // one-based index of the member computed next
     double ak = static_cast<double>(k);
     if (iflag == 1) {
         // On the scale 1/tol until the members are clear of underflow.
         double s1r = wr[0], s1i = wi[0], s2r = wr[1], s2i = wi[1];
         while (k >= 1) {
-            const double ckr2 = (ak + *fnu) * rzr, cki2 = (ak + *fnu) * rzi;
+            const double ckr2 = (ak + *fnu) * rzr + (ak + *fnu) * rzrl, cki2 = (ak + *fnu) * rzi + (ak + *fnu) * rzil;
             const double ptr = s2r, pti = s2i;
             s2r = s1r + (ckr2 * ptr - cki2 * pti);
             s2i = s1i + (ckr2 * pti + cki2 * ptr);
@@ -458,7 +457,7 @@ int zseri_(const double* zr, const double* zi, const double* fnu, const i32* kod
         }
     }
     while (k >= 1) {
-        const double ckr2 = (ak + *fnu) * rzr, cki2 = (ak + *fnu) * rzi;
+        const double ckr2 = (ak + *fnu) * rzr + (ak + *fnu) * rzrl, cki2 = (ak + *fnu) * rzi + (ak + *fnu) * rzil;
         yr[k - 1] = ckr2 * yr[k] - cki2 * yi[k] + yr[k + 1];
         yi[k - 1] = ckr2 * yi[k] + cki2 * yr[k] + yi[k + 1];
         ak -= 1.0;
@@ -479,7 +478,8 @@ int zmlri_(const double* zr, const double* zi, const double* fnu, const i32* kod
     const double raz = 1.0 / az;
     const double str0 = *zr * raz, sti0 = -*zi * raz;
     double ckr = str0 * at * raz, cki = sti0 * at * raz;
-    const double rzr = (str0 + str0) * raz, rzi = (sti0 + sti0) * raz;
+    double rzr, rzi, rzrl, rzil;
+    twoOverZ(*zr, *zi, rzr, rzi, rzrl, rzil);
     double p1r = 0.0, p1i = 0.0, p2r = 1.0, p2i = 0.0;
     double ack = (at + 1.0) * raz;
     double rho = ack + std::sqrt(ack * ack - 1.0);
@@ -575,7 +575,7 @@ int zmlri_(const double* zr, const double* zi, const double* fnu, const i32* kod
     auto stepDown = [&]() {
         const double ptr = p2r, pti = p2i;
         const double tr = fkk + fnf;
-        const double t2r = tr * rzr, t2i = tr * rzi;
+        const double t2r = tr * rzr + tr * rzrl, t2i = tr * rzi + tr * rzil;
         p2r = p1r + (ptr * t2r - pti * t2i);
         p2i = p1i + (ptr * t2i + pti * t2r);
         p1r = ptr;
@@ -598,24 +598,31 @@ int zmlri_(const double* zr, const double* zi, const double* fnu, const i32* kod
     for (i32 s = 0; s < ifnu; ++s) stepDown();
 
     // Normalisation: (z/2)^fnf e^z / Gamma(1 + fnf) over the sum.
-    double ptr = *zr, pti = *zi;
-    if (*kode == 2) ptr = 0.0;
+    // e^(Re z) is taken by itself: added to the small rest of the exponent
+    // it would be rounded to an ulp of Re z (0.9 units per unit of Re z).
+    // Likewise e^(i Im z) below.
     double lr = 0.0, li = 0.0;
     zlog_(&rzr, &rzi, &lr, &li, &ierr);
-    double q1r = -fnf * lr + ptr;
-    double q1i = -fnf * li + pti;
     double g4 = 1.0 + fnf;
     const double ap = dgamln_(&g4, &ierr);
-    ptr = q1r - ap;
-    pti = q1i;
+    double ptr = -fnf * lr - ap;
+    double pti = -fnf * li;
     p2r += sumr;
     p2i += sumi;
     const double ap2 = z1abs_(&p2r, &p2i);
     const double rp = 1.0 / ap2;
     double er = 0.0, ei = 0.0;
     zexp_(&ptr, &pti, &er, &ei);
-    er *= rp;
-    ei *= rp;
+    const double ezr = (*kode == 2) ? rp : std::exp(*zr) * rp;
+    er *= ezr;
+    ei *= ezr;
+    {
+        // e^(i Im z) by itself too, for the same reason.
+        const double c = std::cos(*zi), sn = std::sin(*zi);
+        const double t = er * c - ei * sn;
+        ei = er * sn + ei * c;
+        er = t;
+    }
     const double cr = p2r * rp, ci = -p2i * rp;
     const double cnr = er * cr - ei * ci;
     const double cni = er * ci + ei * cr;
@@ -731,10 +738,11 @@ int zasyi_(const double* zr, const double* zi, const double* fnu, const i32* kod
         yi[m] = s2r * ak1i + s2i * ak1r;
     }
     if (*n <= 2) return 0;
-    const double rzr = (str + str) * raz, rzi = (sti + sti) * raz;
+    double rzr, rzi, rzrl, rzil;
+    twoOverZ(*zr, *zi, rzr, rzi, rzrl, rzil);
     double ak = static_cast<double>(*n - 2);
     for (i32 k = *n - 2; k >= 1; --k) {
-        const double ckr = (ak + *fnu) * rzr, cki = (ak + *fnu) * rzi;
+        const double ckr = (ak + *fnu) * rzr + (ak + *fnu) * rzrl, cki = (ak + *fnu) * rzi + (ak + *fnu) * rzil;
         yr[k - 1] = ckr * yr[k] - cki * yi[k] + yr[k + 1];
         yi[k - 1] = ckr * yi[k] + cki * yr[k] + yi[k + 1];
         ak -= 1.0;
@@ -817,9 +825,8 @@ int zrati_(const double* zr, const double* zi, const double* fnu, const i32* n, 
     id = std::min<i32>(id, 0);
     int itime = 1;
     i32 k = 1;
-    const double ptr0 = 1.0 / az;
-    const double rzr = ptr0 * (*zr + *zr) * ptr0;
-    const double rzi = -ptr0 * (*zi + *zi) * ptr0;
+    double rzr, rzi, rzrl, rzil;
+    twoOverZ(*zr, *zi, rzr, rzi, rzrl, rzil);
     double t1r = rzr * fnup, t1i = rzi * fnup;
     double p2r = -t1r, p2i = -t1i;
     double p1r = 1.0, p1i = 0.0;
@@ -867,7 +874,7 @@ int zrati_(const double* zr, const double* zi, const double* fnu, const i32* n, 
     for (i32 i = 1; i <= kk; ++i) {
         const double ptr = p1r, pti = p1i;
         const double rap = dfnu + t1;
-        const double ttr = rzr * rap, tti = rzi * rap;
+        const double ttr = rzr * rap + rzrl * rap, tti = rzi * rap + rzil * rap;
         p1r = (ptr * ttr - pti * tti) + p2r;
         p1i = (ptr * tti + pti * ttr) + p2i;
         p2r = ptr;
@@ -883,8 +890,8 @@ int zrati_(const double* zr, const double* zi, const double* fnu, const i32* n, 
     const double cdfnur = *fnu * rzr, cdfnui = *fnu * rzi;
     for (i32 kx = *n - 1; kx >= 1; --kx) {
         const double t = static_cast<double>(kx);
-        double ptr = cdfnur + (t * rzr + cyr[kx]);
-        double pti = cdfnui + (t * rzi + cyi[kx]);
+        double ptr = cdfnur + (t * rzr + cyr[kx]) + (*fnu + t) * rzrl;
+        double pti = cdfnui + (t * rzi + cyi[kx]) + (*fnu + t) * rzil;
         double ak = z1abs_(&ptr, &pti);
         if (ak == 0.0) {
             ptr = *tol;

@@ -7,6 +7,8 @@
 #include <limits>
 
 #include "bessel/zbessel.h"
+#include "bessel/zgamma_tables.h"
+#include "kernels/double_double.h"
 #include "kernels/foundation.h"
 
 namespace kestrum::bessel {
@@ -15,6 +17,9 @@ namespace {
 
 constexpr double PI = 3.1415926535897931;
 constexpr double HPI = 1.5707963267948966;
+// ln 2 = LN2_HI + LN2_LO, LN2_HI with 21 significant bits.
+constexpr double LN2_HI = 6.93147180369123816490e-01;
+constexpr double LN2_LO = 1.90821492927058770002e-10;
 
 const i32 I1 = 1, I2 = 2, I4 = 4, I5 = 5, I9 = 9, I14 = 14, I15 = 15, I16 = 16;
 
@@ -287,10 +292,6 @@ overflow:
 
 int zbknu_(const double* zr, const double* zi, const double* fnu, const i32* kode, const i32* n, double* yr,
            double* yi, i32* nz, const double* tol, const double* elim, const double* alim) {
-    static const double cc[8] = {
-        0.57721566490153287,     -0.042002635034095237,  -0.042197734555544333, 0.0072189432466630999,
-        -0.00021524167411495098, -2.0134854780788239e-05, 1.1330272319816959e-06, 6.1160951044814161e-09,
-    };
     constexpr double r1 = 2.0;
     constexpr double rthpi = 1.2533141373155003;  // sqrt(pi/2)
     constexpr double spi = 1.909859317102744;     // 6/pi
@@ -318,9 +319,8 @@ int zbknu_(const double* zr, const double* zi, const double* fnu, const i32* kod
 
     i32 iflag = 0;
     i32 koded = *kode;
-    const double rcaz = 1.0 / caz;
-    const double rzr = (*zr + *zr) * rcaz * rcaz;
-    const double rzi = -(*zi + *zi) * rcaz * rcaz;
+    double rzr, rzi, rzrl, rzil;
+    twoOverZ(*zr, *zi, rzr, rzi, rzrl, rzil);
     i32 inu = static_cast<i32>(*fnu + 0.5);
     const double dnu = *fnu - static_cast<double>(inu);
     const double dnu2 = (std::fabs(dnu) > *tol) ? dnu * dnu : 0.0;
@@ -339,45 +339,73 @@ int zbknu_(const double* zr, const double* zi, const double* fnu, const i32* kod
         double smur, smui;
         i32 idum;
         zlog_(&rzr, &rzi, &smur, &smui, &idum);
-        const double fmur = smur * dnu;
+        // Re(dnu ln(2/z)) = fmur + fmulo: for small |z| the exponent is
+        // large, and its rounding would become the values' relative error.
+        // ln|z| = e ln 2 + ln m with caz = m 2^e, ln m corrected by one
+        // Newton step (exact residual m e^(-ln m) - 1 by fma).
+        double fmulo = 0.0;
+        double fmur = smur * dnu;
+        if (dnu != 0.0) {
+            int ex = 0;
+            const double m = std::frexp(caz, &ex);
+            const double lm = std::log(m);
+            const double dlm = std::fma(m, std::exp(-lm), -1.0);
+            // ln(2/z) = (1 - ex) ln 2 - ln m, (1 - ex) LN2_HI exact.
+            const double fe = 1.0 - ex;
+            const kernels::DD lrz = kernels::ddAdd(kernels::ddTwoSum(fe * LN2_HI, -lm),
+                                                   kernels::DD{fe * LN2_LO - dlm, 0.0});
+            fmur = lrz.hi * dnu;
+            fmulo = std::fma(lrz.hi, dnu, -fmur) + lrz.lo * dnu;
+        }
         const double fmui = smui * dnu;
         double cshr, cshi, cchr, cchi;
         zshch_(&fmur, &fmui, &cshr, &cshi, &cchr, &cchi);
+        {
+            // sinh and cosh at fmu + fmulo.
+            const double sr = cshr + fmulo * cchr, si = cshi + fmulo * cchi;
+            cchr += fmulo * cshr;
+            cchi += fmulo * cshi;
+            cshr = sr;
+            cshi = si;
+        }
         if (dnu != 0.0) {
             fc = dnu * PI;
             fc /= std::sin(fc);
             smur = cshr / dnu;
             smui = cshi / dnu;
         }
-        const double a2 = 1.0 + dnu;
-        i32 ierr = 0;
-        double t2 = std::exp(-dgamln_(&a2, &ierr));
-        double t1 = 1.0 / (t2 * fc);
-        double g1;
-        if (std::fabs(dnu) > 0.1) {
-            g1 = (t1 - t2) / (dnu + dnu);
-        } else {
-            // (1/Gamma(1 - dnu) - 1/Gamma(1 + dnu)) / (2 dnu) by its series.
-            double ak = 1.0;
-            double s = cc[0];
-            for (int k = 1; k < 8; ++k) {
-                ak *= dnu2;
-                const double tm = cc[k] * ak;
-                s += tm;
-                if (std::fabs(tm) < *tol) break;
-            }
-            g1 = -s;
+        // t2 = 1/Gamma(1 + dnu), t1 = 1/Gamma(1 - dnu), g1 = (t1 - t2)/(2 dnu)
+        // and g2 = (t1 + t2)/2 from the odd and even parts of the Taylor
+        // series of 1/Gamma(1 + x) (|dnu| <= 1/2): g1 formed as the
+        // difference would lose up to 150 units for |dnu| near 1/2.
+        double godd = 0.0, geven = 0.0;
+        {
+            const int nr = static_cast<int>(sizeof(rgam1) / sizeof(rgam1[0]));
+            const double d2 = dnu * dnu;
+            int k = nr - 1;
+            if (k % 2 == 0) --k;  // highest odd index
+            for (; k >= 1; k -= 2) godd = rgam1[k] + d2 * godd;
+            k = nr - 1;
+            if (k % 2 == 1) --k;  // highest even index
+            for (; k >= 0; k -= 2) geven = rgam1[k] + d2 * geven;
         }
-        const double g2 = (t1 + t2) * 0.5;
+        double t2 = geven + dnu * godd;
+        double t1 = geven - dnu * godd;
+        const double g1 = -godd;
+        const double g2 = geven;
         double fr = fc * (cchr * g1 + smur * g2);
         double fi = fc * (cchi * g1 + smui * g2);
         double str, sti;
         zexp_(&fmur, &fmui, &str, &sti);
-        double pr = 0.5 * str / t2;
-        double pi = 0.5 * sti / t2;
         double ptr, pti;
         const double half = 0.5, zero = 0.0;
         zdiv_(&half, &zero, &str, &sti, &ptr, &pti);
+        ptr -= ptr * fmulo;
+        pti -= pti * fmulo;
+        str += str * fmulo;
+        sti += sti * fmulo;
+        double pr = 0.5 * str / t2;
+        double pi = 0.5 * sti / t2;
         double qr = ptr / t1;
         double qi = pti / t1;
         s1r = fr;
@@ -435,8 +463,8 @@ int zbknu_(const double* zr, const double* zi, const double* fnu, const i32* kod
         const double sc = cssr[kflag - 1];
         const double p2r = s2r * sc;
         const double p2i = s2i * sc;
-        s2r = p2r * rzr - p2i * rzi;
-        s2i = p2r * rzi + p2i * rzr;
+        s2r = p2r * rzr - p2i * rzi + (p2r * rzrl - p2i * rzil);
+        s2i = p2r * rzi + p2i * rzr + (p2r * rzil + p2i * rzrl);
         s1r *= sc;
         s1i *= sc;
         if (koded != 1) {
@@ -615,8 +643,8 @@ int zbknu_(const double* zr, const double* zi, const double* fnu, const i32* kod
         for (i = 1; i <= inu; ++i) {
             const double str = s2r;
             const double sti = s2i;
-            ckr = (dnu + static_cast<double>(i)) * rzr;
-            cki = (dnu + static_cast<double>(i)) * rzi;
+            ckr = (dnu + static_cast<double>(i)) * rzr + (dnu + static_cast<double>(i)) * rzrl;
+            cki = (dnu + static_cast<double>(i)) * rzi + (dnu + static_cast<double>(i)) * rzil;
             s2r = str * ckr - sti * cki + s1r;
             s2i = sti * ckr + str * cki + s1i;
             s1r = str;
@@ -682,8 +710,8 @@ int zbknu_(const double* zr, const double* zi, const double* fnu, const i32* kod
     for (i = inub; i <= inu; ++i) {
         const double str = s2r;
         const double sti = s2i;
-        ckr = (dnu + static_cast<double>(i)) * rzr;
-        cki = (dnu + static_cast<double>(i)) * rzi;
+        ckr = (dnu + static_cast<double>(i)) * rzr + (dnu + static_cast<double>(i)) * rzrl;
+        cki = (dnu + static_cast<double>(i)) * rzi + (dnu + static_cast<double>(i)) * rzil;
         s2r = ckr * str - cki * sti + s1r;
         s2i = ckr * sti + cki * str + s1i;
         s1r = str;
@@ -719,8 +747,8 @@ output:
             // Member i - 1 has order fnu + i - 2.
             const double str = s2r;
             const double sti = s2i;
-            ckr = (*fnu + static_cast<double>(i - 2)) * rzr;
-            cki = (*fnu + static_cast<double>(i - 2)) * rzi;
+            ckr = (*fnu + static_cast<double>(i - 2)) * rzr + (*fnu + static_cast<double>(i - 2)) * rzrl;
+            cki = (*fnu + static_cast<double>(i - 2)) * rzi + (*fnu + static_cast<double>(i - 2)) * rzil;
             s2r = ckr * str - cki * sti + s1r;
             s2i = ckr * sti + cki * str + s1i;
             s1r = str;
@@ -845,10 +873,8 @@ int zacon_(const double* zr, const double* zi, const double* fnu, const i32* kod
     cspni = -cspni;
 
     // Forward recurrence of K(-z) with three-level scaling for the rest.
-    const double azn = z1abs_(&znr, &zni);
-    const double razn = 1.0 / azn;
-    const double rzr = (znr + znr) * razn * razn;
-    const double rzi = -(zni + zni) * razn * razn;
+    double rzr, rzi, rzrl, rzil;
+    twoOverZ(znr, zni, rzr, rzi, rzrl, rzil);
     const double cssr[3] = {1.0 / *tol, 1.0, *tol};
     const double csrr[3] = {*tol, 1.0, 1.0 / *tol};
     const double bry[3] = {ascle, 1.0 / ascle, d1mach_(&I2)};
@@ -868,8 +894,8 @@ int zacon_(const double* zr, const double* zi, const double* fnu, const i32* kod
     for (i32 i = 3; i <= *n; ++i) {
         // Member i - 1 has order fnu + i - 2 (multiplier formed afresh, as
         // in zbknu_).
-        const double ckr = (*fnu + static_cast<double>(i - 2)) * rzr;
-        const double cki = (*fnu + static_cast<double>(i - 2)) * rzi;
+        const double ckr = (*fnu + static_cast<double>(i - 2)) * rzr + (*fnu + static_cast<double>(i - 2)) * rzrl;
+        const double cki = (*fnu + static_cast<double>(i - 2)) * rzi + (*fnu + static_cast<double>(i - 2)) * rzil;
         double str = s2r;
         double sti = s2i;
         s2r = ckr * str - cki * sti + s1r;

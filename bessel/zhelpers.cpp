@@ -5,6 +5,8 @@
 #include <limits>
 
 #include "bessel/zbessel.h"
+#include "bessel/zgamma_tables.h"
+#include "kernels/double_double.h"
 
 namespace kestrum::bessel {
 
@@ -66,6 +68,42 @@ double zangle(double ur, double ui) {
     return theta;
 }
 
+// ln Gamma(x) for 0 < x < 7 to within a few units of 2^-53 absolute: the
+// Taylor series of ln Gamma about 2 at an exactly formed t in [-1/2, 1/2),
+// the shift to that interval as the log of an exact (double-double) product.
+// The Stirling series shifted up to 7 would form the value as a difference of
+// terms near 10 and lose up to 2e-15 absolute.
+double lngamma_small(double x) {
+    double t;
+    double shift = 0.0;  // ln Gamma(x) = ln Gamma(2 + t) + shift
+    if (x >= 2.5) {
+        // x - 1, ..., x - m and t = x - 2 - m are exact for x < 8.
+        const int m = static_cast<int>(x - 1.5);
+        kernels::DD prod{x - 1.0, 0.0};
+        for (int j = 2; j <= m; ++j) {
+            prod = kernels::ddMul(prod, kernels::DD{x - j, 0.0});
+        }
+        t = x - 2.0 - m;
+        shift = std::log(prod.hi) + prod.lo / prod.hi;
+    } else if (x >= 1.5) {
+        t = x - 2.0;
+    } else if (x >= 0.5) {
+        // ln Gamma(x) = ln Gamma(x + 1) - ln x, with x + 1 = 2 + t.
+        t = x - 1.0;
+        shift = -std::log1p(t);
+    } else {
+        // ln Gamma(x) = ln Gamma(x + 2) - ln x - ln(1 + x).
+        t = x;
+        shift = -(std::log(x) + std::log1p(x));
+    }
+    const int nl = static_cast<int>(sizeof(lgam2) / sizeof(lgam2[0]));
+    double s = lgam2[nl - 1];
+    for (int k = nl - 2; k >= 0; --k) {
+        s = lgam2[k] + t * s;
+    }
+    return t * s + shift;
+}
+
 } // namespace
 
 double dgamln_(const double* z, i32* ierr) {
@@ -83,6 +121,9 @@ double dgamln_(const double* z, i32* ierr) {
         if (x - nz <= 0.0 && nz <= 100.0) {
             return gln[static_cast<int>(nz) - 1];
         }
+    }
+    if (x < 7.0) {
+        return lngamma_small(x);
     }
     const i32 i4 = 4, i5 = 5, i14 = 14;
     const double wdtol = std::fmax(d1mach_(&i4), 5.0e-19);
@@ -259,6 +300,26 @@ int zuchk_(const double* yr, const double* yi, i32* nz, const double* ascle, con
     return 0;
 }
 
+// 2/z = (rr + rrlo) + i (ri + rilo) to about 106 bits.  The forward
+// recurrences of K multiply by (nu + k) 2/z at every step, so that a
+// rounding of 2/z would grow coherently to nu times itself; with the low
+// parts added to each multiplier only the multiplier's own rounding, which
+// varies from step to step, is left.
+void twoOverZ(double zr, double zi, double& rr, double& ri, double& rrlo, double& rilo) {
+    const int e = std::ilogb(std::fmax(std::fabs(zr), std::fabs(zi)));
+    const double a = std::ldexp(zr, -e), b = std::ldexp(zi, -e);
+    const double aa = a * a, bb = b * b;
+    const kernels::DD d = kernels::ddAdd(kernels::DD{aa, std::fma(a, a, -aa)}, kernels::DD{bb, std::fma(b, b, -bb)});
+    const double nr = a + a, ni = -(b + b);
+    const double qr = nr / d.hi, qi = ni / d.hi;
+    const double lr = (std::fma(-qr, d.hi, nr) - qr * d.lo) / d.hi;
+    const double li = (std::fma(-qi, d.hi, ni) - qi * d.lo) / d.hi;
+    rr = std::ldexp(qr, -e);
+    ri = std::ldexp(qi, -e);
+    rrlo = std::ldexp(lr, -e);
+    rilo = std::ldexp(li, -e);
+}
+
 // s1 (the K term) and s2 (the I term) of an analytic continuation on scaled
 // evaluation: s1 is multiplied by exp(-2 zr) when that stays above
 // exp(-alim), and both are zeroed when neither is above ascle.
@@ -275,12 +336,23 @@ int zs1s2_(const double* zrr, const double* zri, double* s1r, double* s1i, doubl
         *s1i = 0.0;
         as1 = 0.0;
         if (aln >= -*alim) {
-            double c1r = 0.0, c1i = 0.0;
-            i32 idum = 0;
-            zlog_(&s1dr, &s1di, &c1r, &c1i, &idum);
-            c1r = c1r - *zrr - *zrr;
-            c1i = c1i - *zri - *zri;
-            zexp_(&c1r, &c1i, s1r, s1i);
+            if (std::fabs(*zrr) < 350.0) {
+                // e^(-2 z) is an ordinary number: multiply by it.  Through
+                // exp(log(s1) - 2 z) the rounding of the exponent would
+                // become a relative error of 0.9 units per unit of 2 Re z.
+                const double e = std::exp(-2.0 * *zrr);
+                const double c = std::cos(2.0 * *zri), sn = std::sin(2.0 * *zri);
+                const double er = e * c, ei = -e * sn;
+                *s1r = s1dr * er - s1di * ei;
+                *s1i = s1dr * ei + s1di * er;
+            } else {
+                double c1r = 0.0, c1i = 0.0;
+                i32 idum = 0;
+                zlog_(&s1dr, &s1di, &c1r, &c1i, &idum);
+                c1r = c1r - *zrr - *zrr;
+                c1i = c1i - *zri - *zri;
+                zexp_(&c1r, &c1i, s1r, s1i);
+            }
             as1 = z1abs_(s1r, s1i);
             *iuf += 1;
         }

@@ -158,9 +158,7 @@ TEST(BesselKH, ScaledValuesAreThePlainOnesTimesTheFactor) {
                 ASSERT_EQ(scaled.ierr, 0) << fnu << " " << z;
                 const C factor = (m == 0) ? std::exp(-z) : (m == 1) ? std::exp(I * z) : std::exp(-I * z);
                 // Both carry errors that grow with the order: the forward
-                // recurrence, the exponent of the uniform expansions, and the
-                // rescaling of the continuation by exp(log(K) - 2 zn), whose
-                // error grows with ln |K| (measured: 0.83 of this bound).
+                // recurrence and the exponent of the uniform expansions.
                 EXPECT_LE(units(plain.y[0], scaled.y[0] * factor), 16.0 + 4.0 * fnu)
                     << "m " << m << " fnu " << fnu << " z " << z;
             }
