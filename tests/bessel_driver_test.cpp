@@ -5,10 +5,10 @@
 // (tests/data/bessel_complex.bounds.csv), with the drivers' ierr and nz as
 // they must be for a representable value, and within the family's goal of
 // 64 units times the point's condition number
-// (tests/data/bessel_complex_*.cond.csv: cond_z + cond_v, at least 1) except
-// in the regions named below.  Per region the median and the largest error
-// are printed, with the largest ratio of the error to the condition number and
-// the number of points beyond 64 units times it.
+// (tests/data/bessel_complex_*.cond.csv: cond_z + cond_v, at least 1).  Per
+// region the median and the largest error are printed, with the largest ratio
+// of the error to the condition number and the number of points beyond 64
+// units times it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,7 +17,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -79,20 +78,6 @@ i32 expectedIerr(const std::vector<C>& args) {
     return std::abs(args[0]) > 1023.9999999999995 ? 3 : 0;
 }
 
-// Regions where the method falls short of the goal.  K of complex argument
-// for |z| <= 2 (and with it H, and Ai, Ai' for 1 < |z|, |zeta| <= 2 on the
-// right, which take K of order 1/3, 2/3 at zeta) comes from its power
-// series, whose leading coefficient for a fractional order part |dnu| > 0.1
-// is a difference of 1/Gamma(1 - dnu) and 1/Gamma(1 + dnu), each from
-// ln Gamma with an error of a few units; later terms of the series cancel
-// most of it, and near |z| = 2 the error grows to 200 to 300 units at
-// condition numbers of 1 to 3 (Kv(0.25, 1.999): 310 units).
-const std::set<std::pair<std::string, std::string>> kShortOfGoal = {
-    {"Kv", "series"},  {"Ke", "series"},  {"H1v", "series"},       {"H1e", "series"},
-    {"H2v", "series"}, {"H2e", "series"}, {"Ai", "right_near"},    {"Ae", "right_near"},
-    {"Aip", "right_near"}, {"Aep", "right_near"},
-};
-
 struct Stat {
     std::vector<double> errs;
     std::vector<double> ratios;  // error / condition number
@@ -144,7 +129,7 @@ TEST_P(BesselDriverTable, WithinBounds) {
         s.ratios.push_back(err / condition);
         s.worstRatio = std::max(s.worstRatio, err / condition);
         if (err > 64 * condition) ++s.beyondGoal;
-        const bool goal = err <= 64 * condition || kShortOfGoal.count({r.function, r.region}) > 0;
+        const bool goal = err <= 64 * condition;
         if (!(err <= bound->second) || !goal) {
             std::ostringstream m;
             m.precision(17);
