@@ -60,7 +60,10 @@ double jvs(double n, double x) {
     if (e > -1023.0 && e < 1023.0 && n > -170.0 && n < 170.6243769563027) {
         const double g = gamma(n + 1.0);
         const double p = std::pow(0.5 * x, n);
-        if (std::isfinite(p) && p != 0.0 && std::isfinite(g)) return y * p / g;
+        if (std::isfinite(p) && p != 0.0 && std::isfinite(g)) {
+            const double r = y * p / g;
+            if (std::isfinite(r)) return r;  // else in logarithms below
+        }
     }
     t = n * std::log(0.5 * x) - lgam(n + 1.0);
     if (y < 0.0) {
@@ -76,8 +79,9 @@ double jvs(double n, double x) {
     return sgngam * std::exp(t);
 }
 
-// Hankel's asymptotic expansion for large x, cut at its smallest term.
-double hankel(double n, double x) {
+// Hankel's asymptotic expansion for large x, cut at its smallest term:
+// J, and Y into *y when y is not null.
+double hankel(double n, double x, double* y = nullptr) {
     const double m = 4.0 * n * n;
     const double z = 8.0 * x;
     double j = 1.0, k = 1.0, p = 1.0, u = (m - 1.0) / z, q = u, sign = 1.0;
@@ -110,7 +114,9 @@ double hankel(double n, double x) {
     const double c = PI * std::fmod(0.5 * n + 0.25, 2.0);
     const double cc = std::cos(c), sc = std::sin(c), cx = std::cos(x), sx = std::sin(x);
     const double cphi = cx * cc + sx * sc, sphi = sx * cc - cx * sc;
-    return std::sqrt(2.0 / (PI * x)) * (pp * cphi - qq * sphi);
+    const double amp = std::sqrt(2.0 / (PI * x));
+    if (y) *y = amp * (pp * sphi + qq * cphi);
+    return amp * (pp * cphi - qq * sphi);
 }
 
 // Transition region |x - n| <= 0.7 n^(1/3), large n.
@@ -389,7 +395,7 @@ double jv(double n, double x) {
         // the recurrence from the orders about 2 sqrt(x) of the same
         // fractional part, away from zero (stable below |order| = x).
         const double lim = std::floor(2.0 * std::sqrt(ax));
-        if (a < lim) return s * hankel(n, x);
+        if (a < lim || a - lim > 2000.0) return s * hankel(n, x);
         const double f = n - std::floor(n);
         const double lo = n > 0.0 ? f + lim - 1.0 : f - lim - 1.0;
         return s * recurFrom(n, x, lo, hankel(lo, x), hankel(lo + 1.0, x));
@@ -485,14 +491,52 @@ double yv(double v, double x) {
         }
         // Orders beyond 32 bits: Y is out of range there for any x that
         // is not astronomically large; the C library takes int orders.
-        if (av > 2147483647.0) {
-            mtherr("yv", KERR_OVERFLOW);
-            return -sign * MAXNUM;
+        // Large orders: Hankel's expansion where it holds; the C library's
+        // upward recurrence takes one step per order, so that beyond 10^6
+        // orders it is left out: Y is out of range below half the order,
+        // and between that and 0.08 order^2 the kernel refuses.
+        if (av > 1e6) {
+            if (x > 21.0 && av < 3.6 * std::sqrt(x)) {
+                double y;
+                hankel(av, x, &y);
+                return sign * y;
+            }
+            if (x < 0.5 * av) {
+                mtherr("yv", KERR_OVERFLOW);
+                return -sign * MAXNUM;
+            }
+            mtherr("yv", KERR_TLOSS);
+            return 0.0;
         }
-        return sign * _yn(static_cast<std::int32_t>(av), x);
+        const double y = sign * _yn(static_cast<std::int32_t>(av), x);
+        if (std::isinf(y)) {
+            // Beyond the range, or the pole at x = 0.
+            mtherr("yv", x == 0.0 ? KERR_SING : KERR_OVERFLOW);
+            return y < 0.0 ? -MAXNUM : MAXNUM;
+        }
+        return y;
     }
-    const double t = PI * v;
-    return (std::cos(t) * jv(v, x) - jv(-v, x)) / std::sin(t);
+    // sin(pi v) and cos(pi v) from v reduced modulo 2 exactly, with the
+    // zeros of the cosine exact: at half-integer orders Y is -J(-v)/sin,
+    // and J(v), possibly out of range, is not needed.
+    const double r = std::fmod(v, 2.0);
+    double sv, cv;
+    if (r == 0.5 || r == -1.5) {
+        sv = 1.0;
+        cv = 0.0;
+    } else if (r == -0.5 || r == 1.5) {
+        sv = -1.0;
+        cv = 0.0;
+    } else {
+        sv = std::sin(PI * r);
+        cv = std::cos(PI * r);
+    }
+    const double y = ((cv != 0.0 ? cv * jv(v, x) : 0.0) - jv(-v, x)) / sv;
+    if (std::isinf(y)) {
+        mtherr("yv", KERR_OVERFLOW);
+        return y < 0.0 ? -MAXNUM : MAXNUM;
+    }
+    return y;
 }
 
 namespace {
@@ -586,7 +630,16 @@ double iv(double v, double x) {
         mtherr("iv", KERR_OVERFLOW);
         return sign * MAXNUM;
     }
-    if (v < 0.0 && v - t == 0.5) return ivNegativeHalf(-v, x);
+    if (v < 0.0 && v - t == 0.5) {
+        // The closed form sums -v + 1/2 terms; beyond that many orders (the
+        // value is far out of range there but for astronomically large x)
+        // it is refused.
+        if (v < -1000.0) {
+            mtherr("iv", KERR_TLOSS);
+            return 0.0;
+        }
+        return ivNegativeHalf(-v, x);
+    }
 
     // Kummer's relation at |x| (the sign is that of x^v): a positive
     // argument keeps 1F1 free of cancellation and the symmetry exact.
@@ -602,7 +655,12 @@ double iv(double v, double x) {
         t = sign * std::exp(t - lgam(v + 1.0)) * sgngam;
     }
     const double a = v + 0.5;
-    return t * hyperg(a, 2.0 * a, 2.0 * ax);
+    const double r = t * hyperg(a, 2.0 * a, 2.0 * ax);
+    if (std::isinf(r)) {
+        mtherr("iv", KERR_OVERFLOW);
+        return r < 0.0 ? -MAXNUM : MAXNUM;
+    }
+    return r;
 }
 
 double kn(std::int32_t nn, double x) {

@@ -22,7 +22,10 @@ double scaled(double f, double x, double p, double g) {
     const double h = std::pow(0.5 * x, p);
     if (g < 170.0 && std::isfinite(h) && h != 0.0) {
         const double gg = gamma(g);
-        if (std::isfinite(gg) && gg != 0.0) return f * h / gg;
+        if (std::isfinite(gg) && gg != 0.0) {
+            const double r = f * h / gg;
+            if (std::isfinite(r)) return r;  // else in logarithms below
+        }
     }
     if (f == 0.0) return 0.0;
     // Gamma(g) = 2^(g-1) Gamma(g/2) Gamma(g/2 + 1/2)/sqrt(pi) keeps pow and

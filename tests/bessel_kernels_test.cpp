@@ -162,6 +162,28 @@ TEST(BesselKernels, IntegerOrderSymmetries) {
     EXPECT_EQ(kernels::jv(1.0, -2.0), -kernels::_j1(2.0));
     EXPECT_EQ(kernels::yv(-3.0, 2.5), -kernels::_yn(3, 2.5));
     EXPECT_EQ(kernels::yv(-2.0, 2.5), kernels::_yn(2, 2.5));
+    // Out of range: overflow with -MAXNUM, at 0 a singularity; huge orders
+    // by Hankel's expansion far beyond them, refused in between.
+    const struct {
+        double v, x;
+        std::int32_t code;
+        double value;
+    } cases[] = {
+        {1522102.0, 299.5, KERR_OVERFLOW, -MAXNUM}, {2.0, 0.0, KERR_SING, -MAXNUM},
+        {-95.5, 0.028309656822654784, NO_ERROR, -kernels::jv(95.5, 0.028309656822654784)},
+        {3e6, 2e6, KERR_TLOSS, 0.0},
+    };
+    for (const auto& c : cases) {
+        const auto r = run([&] { return kernels::yv(c.v, c.x); });
+        EXPECT_EQ(r.code, c.code) << c.v << ", " << c.x;
+        EXPECT_EQ(r.value, c.value) << c.v << ", " << c.x;
+    }
+    const auto r = run([] { return kernels::yv(2e6, 1e14); });
+    EXPECT_EQ(r.code, NO_ERROR);
+    EXPECT_TRUE(std::fabs(r.value) < 1e-7 && r.value != 0.0);
+    // J of negative non-integer order at small x beyond the range.
+    const auto j = run([] { return kernels::jv(-95.5, 0.028309656822654784); });
+    EXPECT_EQ(j.code, KERR_OVERFLOW);
 }
 
 TEST(BesselKernels, IvAtZeroNegativeXAndHalfIntegers) {
@@ -177,6 +199,11 @@ TEST(BesselKernels, IvAtZeroNegativeXAndHalfIntegers) {
     EXPECT_EQ(r.value, 0.0);
     EXPECT_EQ(iv(3.0, -2.5), -iv(3.0, 2.5));
     EXPECT_EQ(iv(-4.0, -2.5), iv(4.0, 2.5));
+    // Below the order I of negative non-integer order leaves the range:
+    // overflow, not an infinity.
+    r = run([] { return iv(-1698.1175164426907, 0.00062216984333016861); });
+    EXPECT_EQ(r.code, KERR_OVERFLOW);
+    EXPECT_EQ(std::fabs(r.value), MAXNUM);
     // Negative half-integer orders at tiny x overflow with a report rather
     // than returning a wrong finite value.
     r = run([] { return iv(-41.5, 1e-10); });
