@@ -482,6 +482,7 @@ double jv(double n, double x) {
 double yv(double v, double x) {
     if (std::isnan(v) || std::isnan(x)) return NaN;
     if (infiniteOrder("yv", v)) return NaN;
+    if (x == std::numeric_limits<double>::infinity()) return 0.0;
     if (isInteger(v)) {
         double sign = 1.0;
         double av = v;

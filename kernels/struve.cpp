@@ -131,6 +131,14 @@ double struve(double v, double x) {
         return std::fabs(std::fmod(v, 2.0)) == 1.0 ? y : -y;
     }
 
+    // H - Y grows like (x/2)^(v-1)/(sqrt(pi) Gamma(v + 1/2)) while Y decays.
+    if (x == std::numeric_limits<double>::infinity()) {
+        if (v < 1.0) return 0.0;
+        if (v == 1.0) return 2.0 / PI;
+        mtherr("struve", KERR_OVERFLOW);
+        return MAXNUM;
+    }
+
     // Beyond the order: H = Y + (2 (x/2)^v/(sqrt(pi) Gamma(v + 1/2)))
     // int_0^inf e^(-x t) (1 + t^2)^(v - 1/2) dt, a positive integral, where
     // the series cancels and the asymptotic sum is cut short.

@@ -288,6 +288,9 @@ TEST(BesselKernels, NonFiniteArguments) {
         {"ai", 0.0, -inf, 0.0, NO_ERROR},       {"bi", 0.0, -inf, 0.0, NO_ERROR},
         {"aip", 0.0, -inf, nan, NO_ERROR},      {"ai", 0.0, nan, nan, NO_ERROR},
         {"struve", inf, 1.0, nan, KERR_DOMAIN}, {"struve", 0.0, inf, 0.0, NO_ERROR},
+        {"struve", -2147483649.0, inf, 0.0, NO_ERROR}, {"struve", 1.0, inf, 2.0 / 3.141592653589793, NO_ERROR},
+        {"struve", 2.5, inf, MAXNUM, KERR_OVERFLOW}, {"yv", 2.5, inf, 0.0, NO_ERROR},
+        {"yv", 3e6, inf, 0.0, NO_ERROR},
     };
     for (const auto& c : cases) {
         const auto r = run([&] { return kernelValue(c.kernel, c.a, c.b); });
