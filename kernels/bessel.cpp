@@ -341,7 +341,7 @@ double jvNegative(double n, double x) {
 } // namespace
 
 bool jvreal(double n, double x) {
-    if (!(n <= -5000.0) || isInteger(n)) return true;
+    if (!(n <= -5000.0) || isInteger(n) || std::isinf(x)) return true;
     const double a = -n, ax = std::fabs(x);
     return ax <= 1.0 || ax < 3.6 * std::sqrt(a);
 }

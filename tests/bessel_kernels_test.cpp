@@ -119,6 +119,8 @@ TEST(BesselKernels, JvRefusesAndReports) {
     EXPECT_TRUE(kernels::jvreal(-6000.0, 1000.0));
     EXPECT_TRUE(kernels::jvreal(-600.5, 1000.0));
     EXPECT_TRUE(kernels::jvreal(6000.5, 1000.0));
+    EXPECT_TRUE(kernels::jvreal(-6000.5, std::numeric_limits<double>::infinity()));
+    EXPECT_EQ(jv(-6000.5, std::numeric_limits<double>::infinity()), 0.0);
     // Below the order J of negative non-integer order is out of range:
     // overflow, not a wrong value.
     r = run([] { return jv(-600.5, 100.0); });
