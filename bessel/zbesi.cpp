@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "bessel/zbessel.h"
+#include "kernels/double_double.h"
 
 namespace kestrum::bessel {
 
@@ -346,16 +347,26 @@ int zseri_(const double* zr, const double* zi, const double* fnu, const i32* kod
         zlog_(&sr, &si, &ckr, &cki, &idum);
         ckr = (ckr - 601.0 * LN2_HI) - 601.0 * LN2_LO;
     }
+    // ln|z/2| again as hi + lo: for small |z| the real exponent is large and
+    // its rounding would become the relative error of the value.
+    double lzh = 0.0, lzl = 0.0;
+    lnAbsZ(*zr, *zi, lzh, lzl);
+    const kernels::DD lhz = kernels::ddAdd(kernels::DD{lzh, lzl}, kernels::DD{-LN2_HI, -LN2_LO});
     double wr[2] = {0.0, 0.0}, wi[2] = {0.0, 0.0};
 
     for (;;) {
-        // Top member nn: (z/2)^dfnu / Gamma(dfnu + 1) on the log scale.
+        // Top member nn: (z/2)^dfnu / Gamma(dfnu + 1) on the log scale, the
+        // real part as ak1r + ak1lo.
         double dfnu = *fnu + static_cast<double>(nn - 1);
         double fnup = dfnu + 1.0;
-        double ak1r = ckr * dfnu, ak1i = cki * dfnu;
-        i32 ierr = 0;
-        ak1r -= dgamln_(&fnup, &ierr);
-        if (*kode == 2) ak1r -= *zr;
+        double ak1i = cki * dfnu;
+        const double pe = lhz.hi * dfnu;
+        kernels::DD ex{pe, std::fma(lhz.hi, dfnu, -pe) + lhz.lo * dfnu};
+        double gh = 0.0, gl = 0.0;
+        lnGammaDD(fnup, gh, gl);
+        ex = kernels::ddAdd(ex, kernels::DD{-gh, -gl});
+        if (*kode == 2) ex = kernels::ddAdd(ex, kernels::DD{-*zr, 0.0});
+        const double ak1r = ex.hi, ak1lo = ex.lo;
         bool underflow = ak1r <= -*elim;
         double coefr = 0.0, coefi = 0.0, atol = 0.0;
         int il = 0;
@@ -366,7 +377,7 @@ int zseri_(const double* zr, const double* zi, const double* fnu, const i32* kod
                 crscr = *tol;
                 ascle = arm * ss;
             }
-            const double aa = std::exp(ak1r) * (iflag == 1 ? ss : 1.0);
+            const double aa = std::exp(ak1r) * (iflag == 1 ? ss : 1.0) * (1.0 + ak1lo);
             coefr = aa * std::cos(ak1i);
             coefi = aa * std::sin(ak1i);
             atol = *tol * acz / fnup;
