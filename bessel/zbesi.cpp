@@ -352,6 +352,11 @@ int zseri_(const double* zr, const double* zi, const double* fnu, const i32* kod
     double lzh = 0.0, lzl = 0.0;
     lnAbsZ(*zr, *zi, lzh, lzl);
     const kernels::DD lhz = kernels::ddAdd(kernels::DD{lzh, lzl}, kernels::DD{-LN2_HI, -LN2_LO});
+    // On the axes arg(z/2) is a multiple of pi/2 rounded: its low part, so
+    // that the phase v arg(z/2) does not take v times the rounding.
+    double ckilo = 0.0;
+    if (std::fabs(cki) == HPI) ckilo = std::copysign(6.123233995736766e-17, cki);
+    if (std::fabs(cki) == PI) ckilo = std::copysign(1.2246467991473532e-16, cki);
     double wr[2] = {0.0, 0.0}, wi[2] = {0.0, 0.0};
 
     for (;;) {
@@ -378,8 +383,11 @@ int zseri_(const double* zr, const double* zi, const double* fnu, const i32* kod
                 ascle = arm * ss;
             }
             const double aa = std::exp(ak1r) * (iflag == 1 ? ss : 1.0) * (1.0 + ak1lo);
-            coefr = aa * std::cos(ak1i);
-            coefi = aa * std::sin(ak1i);
+            // (Off the axes the rounding of arg(z/2) itself dominates.)
+            const double ak1ilo = ckilo == 0.0 ? 0.0 : std::fma(cki, dfnu, -ak1i) + ckilo * dfnu;
+            const double cs = std::cos(ak1i), sn = std::sin(ak1i);
+            coefr = aa * (cs - ak1ilo * sn);
+            coefi = aa * (sn + ak1ilo * cs);
             atol = *tol * acz / fnup;
             il = std::min<i32>(2, nn);
             for (int i = 1; i <= il; ++i) {
