@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "bessel/zbessel.h"
+#include "kernels/double_double.h"
 
 namespace kestrum::bessel {
 
@@ -346,16 +347,31 @@ int zseri_(const double* zr, const double* zi, const double* fnu, const i32* kod
         zlog_(&sr, &si, &ckr, &cki, &idum);
         ckr = (ckr - 601.0 * LN2_HI) - 601.0 * LN2_LO;
     }
+    // ln|z/2| again as hi + lo: for small |z| the real exponent is large and
+    // its rounding would become the relative error of the value.
+    double lzh = 0.0, lzl = 0.0;
+    lnAbsZ(*zr, *zi, lzh, lzl);
+    const kernels::DD lhz = kernels::ddAdd(kernels::DD{lzh, lzl}, kernels::DD{-LN2_HI, -LN2_LO});
+    // On the axes arg(z/2) is a multiple of pi/2 rounded: its low part, so
+    // that the phase v arg(z/2) does not take v times the rounding.
+    double ckilo = 0.0;
+    if (std::fabs(cki) == HPI) ckilo = std::copysign(6.123233995736766e-17, cki);
+    if (std::fabs(cki) == PI) ckilo = std::copysign(1.2246467991473532e-16, cki);
     double wr[2] = {0.0, 0.0}, wi[2] = {0.0, 0.0};
 
     for (;;) {
-        // Top member nn: (z/2)^dfnu / Gamma(dfnu + 1) on the log scale.
+        // Top member nn: (z/2)^dfnu / Gamma(dfnu + 1) on the log scale, the
+        // real part as ak1r + ak1lo.
         double dfnu = *fnu + static_cast<double>(nn - 1);
         double fnup = dfnu + 1.0;
-        double ak1r = ckr * dfnu, ak1i = cki * dfnu;
-        i32 ierr = 0;
-        ak1r -= dgamln_(&fnup, &ierr);
-        if (*kode == 2) ak1r -= *zr;
+        double ak1i = cki * dfnu;
+        const double pe = lhz.hi * dfnu;
+        kernels::DD ex{pe, std::fma(lhz.hi, dfnu, -pe) + lhz.lo * dfnu};
+        double gh = 0.0, gl = 0.0;
+        lnGammaDD(fnup, gh, gl);
+        ex = kernels::ddAdd(ex, kernels::DD{-gh, -gl});
+        if (*kode == 2) ex = kernels::ddAdd(ex, kernels::DD{-*zr, 0.0});
+        const double ak1r = ex.hi, ak1lo = ex.lo;
         bool underflow = ak1r <= -*elim;
         double coefr = 0.0, coefi = 0.0, atol = 0.0;
         int il = 0;
@@ -366,9 +382,12 @@ int zseri_(const double* zr, const double* zi, const double* fnu, const i32* kod
                 crscr = *tol;
                 ascle = arm * ss;
             }
-            const double aa = std::exp(ak1r) * (iflag == 1 ? ss : 1.0);
-            coefr = aa * std::cos(ak1i);
-            coefi = aa * std::sin(ak1i);
+            const double aa = std::exp(ak1r) * (iflag == 1 ? ss : 1.0) * (1.0 + ak1lo);
+            // (Off the axes the rounding of arg(z/2) itself dominates.)
+            const double ak1ilo = ckilo == 0.0 ? 0.0 : std::fma(cki, dfnu, -ak1i) + ckilo * dfnu;
+            const double cs = std::cos(ak1i), sn = std::sin(ak1i);
+            coefr = aa * (cs - ak1ilo * sn);
+            coefi = aa * (sn + ak1ilo * cs);
             atol = *tol * acz / fnup;
             il = std::min<i32>(2, nn);
             for (int i = 1; i <= il; ++i) {

@@ -341,19 +341,12 @@ int zbknu_(const double* zr, const double* zi, const double* fnu, const i32* kod
         zlog_(&rzr, &rzi, &smur, &smui, &idum);
         // Re(dnu ln(2/z)) = fmur + fmulo: for small |z| the exponent is
         // large, and its rounding would become the values' relative error.
-        // ln|z| = e ln 2 + ln m with caz = m 2^e, ln m corrected by one
-        // Newton step (exact residual m e^(-ln m) - 1 by fma).
         double fmulo = 0.0;
         double fmur = smur * dnu;
         if (dnu != 0.0) {
-            int ex = 0;
-            const double m = std::frexp(caz, &ex);
-            const double lm = std::log(m);
-            const double dlm = std::fma(m, std::exp(-lm), -1.0);
-            // ln(2/z) = (1 - ex) ln 2 - ln m, (1 - ex) LN2_HI exact.
-            const double fe = 1.0 - ex;
-            const kernels::DD lrz = kernels::ddAdd(kernels::ddTwoSum(fe * LN2_HI, -lm),
-                                                   kernels::DD{fe * LN2_LO - dlm, 0.0});
+            double lzh = 0.0, lzl = 0.0;
+            lnAbsZ(*zr, *zi, lzh, lzl);
+            const kernels::DD lrz = kernels::ddAdd(kernels::DD{LN2_HI, LN2_LO}, kernels::DD{-lzh, -lzl});
             fmur = lrz.hi * dnu;
             fmulo = std::fma(lrz.hi, dnu, -fmur) + lrz.lo * dnu;
         }

@@ -68,14 +68,14 @@ double zangle(double ur, double ui) {
     return theta;
 }
 
-// ln Gamma(x) for 0 < x < 7 to within a few units of 2^-53 absolute: the
+// ln Gamma(x) for 0 < x < 7 as hi + lo to a few units of 2^-56 absolute: the
 // Taylor series of ln Gamma about 2 at an exactly formed t in [-1/2, 1/2),
 // the shift to that interval as the log of an exact (double-double) product.
 // The Stirling series shifted up to 7 would form the value as a difference of
 // terms near 10 and lose up to 2e-15 absolute.
-double lngamma_small(double x) {
+kernels::DD lngamma_small(double x) {
     double t;
-    double shift = 0.0;  // ln Gamma(x) = ln Gamma(2 + t) + shift
+    kernels::DD shift{0.0, 0.0};  // ln Gamma(x) = ln Gamma(2 + t) + shift
     if (x >= 2.5) {
         // x - 1, ..., x - m and t = x - 2 - m are exact for x < 8.
         const int m = static_cast<int>(x - 1.5);
@@ -84,24 +84,27 @@ double lngamma_small(double x) {
             prod = kernels::ddMul(prod, kernels::DD{x - j, 0.0});
         }
         t = x - 2.0 - m;
-        shift = std::log(prod.hi) + prod.lo / prod.hi;
+        lnAbsZ(prod.hi, 0.0, shift.hi, shift.lo);
+        shift = kernels::ddAdd(shift, kernels::DD{prod.lo / prod.hi, 0.0});
     } else if (x >= 1.5) {
         t = x - 2.0;
     } else if (x >= 0.5) {
         // ln Gamma(x) = ln Gamma(x + 1) - ln x, with x + 1 = 2 + t.
         t = x - 1.0;
-        shift = -std::log1p(t);
+        shift.hi = -std::log1p(t);
     } else {
         // ln Gamma(x) = ln Gamma(x + 2) - ln x - ln(1 + x).
         t = x;
-        shift = -(std::log(x) + std::log1p(x));
+        double lh = 0.0, ll = 0.0;
+        lnAbsZ(x, 0.0, lh, ll);
+        shift = kernels::ddAdd(kernels::DD{-lh, -ll}, kernels::DD{-std::log1p(x), 0.0});
     }
     const int nl = static_cast<int>(sizeof(lgam2) / sizeof(lgam2[0]));
     double s = lgam2[nl - 1];
     for (int k = nl - 2; k >= 0; --k) {
         s = lgam2[k] + t * s;
     }
-    return t * s + shift;
+    return kernels::ddAdd(shift, kernels::DD{t * s, 0.0});
 }
 
 } // namespace
@@ -123,7 +126,7 @@ double dgamln_(const double* z, i32* ierr) {
         }
     }
     if (x < 7.0) {
-        return lngamma_small(x);
+        return lngamma_small(x).hi;
     }
     const i32 i4 = 4, i5 = 5, i14 = 14;
     const double wdtol = std::fmax(d1mach_(&i4), 5.0e-19);
@@ -162,6 +165,37 @@ double dgamln_(const double* z, i32* ierr) {
     }
     const double tlg = std::log(zdmy);
     return zdmy * (tlg - 1.0) - std::log(prod) + 0.5 * (con - tlg) + s;
+}
+
+void lnGammaDD(double x, double& hi, double& lo) {
+    if (x < 7.0) {
+        const kernels::DD r = lngamma_small(x);
+        hi = r.hi;
+        lo = r.lo;
+        return;
+    }
+    // Stirling: (x - 1/2) ln x - x + ln(2 pi)/2 + sum B(2k) / (2k (2k - 1) x^(2k-1)),
+    // the first two terms in double-double (ln x from lnAbsZ).
+    double p = 1.0 / x;
+    double s = cf[0] * p;
+    const double q = p * p;
+    for (int k = 1; k < 22 && x < 1.0e9; ++k) {
+        p *= q;
+        const double term = cf[k] * p;
+        if (std::fabs(term) < 1.0e-19 * s) {
+            break;
+        }
+        s += term;
+    }
+    double lh = 0.0, ll = 0.0;
+    lnAbsZ(x, 0.0, lh, ll);
+    const double xm = x - 0.5;
+    const double ph = xm * lh;
+    kernels::DD r{ph, std::fma(xm, lh, -ph) + xm * ll};
+    r = kernels::ddAdd(r, kernels::DD{-x, 0.0});
+    r = kernels::ddAdd(r, kernels::DD{0.5 * con + s, 0.0});
+    hi = r.hi;
+    lo = r.lo;
 }
 
 double z1abs_(const double* zr, const double* zi) {
@@ -298,6 +332,47 @@ int zuchk_(const double* yr, const double* yi, i32* nz, const double* ascle, con
         *nz = 1;
     }
     return 0;
+}
+
+// ln|z| = hi + lo to about 2^-60 absolute for z != 0 (and to a few units of
+// 2^-52 relative near |z| = 1): |z|^2 of the argument scaled by a power of
+// two as a double-double S = m 2^k with m in [1/sqrt 2, sqrt 2), and
+// ln m = 2 atanh(s), s = (m - 1)/(m + 1), with s in double-double and the
+// tail 2 s^3/3 + 2 s^5/5 + ... (at most 4e-3) in double.  Used where a large
+// multiple of ln|z| enters an exponent, or a small difference ln 2 - ln|z|.
+void lnAbsZ(double zr, double zi, double& hi, double& lo) {
+    const int e = std::ilogb(std::fmax(std::fabs(zr), std::fabs(zi)));
+    const double a = std::ldexp(zr, -e), b = std::ldexp(zi, -e);
+    const double aa = a * a, bb = b * b;
+    const kernels::DD sq = kernels::ddAdd(kernels::DD{aa, std::fma(a, a, -aa)}, kernels::DD{bb, std::fma(b, b, -bb)});
+    int k = 0;
+    double m = std::frexp(sq.hi, &k);
+    if (m < 0.70710678118654752) {
+        m += m;
+        --k;
+    }
+    const double mlo = std::ldexp(sq.lo, -k);
+    // f = m - 1 (exact) + mlo; s = f / (2 + f).
+    const kernels::DD f = kernels::ddTwoSum(m - 1.0, mlo);
+    const kernels::DD den = kernels::ddAdd(kernels::DD{2.0, 0.0}, f);
+    const double sh = f.hi / den.hi;
+    const double sl = ((std::fma(-sh, den.hi, f.hi) + f.lo) - sh * den.lo) / den.hi;
+    const double s2 = sh * sh;
+    double tail = 1.0 / 19.0;
+    for (int j = 17; j >= 3; j -= 2) {
+        tail = 1.0 / j + s2 * tail;
+    }
+    tail *= 2.0 * sh * s2;
+    // ln m = 2 (sh + sl) + tail.
+    const kernels::DD lm = kernels::ddAdd(kernels::DD{2.0 * sh, 2.0 * sl}, kernels::DD{tail, 0.0});
+    // ln|z| = (e + k/2) ln 2 + ln(m)/2; (e + k/2) LN2_HI is exact.
+    constexpr double LN2_HI = 6.93147180369123816490e-01;
+    constexpr double LN2_LO = 1.90821492927058770002e-10;
+    const double fe = static_cast<double>(e) + 0.5 * static_cast<double>(k);
+    const kernels::DD r = kernels::ddAdd(kernels::ddTwoSum(fe * LN2_HI, 0.5 * lm.hi),
+                                         kernels::DD{fe * LN2_LO + 0.5 * lm.lo, 0.0});
+    hi = r.hi;
+    lo = r.lo;
 }
 
 // 2/z = (rr + rrlo) + i (ri + rilo) to about 106 bits.  The forward
