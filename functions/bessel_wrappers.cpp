@@ -39,10 +39,11 @@ constexpr double INT_ORDER_MAX = 2147483647.0;
 // expansions cannot be formed (a unit in the last place of x is 1 or more):
 // their J and Y have no correct digit there, except those of orders 0 and 1,
 // which the C library reduces exactly.  (The drivers stop at |z| = 2^30.)
+// At infinity the kernels give the limits.
 constexpr double PHASE_LOST = 0x1p52;
 
 bool phaseLost(double order, double x) {
-    return std::fabs(x) >= PHASE_LOST && !(isInteger(order) && std::fabs(order) <= 1.0);
+    return std::fabs(x) >= PHASE_LOST && std::isfinite(x) && !(isInteger(order) && std::fabs(order) <= 1.0);
 }
 
 // Parity of an integer-valued order of any magnitude (no conversion to a

@@ -296,6 +296,8 @@ TEST(BesselRealPath, NoDigitsLeftIsSaid) {
     EXPECT_EQ(value("Jv", {{-1, 0}, {big, 0}}), C(-kernels::_j1(big)));
     EXPECT_EQ(value("H1v", {{1, 0}, {big, 0}}), C(kernels::_j1(big), kernels::_yn(1, big)));
     EXPECT_TRUE(eval("Jv", {{2, 0}, {std::nextafter(edge, 0.0), 0}}).ok);
+    // At infinity the limits, 0.
+    for (const char* f : {"Jv", "Yv", "H1v", "jv"}) EXPECT_EQ(value(f, {{2.5 * (f[0] != 'Y' && f[0] != 'H') + 2, 0}, {inf, 0}}), C(0)) << f;
     for (const char* f : {"Ai", "Aip", "Bi", "Bip"}) {
         EXPECT_EQ(eval(f, {{-0x1p30 * 1.5, 0}}).error, "total loss of precision: [1]") << f;
         EXPECT_EQ(eval(f, {{-1e300, 0}}).error, "total loss of precision: [1]") << f;
