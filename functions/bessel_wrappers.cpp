@@ -7,6 +7,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <complex>
 
 #include "bessel/zbessel.h"
 #include "functions/error_model.h"
@@ -215,8 +216,8 @@ i32 besselI(double v, double zr, double zi, i32 kode, double* fr, double* fi) {
     bessel::zbesi_(&zr, &zi, &nu, &kode, &ONE, &ir, &ii, &nz, &first);
     if (first != 0 && first != 3) return first;
     bessel::zbesk_(&zr, &zi, &nu, &kode, &ONE, &kr, &ki, &nz, &ierr);
-    if (kode == SCALED) {
-        const double f = std::exp(-(std::fabs(zr) + zr));
+    if (kode == SCALED && (kr != 0.0 || ki != 0.0)) {
+        const double f = zr > 0.0 ? std::exp(-2.0 * zr) : 1.0;  // e^(-(|x| + x))
         const double cy = std::cos(zi), sy = std::sin(zi);
         const double r = f * (kr * cy + ki * sy);
         const double i = f * (ki * cy - kr * sy);
@@ -262,23 +263,23 @@ constexpr double SQRTPI = 1.7724538509055160;
 // resolve z.
 constexpr double HALF_LOST = 0x1p52;
 
-// sqrt(pi/(2z)) F with the principal root: F / csqrt(z/(pi/2)), negated for
-// Im z < 0.  A quotient beyond the double range is reported here as the
+// sqrt(pi/(2z)) F with the principal root: F / sqrt(z/(pi/2)).  A quotient beyond the double range is reported here as the
 // call's overflow and never left in the error cell.  code is the result
 // code of the cylindrical function.
 std::int32_t sphericalFinish(S* c, const S* x, double fr, double fi, std::int32_t code) {
     const std::int32_t saved = merror;
     merror = NO_ERROR;
-    const cmplx t{x->real / PIO2, x->imag / PIO2};
-    cmplx w, f{fr, fi}, q;
-    kernels::csqrt(&t, &w);
-    kernels::cdiv(&w, &f, &q);
+    // The principal root itself (csqrt's upper-half root negated for Im z <
+    // 0 is the same root, but csqrt fails when Im z is below about 1e-150 of
+    // Re z); a negative zero imaginary part counts as +0, the upper side of
+    // the cut.
+    const std::complex<double> t(x->real / PIO2, x->imag == 0.0 ? 0.0 : x->imag / PIO2);
+    const std::complex<double> root = std::sqrt(t);
+    cmplx w{root.real(), root.imag()}, f{fr, fi}, q{0.0, 0.0};
+    // At infinity F is bounded and the quotient 0.
+    if (std::isfinite(w.r) && std::isfinite(w.i)) kernels::cdiv(&w, &f, &q);
     const bool overflow = merror != NO_ERROR;
     merror = saved;
-    if (x->imag < 0.0) {
-        q.r = -q.r;
-        q.i = -q.i;
-    }
     c->real = q.r;
     c->imag = q.i;
     if (overflow && (code == 0 || code == resultCode(1, PARTIAL_LOSS))) return resultCode(2, OVERFLOW);
