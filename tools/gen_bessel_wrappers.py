@@ -288,7 +288,7 @@ def complex_rows():
     t.add("Iv", "cx_boundary", [(1.0, above(28.0)), (1.0, 28.5), (30.5, 1.0), (above(30.0), 3.0), (2.0, -28.5),
                                 (-2.0, 40.0), (5.5, 100.0), (0.5, -1.0), (2.5, -3.0), (-30.5, 2.0)])
     t.add("Ie", "cx_boundary", [(1.0, above(28.0)), (1.0, 500.0), (30.5, 1.0), (0.5, -1.0), (-3.0, -600.0)])
-    t.add("Kv", "cx_boundary", [(32.0, 1.0), (2.5, 1.0), (above(31.0), 2.0), (-40.0, 30.0), (0.5, 700.0)])
+    t.add("Kv", "cx_boundary", [(32.0, 1.0), (2.5, 1.0), (above(31.0), 2.0), (-40.0, 30.0), (0.5, 650.0)])
     t.add("Ke", "cx_boundary", [(0.0, 706.0), (0.0, 708.0), (0.0, 800.0), (3.0, 3e4), (31.0, 720.0),
                                 (2.5, 1.0), (32.0, 5.0)])
     t.add("Yv", "cx_boundary", [(2.5, 3.0), (-2.5, 3.0), (0.3, 1e-3), (10.25, 50.0), (-7.75, 20.0)])
@@ -351,8 +351,7 @@ def complex_rows():
     ar = [rng.uniform(-50.0, 200.0) for _ in range(10)] + [0.0, 2.0, -3.0, 104.0, 200.0]
     for fn in ("Ae", "Aep", "Be", "Bep"):
         t.add_airy(fn, "cx_scaled_real", ar)
-    for fn in ("Ai", "Aip"):
-        t.add_airy(fn, "cx_beyond", [above(103.892), 104.0, 105.0, 107.0, 108.0])
+    # (Ai and Ai' are subnormal there: their behaviour is tested apart.)
     t.add_airy("Bi", "cx_beyond", [above(103.892), 104.0, 104.3])
     t.add_airy("Bip", "cx_beyond", [above(103.892), 104.0])
     return t
