@@ -1,5 +1,6 @@
 // Accuracy of the complex Bessel, Hankel and Airy drivers: every row of the
-// mpmath tables tests/data/bessel_complex_*.ref.csv evaluated through the
+// mpmath tables tests/data/bessel_complex_*.ref.csv (and *_huge.drv.csv, the
+// rows beyond the size limit) evaluated through the
 // one-value face (kode 1 for the plain functions, 2 for the scaled "e"
 // variants), held to the bound of its function and region
 // (tests/data/bessel_complex.bounds.csv), with the drivers' ierr and nz as
@@ -97,6 +98,7 @@ class BesselDriverTable : public ::testing::TestWithParam<std::string> {};
 TEST_P(BesselDriverTable, WithinBounds) {
     static const Bounds bounds = loadBounds(dataDir() + "/bessel_complex.bounds.csv");
     const std::string refPath = GetParam();
+    // name.ref.csv or name.drv.csv: both suffixes have the same length.
     const std::string condPath = refPath.substr(0, refPath.size() - std::string(".ref.csv").size()) + ".cond.csv";
     const auto rows = loadReference(refPath);
     const Csv cond = readCsv(condPath);
@@ -165,8 +167,11 @@ std::string tableName(const ::testing::TestParamInfo<std::string>& info) {
 
 std::vector<std::string> driverTables() {
     std::vector<std::string> out;
-    for (const auto& f : filesIn(dataDir(), ".ref.csv"))
-        if (std::filesystem::path(f).filename().string().rfind("bessel_complex_", 0) == 0) out.push_back(f);
+    // The .drv.csv tables hold the rows beyond the size limit, which the
+    // user functions report as a partial loss; only this test reads them.
+    for (const char* suffix : {".ref.csv", ".drv.csv"})
+        for (const auto& f : filesIn(dataDir(), suffix))
+            if (std::filesystem::path(f).filename().string().rfind("bessel_complex_", 0) == 0) out.push_back(f);
     return out;
 }
 
