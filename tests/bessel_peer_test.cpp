@@ -4,8 +4,7 @@
 // outside the normal double range are skipped.
 //
 // The tables whose rows go (in part) to the complex drivers are
-// instantiated as BesselComplexPath/...: they fail while the drivers are
-// placeholders, and their bounds are provisional until measured with them.
+// instantiated as BesselComplexPath/....
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "functions/error_model.h"
 #include "tests/support/reference.h"
 
 namespace kestrum::test {
@@ -27,6 +27,11 @@ struct PeerTable {
     const char* expected;             // column holding the expected value
     double bound;                     // max error, units of 2^-52
     const char* why;                  // what limits the bound
+    // Complex path: evaluated with the partial-loss report off (the drivers
+    // report it beyond |z| = 2^15 however good the value), and rows below
+    // 1e-290 skipped, where the drivers flush to 0 (their underflow
+    // threshold e^-700.9 less the order's margin).
+    bool drivers = false;
 };
 
 void PrintTo(const PeerTable& t, std::ostream* os) { *os << t.function << " on " << t.file; }
@@ -55,12 +60,14 @@ TEST_P(BesselPeer, WithinBound) {
         // relative error means nothing); a nonzero value written that reads
         // as 0 lies below even the long double range.
         const bool underflowed = want == 0 && row[out].find_first_of("123456789") < row[out].find_first_of("eE");
-        if (!(std::fabs(want) <= 1.7976931348623157e308L) || underflowed ||
-            (want != 0 && std::fabs(want) < 2.2250738585072014e-308L))
+        const long double smallest = t.drivers ? 1e-290L : 2.2250738585072014e-308L;
+        if (!(std::fabs(want) <= 1.7976931348623157e308L) || underflowed || (want != 0 && std::fabs(want) < smallest))
             continue;
         std::vector<std::complex<double>> args;
         for (int c : in) args.emplace_back(std::strtod(row[c].c_str(), nullptr), 0.0);
+        if (t.drivers) maskploss = 0;
         EvalResult r = evaluate(t.function, args);
+        maskploss = 1;
         ASSERT_TRUE(r.found) << t.function;
         std::ostringstream what;
         what.precision(17);
@@ -115,15 +122,15 @@ const PeerTable realTables[] = {
 // Rows beyond the real paths (non-integer orders of Y and K, I beyond x =
 // 28 or order 30, K beyond order 31, the spherical Neumann function).
 const PeerTable complexTables[] = {
-    {"bessel_k_int_data.csv", "Kv", {"v", "x"}, "cyl_bessel_k", 64, "provisional"},
-    {"bessel_y_spots.csv", "Yv", {"v", "x"}, "cyl_neumann", 64, "provisional"},
-    {"bessel_yv_data.csv", "Yv", {"v", "x"}, "cyl_neumann", 64, "provisional"},
-    {"bessel_i_data.csv", "Iv", {"v", "x"}, "cyl_bessel_i", 64, "provisional"},
-    {"bessel_i_int_data.csv", "Iv", {"v", "x"}, "cyl_bessel_i", 64, "provisional"},
-    {"bessel_i_spots.csv", "Iv", {"v", "x"}, "cyl_bessel_i", 64, "provisional"},
-    {"bessel_k_data.csv", "Kv", {"v", "x"}, "cyl_bessel_k", 64, "provisional"},
-    {"bessel_k_spots.csv", "Kv", {"v", "x"}, "cyl_bessel_k", 64, "provisional"},
-    {"sph_neumann_data.csv", "yv", {"n", "x"}, "sph_neumann", 64, "provisional"},
+    {"bessel_k_int_data.csv", "Kv", {"v", "x"}, "cyl_bessel_k", 175, "K of order 88 at 125", true},
+    {"bessel_y_spots.csv", "Yv", {"v", "x"}, "cyl_neumann", 2.9e4, "Y at x = 2e4, condition number x Y'/Y about 3e4", true},
+    {"bessel_yv_data.csv", "Yv", {"v", "x"}, "cyl_neumann", 1.5e5, "Y at x = 3.2e4, condition number about 2e5", true},
+    {"bessel_i_data.csv", "Iv", {"v", "x"}, "cyl_bessel_i", 275, "I of order 99 at 25", true},
+    {"bessel_i_int_data.csv", "Iv", {"v", "x"}, "cyl_bessel_i", 36, "", true},
+    {"bessel_i_spots.csv", "Iv", {"v", "x"}, "cyl_bessel_i", 60, "", true},
+    {"bessel_k_data.csv", "Kv", {"v", "x"}, "cyl_bessel_k", 400, "K of order 99 at 503", true},
+    {"bessel_k_spots.csv", "Kv", {"v", "x"}, "cyl_bessel_k", 275, "K of order 141 at 100", true},
+    {"sph_neumann_data.csv", "yv", {"n", "x"}, "sph_neumann", 40, "", true},
 };
 
 INSTANTIATE_TEST_SUITE_P(BesselFamily, BesselPeer, ::testing::ValuesIn(realTables), peerName);
