@@ -26,6 +26,12 @@ int zlog_(const double* ur, const double* ui, double* wr, double* wi, i32* ierr)
 int zsqrt_(const double* ur, const double* ui, double* wr, double* wi);
 int zshch_(const double* zr, const double* zi, double* cshr, double* cshi, double* cchr, double* cchi);
 int zuchk_(const double* yr, const double* yi, i32* nz, const double* ascle, const double* tol);
+// ln|z| as hi + lo (z != 0).
+void lnAbsZ(double zr, double zi, double& hi, double& lo);
+// ln Gamma(x) as hi + lo for finite x > 0.
+void lnGammaDD(double x, double& hi, double& lo);
+// 2/z to about 106 bits: hi parts rr, ri and low parts rrlo, rilo.
+void twoOverZ(double zr, double zi, double& rr, double& ri, double& rrlo, double& rilo);
 int zs1s2_(const double* zrr, const double* zri, double* s1r, double* s1i, double* s2r, double* s2i, i32* nz,
            const double* ascle, const double* alim, i32* iuf);
 int zkscl_(const double* zrr, const double* zri, const double* fnu, const i32* n, double* yr, double* yi,

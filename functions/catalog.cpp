@@ -3,6 +3,7 @@
 #include "functions/catalog.h"
 
 #include "bridge/manager.h"
+#include "functions/bessel_wrappers.h"
 #include "functions/elliptic_wrappers.h"
 #include "functions/gamma_wrappers.h"
 #include "functions/incomplete_wrappers.h"
@@ -47,6 +48,97 @@ tagFUNCTIONINFO matrix(const char* name, const char* parameters, const char* des
 
 tagFUNCTIONINFO CatalogTable[] = {
     // Bessel, Hankel, Airy and Struve functions.
+    scalar("H1v", "v,z",
+           "Hankel function of real order v and complex argument z (1st kind). Argument z must be "
+           "nonzero and is considered in the cut plane -pi < arg(z) <= pi.",
+           H1vFunction),
+    scalar("H1e", "v,z",
+           "Exponentially scaled Hankel function of real order v and complex argument z (1st kind). "
+           "Argument z must be nonzero and is considered in the cut plane -pi < arg(z) <= pi.",
+           H1eFunction),
+    scalar("H2v", "v,z",
+           "Hankel function of real order v and complex argument z (2nd kind). Argument z must be "
+           "nonzero and is considered in the cut plane -pi < arg(z) <= pi.",
+           H2vFunction),
+    scalar("H2e", "v,z",
+           "Exponentially scaled Hankel function of real order v and complex argument z (2nd kind). "
+           "Argument z must be nonzero and is considered in the cut plane -pi < arg(z) <= pi.",
+           H2eFunction),
+    scalar("Jv", "v,z",
+           "Bessel function of real order v and complex argument z. Argument z is considered in the "
+           "cut plane -pi < arg(z) <= pi.",
+           JvcFunction),
+    scalar("Je", "v,z",
+           "Exponentially scaled Bessel function of real order v and complex argument z. Argument z "
+           "is considered in the cut plane -pi < arg(z) <= pi.",
+           JveFunction),
+    scalar("Yv", "v,z",
+           "Neumann function of real order v and complex argument z. Argument z must be nonzero and "
+           "is considered in the cut plane -pi < arg(z) <= pi.",
+           YvcFunction),
+    scalar("Ye", "v,z",
+           "Exponentially scaled Neumann function of real order v and complex argument z. Argument z "
+           "must be nonzero and is considered in the cut plane -pi < arg(z) <= pi.",
+           YveFunction),
+    scalar("Iv", "v,z",
+           "Modified Bessel function of real order v and complex argument z. Argument z is "
+           "considered in the cut plane -pi < arg(z) <= pi.",
+           IvcFunction),
+    scalar("Ie", "v,z",
+           "Exponentially scaled modified Bessel function of real order v and complex argument z. "
+           "Argument z is considered in the cut plane -pi < arg(z) <= pi.",
+           IveFunction),
+    scalar("Kv", "v,z",
+           "Modified Bessel function of the third kind of real order v and complex argument z. "
+           "Argument z must be nonzero and is considered in the cut plane -pi < arg(z) <= pi.",
+           KvcFunction),
+    scalar("Ke", "v,z",
+           "Exponentially scaled modified Bessel function of the third kind of real order v and "
+           "complex argument z. Argument z must be nonzero and is considered in the cut plane -pi < "
+           "arg(z) <= pi.",
+           KveFunction),
+    scalar("jv", "v,x",
+           "Spherical Bessel function of real order v and complex argument z. Argument z is "
+           "considered in the cut plane -pi < arg(z) <= pi.",
+           jsphFunction),
+    scalar("yv", "v,x",
+           "Spherical Neumann function of real order v and complex argument z. Argument z must be "
+           "nonzero and is considered in the cut plane -pi < arg(z) <= pi.",
+           ysphFunction),
+    scalar("h1v", "v,x",
+           "Spherical Hankel function of real order v and complex argument z (1st kind). Argument z "
+           "must be nonzero and is considered in the cut plane -pi < arg(z) <= pi.",
+           h1sphFunction),
+    scalar("h2v", "v,x",
+           "Spherical Hankel function of real order v and complex argument z (2nd kind). Argument z "
+           "must be nonzero and is considered in the cut plane -pi < arg(z) <= pi.",
+           h2sphFunction),
+    scalar("Ai", "x",
+           "First Airy function, solution of the differential equation y\"=xy. The argument can be "
+           "complex",
+           AiFunction),
+    scalar("Ae", "x", "Exponentially scaled first Airy function of complex argument.", AieFunction),
+    scalar("Bi", "x",
+           "Second Airy function, solution of the differential equation y\"=xy. The argument can be "
+           "complex",
+           BiFunction),
+    scalar("Be", "x", "Exponentially scaled second Airy function of complex argument.", BieFunction),
+    scalar("Aip", "x",
+           "Derivative of the first Airy function, solution of the differential equation y\"=xy. The "
+           "argument can be complex",
+           AipFunction),
+    scalar("Aep", "x", "Exponentially scaled derivative of first Airy function of complex argument.", AipeFunction),
+    scalar("Bip", "x",
+           "Derivative of the second Airy function, solution of the differential equation y\"=xy. "
+           "The argument can be complex",
+           BipFunction),
+    scalar("Bep", "x",
+           "Exponentially scaled first derivative of second Airy function of complex argument.",
+           BipeFunction),
+    scalar("Struve", "v,x",
+           "Computes the Struve function of real order v and real argument x. Negative x is rejected "
+           "unless v is an integer.",
+           struvecFunction),
 
 
     // Gamma family.

@@ -46,9 +46,10 @@ def row(function, region, args, value):
     return ",".join(fields)
 
 
-def write(name, nargs, rows, comment):
-    """Write tests/data/<name>.ref.csv."""
-    path = os.path.join(DATA, name + ".ref.csv")
+def write(name, nargs, rows, comment, suffix=".ref.csv"):
+    """Write tests/data/<name><suffix> (.ref.csv unless a generator asks
+    otherwise)."""
+    path = os.path.join(DATA, name + suffix)
     header = ["function", "region"]
     for i in range(nargs):
         header += ["a%d_re" % (i + 1), "a%d_im" % (i + 1)]

@@ -1,0 +1,188 @@
+// Airy functions Ai, Ai', Bi, Bi' of real argument: rational approximations
+// of the modulus and phase for x < -2.09, of the exponential forms for
+// x >= 2.09, and the Maclaurin series in between, except for Ai and Ai'
+// from x = 1 on, which come from K of orders 1/3 and 2/3.
+#include <cmath>
+#include <limits>
+
+#include "kernels/bessel.h"
+#include "kernels/foundation.h"
+
+namespace kestrum::kernels {
+
+namespace {
+
+// Oscillatory region, in zz = 1/zeta^2: modulus (F) and phase (G) parts of
+// Ai, Bi (AF, AG) and of Ai', Bi' (APF, APG).
+const double AFN[9] = {-0.13169632341833179, -0.62645654443191234, -0.69315803603693349, -0.27977998154511913, -0.04919001326095003, -0.0040626592359488539, -0.00015927649623926211, -2.7764910815523292e-06, -1.6778769848911465e-08};
+const double AFD[9] = {13.356042070655324, 32.682503279522464, 26.736704094149957, 9.1870740290725958, 1.4752914677166642, 0.11568717379518804, 0.0044029164161521117, 7.5472034828741425e-05, 4.5185009297058035e-07};
+const double AGN[11] = {0.01973399320916857, 0.39110302961568827, 1.0657989759959559, 0.93916922981665019, 0.35146565610554764, 0.063388891962892546, 0.0058580411304838846, 0.00028285160083673701, 6.9879366999726097e-06, 8.1178923955438924e-08, 3.4155178476592362e-10};
+const double AGD[10] = {9.3089290807744192, 19.835292871831214, 15.564662893286462, 5.4768606942297549, 0.95429361161896187, 0.086458082635239214, 0.0041265652382422259, 0.00010125908511650914, 1.1716673321441352e-06, 4.9183457006292999e-09};
+const double APFN[9] = {0.18536562402253556, 0.88671218805258412, 0.98739198174739851, 0.40124108231800376, 0.071030492628963118, 0.0059061865799566182, 0.00023305140940177679, 4.0871877828903548e-06, 2.4837993290044246e-08};
+const double APFD[9] = {14.734585468750254, 37.542393343548959, 31.465775120304642, 10.996912520729877, 1.7888505476699941, 0.14173327575366262, 0.0054406606701722596, 9.3942129065451119e-05, 5.6597871303602699e-07};
+const double APGN[11] = {-0.035561542903308228, -0.63731151812943554, -1.7085673888431236, -1.5022187211731663, -0.56360666582210273, -0.10210103112021689, -0.0094839669596144521, -0.00046032530748678097, -1.1430083648451737e-05, -1.3341551868554742e-07, -5.638038339588935e-10};
+const double APGD[10] = {9.8586580169613036, 21.640186735658595, 17.313077638974939, 6.1787217528082881, 1.088486943963215, 0.099500554344088846, 0.0047846819968388665, 0.00011815963332283862, 1.3748067355421944e-06, 5.7991251492914757e-09};
+// Exponential region, in 1/zeta: Ai (AN/AD), Ai' (APN/APD), and for
+// zeta > 16 Bi (BN16/BD16) and Bi' (BPPN/BPPD).
+const double AN[8] = {0.34653810152562903, 12.007595273964581, 76.279605361523451, 168.08922493463058, 159.75639135016442, 70.536090684044424, 14.026469116338967, 1};
+const double AD[8] = {0.56759453263877024, 14.75625625848472, 84.51389701414746, 177.31808814540045, 164.23469287152969, 71.477840082557563, 14.095913560783403, 1};
+const double APN[8] = {0.6137591848140358, 14.745467078775532, 82.058412347606094, 171.18478136097639, 159.3178471371418, 69.977859933010308, 13.947085698048157, 1};
+const double APD[8] = {0.33420367774973697, 11.181029730615816, 71.172735214786002, 158.77808437283832, 153.20642747580922, 68.67523045927804, 13.849863475825945, 1};
+const double BN16[5] = {-0.25324079586936415, 0.57528516733246737, -0.32990703687322537, 0.064440406894820002, -0.0038251954664133675};
+const double BD16[5] = {-7.1568509505403526, 10.603958071566469, -5.2324663647125149, 0.95739586437838387, -0.055082814716354962};
+const double BPPN[5] = {0.4654611627746516, -1.0899217380049393, 0.63880011737182796, -0.12684434955310292, 0.0076248784434210983};
+const double BPPD[5] = {-8.7062278763315906, 13.899316270455321, -7.141161446164312, 1.3400859596068051, -0.078427321132334193};
+
+// Beyond this, Bi and Bi' leave the double range.
+constexpr double MAXAIRY = 103.892;
+
+// e^z K(1/3, z) and e^z K(2/3, z) by the trapezoidal rule on
+// K(nu, z) = e^-z int_0^inf e^(-z (cosh t - 1)) cosh(nu t) dt (positive
+// terms, decaying doubly exponentially).
+void k13(double z, double* k1, double* k2) {
+    double h = 0.125;
+    while (h > 0.5 / std::sqrt(z)) h *= 0.5;
+    double s1 = 0.5, s2 = 0.5;
+    for (int j = 1;; ++j) {
+        const double t = j * h;
+        const double sh = std::sinh(0.5 * t);
+        const double y = 2.0 * z * sh * sh;
+        if (y - t > 45.0) break;
+        const double e = std::exp(-y);
+        s1 += e * std::cosh(t / 3.0);
+        s2 += e * std::cosh(2.0 * t / 3.0);
+    }
+    *k1 = h * s1;
+    *k2 = h * s2;
+}
+
+} // namespace
+
+int airy(double x, double* ai, double* aip, double* bi, double* bip) {
+    if (std::isnan(x)) {
+        *ai = *aip = *bi = *bip = x;
+        return 0;
+    }
+    if (x == -std::numeric_limits<double>::infinity()) {
+        // Ai and Bi decay towards -infinity while they oscillate; the
+        // amplitude of their derivatives grows like |x|^(1/4): no limit.
+        *ai = *bi = 0.0;
+        *aip = *bip = std::numeric_limits<double>::quiet_NaN();
+        return 0;
+    }
+    if (x > MAXAIRY) {
+        *ai = 0.0;
+        *aip = 0.0;
+        *bi = MAXNUM;
+        *bip = MAXNUM;
+        return -1;
+    }
+    if (x < -2.09) {
+        double t = std::sqrt(-x);
+        const double zeta = -2.0 * x * t / 3.0;
+        t = std::sqrt(t);
+        double k = sqpii / t;
+        const double z = 1.0 / zeta;
+        const double zz = z * z;
+        double uf = 1.0 + zz * polevl(zz, AFN, 8) / p1evl(zz, AFD, 9);
+        double ug = z * polevl(zz, AGN, 10) / p1evl(zz, AGD, 10);
+        const double theta = zeta + 0.25 * PI;
+        const double f = std::sin(theta);
+        const double g = std::cos(theta);
+        *ai = k * (f * uf - g * ug);
+        *bi = k * (g * uf + f * ug);
+        uf = 1.0 + zz * polevl(zz, APFN, 8) / p1evl(zz, APFD, 9);
+        ug = z * polevl(zz, APGN, 10) / p1evl(zz, APGD, 10);
+        k = sqpii * t;
+        *aip = -k * (g * uf + f * ug);
+        *bip = k * (f * uf - g * ug);
+        return 0;
+    }
+
+    // Between 2.09 and 8.32 the exponential forms give Ai and Ai', the series
+    // Bi and Bi'.
+    bool aiStored = false;
+    if (x >= 1.0 && x < 2.09) {
+        // Ai = sqrt(x/3) K(1/3, zeta)/pi and Ai' = -x K(2/3, zeta)/(pi sqrt 3):
+        // the series' two solutions cancel here, by up to e^(2 zeta).
+        const double zeta = 2.0 * x * std::sqrt(x) / 3.0;
+        double k1, k2;
+        k13(zeta, &k1, &k2);
+        const double e = std::exp(-zeta);
+        *ai = std::sqrt(x / 3.0) * k1 * e / PI;
+        *aip = -x * k2 * e / (PI * sqrt3);
+        aiStored = true;
+    }
+    if (x >= 2.09) {
+        aiStored = true;
+        double t = std::sqrt(x);
+        const double zeta = 2.0 * x * t / 3.0;
+        const double g = std::exp(zeta);
+        t = std::sqrt(t);
+        double k = 2.0 * t * g;
+        const double z = 1.0 / zeta;
+        double f = polevl(z, AN, 7) / polevl(z, AD, 7);
+        *ai = sqpii * f / k;
+        k = -0.5 * sqpii * t / g;
+        f = polevl(z, APN, 7) / polevl(z, APD, 7);
+        *aip = f * k;
+        if (x > 8.3203353) {  // zeta > 16
+            f = z * polevl(z, BN16, 4) / p1evl(z, BD16, 5);
+            k = sqpii * g;
+            *bi = k * (1.0 + f) / t;
+            f = z * polevl(z, BPPN, 4) / p1evl(z, BPPD, 5);
+            *bip = k * t * (1.0 + f);
+            return 0;
+        }
+    }
+
+    // Maclaurin series of the two solutions f and g (and their derivatives),
+    // two terms per pass.
+    double f = 1.0, g = x, t = 1.0, uf = 1.0, ug = x, k = 1.0;
+    const double z = x * x * x;
+    while (t > MACHEP) {
+        uf *= z;
+        k += 1.0;
+        uf /= k;
+        ug *= z;
+        k += 1.0;
+        ug /= k;
+        uf /= k;
+        f += uf;
+        k += 1.0;
+        ug /= k;
+        g += ug;
+        t = std::fabs(uf / f);
+    }
+    if (!aiStored) *ai = c1 * f - c2 * g;
+    *bi = sqrt3 * (c1 * f + c2 * g);
+
+    k = 4.0;
+    uf = x * x / 2.0;
+    ug = z / 3.0;
+    f = uf;
+    g = 1.0 + ug;
+    uf /= 3.0;
+    t = 1.0;
+    while (t > MACHEP) {
+        uf *= z;
+        ug /= k;
+        k += 1.0;
+        ug *= z;
+        uf /= k;
+        f += uf;
+        k += 1.0;
+        ug /= k;
+        uf /= k;
+        g += ug;
+        k += 1.0;
+        t = std::fabs(ug / g);
+    }
+    uf = c1 * f;
+    ug = c2 * g;
+    if (!aiStored) *aip = uf - ug;
+    *bip = sqrt3 * (uf + ug);
+    return 0;
+}
+
+} // namespace kestrum::kernels
