@@ -23,12 +23,10 @@ namespace {
 
 const double NaN = std::numeric_limits<double>::quiet_NaN();
 
+// Registers the catalog once per process: other test files may have done so
+// already through the shared evaluation support.
 void ensureInitialized() {
-    static bool done = [] {
-        Manager::Initialize();
-        return true;
-    }();
-    (void)done;
+    if (Manager::TermInfos.empty()) Manager::Initialize();
 }
 
 // ---- test-only user functions ------------------------------------------
