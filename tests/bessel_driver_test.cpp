@@ -1,6 +1,6 @@
 // Accuracy of the complex Bessel, Hankel and Airy drivers: every row of the
-// mpmath tables tests/data/bessel_complex_*.ref.csv (and *_huge.drv.csv, the
-// rows beyond the size limit) evaluated through the
+// mpmath tables tests/data/bessel_complex_*.ref.csv (and *.drv.csv: the rows
+// beyond the size limit and those of real argument) evaluated through the
 // one-value face (kode 1 for the plain functions, 2 for the scaled "e"
 // variants), held to the bound of its function and region
 // (tests/data/bessel_complex.bounds.csv), with the drivers' ierr and nz as
@@ -168,7 +168,8 @@ std::string tableName(const ::testing::TestParamInfo<std::string>& info) {
 std::vector<std::string> driverTables() {
     std::vector<std::string> out;
     // The .drv.csv tables hold the rows beyond the size limit, which the
-    // user functions report as a partial loss; only this test reads them.
+    // user functions report as a partial loss, and the rows of real argument,
+    // which they give to the real kernels; only this test reads them.
     for (const char* suffix : {".ref.csv", ".drv.csv"})
         for (const auto& f : filesIn(dataDir(), suffix))
             if (std::filesystem::path(f).filename().string().rfind("bessel_complex_", 0) == 0) out.push_back(f);

@@ -796,15 +796,26 @@ v = order, z = argument.  Condition numbers of the rows: %s.cond.csv."""
 
 
 def write_tables(name, nargs, rows, conds, comment):
-    """The rows beyond the drivers' size limit (region huge) come back with
-    ierr 3, which the user functions report as a partial loss: they go to a
-    table of their own (.drv.csv) that only the driver test reads."""
-    huge = [i for i, r in enumerate(rows) if r.split(",")[1] == "huge"]
-    rest = [i for i in range(len(rows)) if i not in set(huge)]
-    refgen.write(name, nargs, [rows[i] for i in rest], comment % name)
-    write_cond(name, [conds[i] for i in rest])
-    refgen.write(name + "_huge", nargs, [rows[i] for i in huge], comment % (name + "_huge"), suffix=".drv.csv")
-    write_cond(name + "_huge", [conds[i] for i in huge], name + "_huge.drv.csv")
+    """Three tables per family.  The rows beyond the drivers' size limit
+    (region huge) come back with ierr 3, which the user functions report as a
+    partial loss, and the rows of real argument are routed by the user
+    functions to the real kernels wherever those apply: both go to tables of
+    their own (.drv.csv) that only the driver test reads.  The rows of complex
+    argument (.ref.csv) are evaluated by the driver test and through the
+    bridge alike."""
+    def part(i):
+        fields = rows[i].split(",")
+        if fields[1] == "huge":
+            return "_huge"
+        imag = fields[2 + 2 * nargs - 1]  # imaginary part of the last argument
+        return "_real" if float(imag) == 0.0 else ""
+    parts = [part(i) for i in range(len(rows))]
+    for suffix in ("", "_huge", "_real"):
+        keep = [i for i in range(len(rows)) if parts[i] == suffix]
+        table = name + suffix + (".ref.csv" if suffix == "" else ".drv.csv")
+        refgen.write(name + suffix, nargs, [rows[i] for i in keep], comment % (name + suffix),
+                     suffix=table[len(name + suffix):])
+        write_cond(name + suffix, [conds[i] for i in keep], table)
 
 
 def main():
