@@ -4,7 +4,8 @@
 //
 // Where a generator has stored the condition number of its rows
 // (tests/data/*.cond.csv: table, the row's function, region and arguments,
-// cond), the column "max err/cond" gives the largest error divided by the
+// cond; or function, region, cond_z, cond_v in the row order of the table of
+// the same name), the column "max err/cond" gives the largest error divided by the
 // condition number of its point (at least 1) over those rows: the
 // algorithm's own error apart from the sensitivity of the problem.
 #include <algorithm>
@@ -37,6 +38,19 @@ std::string rowKey(const std::string& text) {
 std::map<std::string, double> loadConditions() {
     std::map<std::string, double> conds;
     for (const auto& file : filesIn(dataDir(), ".cond.csv")) {
+        // A companion file in the row order of its table, with the condition
+        // in the argument and in the order: the two added, row by row.
+        const Csv companion = readCsv(file);
+        const int cz = companion.column("cond_z"), cv = companion.column("cond_v");
+        if (cz >= 0 && cv >= 0) {
+            const std::string table = file.substr(0, file.size() - std::string(".cond.csv").size()) + ".ref.csv";
+            if (!std::ifstream(table)) continue;
+            const auto rows = loadReference(table);
+            for (std::size_t i = 0; i < rows.size() && i < companion.rows.size(); ++i)
+                conds[rowKey(rows[i].text)] = std::strtod(companion.rows[i][cz].c_str(), nullptr) +
+                                              std::strtod(companion.rows[i][cv].c_str(), nullptr);
+            continue;
+        }
         std::ifstream in(file);
         std::string line;
         while (std::getline(in, line)) {
