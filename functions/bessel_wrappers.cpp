@@ -236,6 +236,20 @@ i32 besselK(double v, double zr, double zi, i32 kode, double* fr, double* fi) {
     i32 nz = 0, ierr = 0;
     const double nu = std::fabs(v);
     bessel::zbesk_(&zr, &zi, &nu, &kode, &ONE, fr, fi, &nz, &ierr);
+    // The driver counts values below about 1e-289 as underflowed, though
+    // down to 2^-1074 they are doubles: K = (K e^z) e^(-z) from the scaled
+    // value, with e^(-Re z) applied in two halves so that no factor
+    // underflows before the product does.
+    if (kode == 1 && ierr == 0 && nz > 0 && *fr == 0.0 && *fi == 0.0 && zr > 0.0 && std::isfinite(zr) &&
+        std::isfinite(zi)) {
+        const i32 scaled = 2;
+        double sr = 0.0, si = 0.0;
+        bessel::zbesk_(&zr, &zi, &nu, &scaled, &ONE, &sr, &si, &nz, &ierr);
+        if (ierr != 0) return ierr;
+        const double h = std::exp(-0.5 * zr), c = std::cos(zi), s = std::sin(zi);
+        *fr = ((sr * c + si * s) * h) * h;
+        *fi = ((si * c - sr * s) * h) * h;
+    }
     return ierr;
 }
 

@@ -475,6 +475,26 @@ TEST(BesselComplexPath, ScaledKBeyondMaxlog) {
     EXPECT_TRUE(eval("Ke", {{3, 0}, {3e4, 0}}).ok);
 }
 
+TEST(BesselComplexPath, KBelowTheDriversUnderflowThreshold) {
+    // Values between 2^-1074 and about 1e-289, which the driver counts as
+    // underflowed, come from the scaled value (mpmath, 30 digits).
+    const struct {
+        double v, re, im;
+        C expected;
+    } cases[] = {
+        {0.5, 700, 0, {4.67060979993613350154874502551e-306, 0}},
+        {-0.5, 700, 0, {4.67060979993613350154874502551e-306, 0}},
+        {0.5, 700, 3, {-4.62524918510759300999054256933e-306, -6.49203776602594402397064739453e-307}},
+        {10.5, 705, 0, {3.39009720248159961976889802646e-308, 0}},
+    };
+    for (const auto& c : cases) {
+        const C got = value("Kv", {{c.v, 0}, {c.re, c.im}});
+        EXPECT_LE(std::abs(got - c.expected), 64 * 0x1p-52 * std::abs(c.expected)) << c.v << ", " << c.re;
+    }
+    // Below the subnormal range the value is 0.
+    EXPECT_EQ(value("Kv", {{0.5, 0}, {800, 0}}), C(0, 0));
+}
+
 TEST(BesselComplexPath, SphericalOverflowIsTheCallsOwn) {
     // Y of order 14.5 at 2e-20 is about -1e300, a double; divided by
     // sqrt(2z/pi) = 1.1e-10 it leaves the double range.  The report is the
