@@ -1,7 +1,12 @@
 // Values of the real Bessel and Airy functions from the kestrum kernels (as
 // the benchmark rows call them), Boost.Math (double policy) and GSL, for
 // tools/bessel_peer_accuracy.py.  Reads lines "name v x", writes
-// "kestrum boost gsl" with 17 digits.
+// "kestrum boost gsl" with 17 digits.  Built by hand against the objects of
+// a bench build tree:
+//   g++ -std=c++20 -O2 -ffp-contract=off -I. tools/bessel_peer_values.cpp \
+//       $(find build-bench/CMakeFiles/kestrum_objects.dir/kernels \
+//              build-bench/CMakeFiles/kestrum_objects.dir/bessel -name '*.o') \
+//       -lgsl -lgslcblas -o peervals
 #include <boost/math/special_functions/airy.hpp>
 #include <boost/math/special_functions/bessel.hpp>
 #include <gsl/gsl_errno.h>
