@@ -10,6 +10,7 @@
 #include "kernels/error_model.h"
 #include "kernels/foundation.h"
 #include "kernels/gamma.h"
+#include "kernels/ci_pieces.h"
 #include "kernels/integral_zeros.h"
 
 namespace kestrum::kernels {
@@ -246,6 +247,26 @@ double zeroTaylor(DD x0, DD c, double s, DD h, bool hyperbolic) {
 // lies within a factor 2 of the zero.
 DD distance(double x, const double* z) { return ddAddD(ddTwoSum(x - z[0], -z[1]), -z[2]); }
 
+// Ci(x) = h Q(x) in the window of the first zero (first) or the second, with
+// h = x - x0 in double-double and Q = q0 + t P(t), t = x - c, from the piece
+// of kernels/ci_pieces.h that holds x.  t P(t) is a few hundredths of Q at
+// most, so that only the final product is rounded noticeably: the wide
+// windows of these zeros would otherwise take the Taylor series from the
+// zero to some fifty terms.
+double ciFirstZeros(double x, bool first, DD h) {
+    const double lo = first ? CI_PIECE0_LO : CI_PIECE1_LO;
+    const double scale = first ? CI_PIECE0_SCALE : CI_PIECE1_SCALE;
+    const int count = first ? CI_PIECE0_COUNT : CI_PIECE1_COUNT;
+    int i = static_cast<int>((x - lo) * scale);
+    i = i < 0 ? 0 : (i >= count ? count - 1 : i);
+    const double* pc = CI_PIECES[first ? i : CI_PIECE0_COUNT + i];
+    const double t = x - pc[0];  // exact: x lies within a factor 2 of c
+    const int n = static_cast<int>(pc[3]);
+    double p = pc[3 + n];
+    for (int j = n - 2; j >= 0; --j) p = p * t + pc[4 + j];
+    return ddMul(h, ddAddD({pc[1], pc[2]}, t * p)).hi;
+}
+
 // Ci(x) next to one of its zeros, x > 0: false if x is in no window.
 bool ciNearZero(double x, double* v) {
     if (!(x < CI_ZERO_LIMIT)) return false;  // also NaN
@@ -254,6 +275,10 @@ bool ciNearZero(double x, double* v) {
     if (k < CI_ZERO_COUNT) {
         const double* z = CI_ZERO[static_cast<int>(k)];
         if (x < z[6] || x > z[7]) return false;
+        if (k < 2.0) {
+            *v = ciFirstZeros(x, k == 0.0, distance(x, z));
+            return true;
+        }
         *v = zeroTaylor({z[0], z[1]}, {z[3], z[4]}, z[5], distance(x, z), false);
         return true;
     }
