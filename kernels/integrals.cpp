@@ -582,9 +582,8 @@ std::int32_t sici(double x, double* si, double* ci) {
     if (x <= 4.0) {
         const double z = x * x;
         const double s = x * polevl(z, SN1, 5) / polevl(z, SD1, 5);
-        const double c = z * polevl(z, CN2, 5) / polevl(z, CD2, 5);
         *si = negative ? -s : s;
-        if (!ciNearZero(x, ci)) *ci = EULER + std::log(x) + c;
+        if (!ciNearZero(x, ci)) *ci = EULER + std::log(x) + z * polevl(z, CN2, 5) / polevl(z, CD2, 5);
         return 0;
     }
     if (std::isinf(x)) {
