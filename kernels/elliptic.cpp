@@ -14,6 +14,7 @@
 
 #include "kernels/double_double.h"
 #include "kernels/error_model.h"
+#include "kernels/fma_clones.h"
 #include "kernels/foundation.h"
 
 namespace kestrum::kernels {
@@ -256,17 +257,10 @@ double ellie(double phi, double m) {
 namespace {
 
 // -- double-double arithmetic ----------------------------------------------
-// std::fma is one instruction only where the target has FMA; for the
-// baseline x86-64 target each is a library call, about a quarter of the
-// time of the Jacobian functions.  Their double-double code is therefore
-// compiled twice, for FMA and without, and the processor's choice taken
-// when the program loads; fma rounds once either way, so that the results
-// are the same.  The small operations below are inlined into each version.
-#if defined(__GNUC__) && defined(__x86_64__)
-#define FMA_CLONES __attribute__((target_clones("fma", "default")))
-#else
-#define FMA_CLONES
-#endif
+// The double-double code of the Jacobian functions is compiled for FMA
+// beside the baseline (kernels/fma_clones.h): there each fma would be a
+// library call, about a quarter of their time.  The small operations below
+// are inlined into each version.
 #define INLINE [[gnu::always_inline]] inline
 
 // A value is the unevaluated sum a[0] + a[1] with |a[1]| <= ulp(a[0]) / 2,
@@ -345,7 +339,7 @@ static const double COS_RATIO[16][2] = {
 // Each term is the last times -x^2 and the tabled ratio; the terms below
 // 2^-56 of the sums are summed in double, their roundings staying below
 // 2^-108 of the sum.
-FMA_CLONES void ddSinCos(const double* th, double* sn, double* cs) {
+KESTRUM_FMA_CLONES void ddSinCos(const double* th, double* sn, double* cs) {
     double x2[2];
     ddMul(th, th, x2);
     const double mx2[2] = {-x2[0], -x2[1]};
@@ -391,7 +385,7 @@ constexpr int LANDEN_STEPS = 24;
 // the sine and cosine of the argument to within k(N)^2 / 4 < 2^-114.
 // k[n], k1[n] hold k(n+1) and 1 - k(n+1) for n < N; P = prod (1 + k(n)),
 // so that K = (pi/2) P.  Returns N.
-FMA_CLONES int landenSequence(const double* m1, double (*k)[2], double (*k1)[2], double* P) {
+KESTRUM_FMA_CLONES int landenSequence(const double* m1, double (*k)[2], double (*k1)[2], double* P) {
     double kp[2];
     ddSqrt(m1, kp);
     P[0] = 1.0;
@@ -430,7 +424,7 @@ FMA_CLONES int landenSequence(const double* m1, double (*k)[2], double (*k1)[2],
 // K.  Each step is a quotient of sums of positive terms; near k = 1 it
 // roughly doubles the relative errors it is handed (cn of the doubled
 // argument is about the square of cn), which double-double absorbs.
-FMA_CLONES void landenValues(int N, const double (*k)[2], const double (*k1)[2], const double* theta, bool fromTop,
+KESTRUM_FMA_CLONES void landenValues(int N, const double (*k)[2], const double (*k1)[2], const double* theta, bool fromTop,
                   double* sn, double* cn, double* dn) {
     double s[2], c[2];
     ddSinCos(theta, s, c);
@@ -480,7 +474,7 @@ int ellpj(double u, double m, double* sn, double* cn, double* dn, double* ph) {
     return ellpjc(u, m, m1[0], m1[1], sn, cn, dn, ph);
 }
 
-FMA_CLONES int ellpjc(double u, double m, double m1, double m1lo, double* sn, double* cn, double* dn, double* ph) {
+KESTRUM_FMA_CLONES int ellpjc(double u, double m, double m1, double m1lo, double* sn, double* cn, double* dn, double* ph) {
     if (std::isnan(u) || std::isnan(m) || std::isnan(m1) || std::isnan(m1lo) || (std::isinf(u) && m1 > 0.0)) {
         // No value: a NaN argument, or an infinite one where the functions
         // oscillate for ever.

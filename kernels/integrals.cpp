@@ -8,6 +8,7 @@
 
 #include "kernels/double_double.h"
 #include "kernels/error_model.h"
+#include "kernels/fma_clones.h"
 #include "kernels/foundation.h"
 #include "kernels/gamma.h"
 #include "kernels/ci_pieces.h"
@@ -216,7 +217,7 @@ constexpr double CI_ZERO_LIMIT = 0x1p52;
 // bound is below 2^-57 of the sum.  The windows keep |h| <= 1.7 and
 // |h| <= x0/2, so that B_m falls by half or more per term from m = 3 on and
 // the loop ends long before its 100 passes (about 60 at most).
-double zeroTaylor(DD x0, DD c, double s, DD h, bool hyperbolic) {
+KESTRUM_FMA_CLONES double zeroTaylor(DD x0, DD c, double s, DD h, bool hyperbolic) {
     const double ah = std::fabs(h.hi);
     const double x = x0.hi;
     const double r = ah / x;
@@ -267,8 +268,9 @@ double ciFirstZeros(double x, bool first, DD h) {
     return ddMul(h, ddAddD({pc[1], pc[2]}, t * p)).hi;
 }
 
-// Ci(x) next to one of its zeros, x > 0: false if x is in no window.
-bool ciNearZero(double x, double* v) {
+// Ci(x) next to one of its zeros, x > 0: false if x is in no window.  Its
+// double-double work is also compiled for FMA (kernels/fma_clones.h).
+KESTRUM_FMA_CLONES bool ciNearZero(double x, double* v) {
     if (!(x < CI_ZERO_LIMIT)) return false;  // also NaN
     // The zero next to x: beyond the second, the k with x0 near k pi + 1/(k pi).
     const double k = x < 1.5 ? 0.0 : x < 4.5 ? 1.0 : kernels::round((x - 1.0 / x) / PI);
