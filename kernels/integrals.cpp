@@ -248,13 +248,18 @@ KESTRUM_FMA_CLONES double zeroTaylor(DD x0, DD c, double s, DD h, bool hyperboli
 // lies within a factor 2 of the zero.
 DD distance(double x, const double* z) { return ddAddD(ddTwoSum(x - z[0], -z[1]), -z[2]); }
 
+// polevl(x, c, 5) inlined, the same operations in the same order.
+inline double horner5(double x, const double* c) {
+    return ((((c[0] * x + c[1]) * x + c[2]) * x + c[3]) * x + c[4]) * x + c[5];
+}
+
 // Ci(x) = h Q(x) in the window of the first zero (first) or the second, with
 // h = x - x0 in double-double and Q = q0 + t P(t), t = x - c, from the piece
 // of kernels/ci_pieces.h that holds x.  t P(t) is a few hundredths of Q at
 // most, so that only the final product is rounded noticeably: the wide
 // windows of these zeros would otherwise take the Taylor series from the
 // zero to some fifty terms.
-double ciFirstZeros(double x, bool first, DD h) {
+[[gnu::always_inline]] inline double ciFirstZeros(double x, bool first, DD h) {
     const double lo = first ? CI_PIECE0_LO : CI_PIECE1_LO;
     const double scale = first ? CI_PIECE0_SCALE : CI_PIECE1_SCALE;
     const int count = first ? CI_PIECE0_COUNT : CI_PIECE1_COUNT;
@@ -583,9 +588,9 @@ std::int32_t sici(double x, double* si, double* ci) {
     }
     if (x <= 4.0) {
         const double z = x * x;
-        const double s = x * polevl(z, SN1, 5) / polevl(z, SD1, 5);
+        const double s = x * horner5(z, SN1) / horner5(z, SD1);
         *si = negative ? -s : s;
-        if (!ciNearZero(x, ci)) *ci = EULER + std::log(x) + z * polevl(z, CN2, 5) / polevl(z, CD2, 5);
+        if (!ciNearZero(x, ci)) *ci = EULER + std::log(x) + z * horner5(z, CN2) / horner5(z, CD2);
         return 0;
     }
     if (std::isinf(x)) {
