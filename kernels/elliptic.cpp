@@ -16,6 +16,7 @@
 #include "kernels/error_model.h"
 #include "kernels/fma_clones.h"
 #include "kernels/foundation.h"
+#include "kernels/sincos_table.h"
 
 namespace kestrum::kernels {
 
@@ -334,12 +335,12 @@ static const double COS_RATIO[16][2] = {
     {0.0011494252873563218, 1.595148023886719e-20},  {0.0010080645161290322, 2.7979410902851727e-20},
 };
 
-// sin and cos of theta in [0, pi/4] (double-double) by their Taylor series,
-// summed until the terms fall below 2^-110 of the sum: at most 15 terms.
-// Each term is the last times -x^2 and the tabled ratio; the terms below
-// 2^-56 of the sums are summed in double, their roundings staying below
-// 2^-108 of the sum.
-KESTRUM_FMA_CLONES void ddSinCos(const double* th, double* sn, double* cs) {
+// sin and cos of a small b (double-double, |b| <= 1/64) by their Taylor
+// series, summed until the terms fall below 2^-110 of the sum (about six
+// terms).  Each term is the last times -b^2 and the tabled ratio; the terms
+// below 2^-56 of the sums are summed in double, their roundings staying
+// below 2^-108 of the sum.
+INLINE void ddSinCosSeries(const double* th, double* sn, double* cs) {
     double x2[2];
     ddMul(th, th, x2);
     const double mx2[2] = {-x2[0], -x2[1]};
@@ -370,6 +371,28 @@ KESTRUM_FMA_CLONES void ddSinCos(const double* th, double* sn, double* cs) {
     }
     store(ddAddD(pair(sn), stail), sn);
     store(ddAddD(pair(cs), ctail), cs);
+}
+
+// sin and cos of theta in [0, pi/4] (double-double): those of the nearest
+// a = i/32 from the table, combined with those of b = theta - a by the
+// addition formulas (the products of the sine formula cancel by at most
+// half, those of the cosine formula hardly at all).
+KESTRUM_FMA_CLONES void ddSinCos(const double* th, double* sn, double* cs) {
+    int i = static_cast<int>(th[0] * 32.0 + 0.5);
+    if (i >= SINCOS_TABLE_COUNT) i = SINCOS_TABLE_COUNT - 1;
+    const double* e = SINCOS_TABLE[i];
+    double b[2];
+    twoSum(th[0] - i / 32.0, th[1], b[0], b[1]);  // the difference is exact
+    double sb[2], cb[2];
+    ddSinCosSeries(b, sb, cb);
+    const double sa[2] = {e[0], e[1]}, ca[2] = {e[2], e[3]};
+    double p[2], q[2];
+    ddMul(sa, cb, p);
+    ddMul(ca, sb, q);
+    ddAdd(p, q, sn);
+    ddMul(ca, cb, p);
+    ddMul(sa, sb, q);
+    ddSub(p, q, cs);
 }
 
 // Most descending Landen steps the parameters can need: the modulus falls
