@@ -453,7 +453,20 @@ KESTRUM_FMA_CLONES void landenValues(int N, const double (*k)[2], const double (
     ddSinCos(theta, s, c);
     if (fromTop) std::swap(s, c);
     double d[2] = {1.0, 0.0};
-    for (int i = N; i-- > 0;) {
+    int n = N;
+    if (n > 0 && k[n - 1][0] < 1e-17) {
+        // The last modulus k is below 1e-17, and so is t = k s^2: to within
+        // t k and t^2 (below 2^-112) the step gives
+        //   sn = s (1 + k - t),  cn = c (1 - t),  dn = (1 - t)/(1 + t) = 1 - 2t
+        // (its numerator (1 - k) + k c^2 is 1 - k s^2, as s^2 + c^2 = 1).
+        --n;
+        const double kn = k[n][0];
+        const double t = kn * s[0] * s[0];
+        store(ddAddD(pair(s), s[0] * (kn - t)), s);
+        store(ddAddD(pair(c), -c[0] * t), c);
+        d[1] = -2.0 * t;
+    }
+    for (int i = n; i-- > 0;) {
         double ss[2], t[2], den[2], num[2], rden[2];
         ddMul(s, s, ss);
         ddMul(k[i], ss, t);
