@@ -14,7 +14,9 @@
 
 #include "kernels/double_double.h"
 #include "kernels/error_model.h"
+#include "kernels/fma_clones.h"
 #include "kernels/foundation.h"
+#include "kernels/sincos_table.h"
 
 namespace kestrum::kernels {
 
@@ -256,44 +258,47 @@ double ellie(double phi, double m) {
 namespace {
 
 // -- double-double arithmetic ----------------------------------------------
+// The double-double code of the Jacobian functions is compiled for FMA
+// beside the baseline (kernels/fma_clones.h): there each fma would be a
+// library call, about a quarter of their time.  The small operations below
+// are inlined into each version.
+#define INLINE [[gnu::always_inline]] inline
+
 // A value is the unevaluated sum a[0] + a[1] with |a[1]| <= ulp(a[0]) / 2,
 // good to about 2^-104 relative; these take and give pairs in arrays and
 // leave the arithmetic to kernels/double_double.h.
 
-DD pair(const double* a) { return {a[0], a[1]}; }
+INLINE DD pair(const double* a) { return {a[0], a[1]}; }
 
-void store(DD v, double* r) {
+INLINE void store(DD v, double* r) {
     r[0] = v.hi;
     r[1] = v.lo;
 }
 
-void twoSum(double a, double b, double& s, double& e) {
+INLINE void twoSum(double a, double b, double& s, double& e) {
     const DD v = ddTwoSum(a, b);
     s = v.hi;
     e = v.lo;
 }
 
-void quickTwoSum(double a, double b, double* r) { store(ddNorm(a, b), r); }
+INLINE void quickTwoSum(double a, double b, double* r) { store(ddNorm(a, b), r); }
 
-void ddSet(double a, double b, double* r) {
+INLINE void ddSet(double a, double b, double* r) {
     const DD v = ddTwoSum(a, b);
     store(ddNorm(v.hi, v.lo), r);
 }
 
-void ddAdd(const double* a, const double* b, double* r) { store(kernels::ddAdd(pair(a), pair(b)), r); }
+INLINE void ddAdd(const double* a, const double* b, double* r) { store(kernels::ddAdd(pair(a), pair(b)), r); }
 
-void ddSub(const double* a, const double* b, double* r) {
+INLINE void ddSub(const double* a, const double* b, double* r) {
     store(kernels::ddAdd(pair(a), DD{-b[0], -b[1]}), r);
 }
 
-void ddMul(const double* a, const double* b, double* r) { store(kernels::ddMul(pair(a), pair(b)), r); }
+INLINE void ddMul(const double* a, const double* b, double* r) { store(kernels::ddMul(pair(a), pair(b)), r); }
 
-void ddDiv(const double* a, const double* b, double* r) { store(kernels::ddDiv(pair(a), pair(b)), r); }
+INLINE void ddDiv(const double* a, const double* b, double* r) { store(kernels::ddDiv(pair(a), pair(b)), r); }
 
-// a / b for a double b.
-void ddDivD(const double* a, double b, double* r) { store(kernels::ddDiv(pair(a), DD{b, 0.0}), r); }
-
-void ddSqrt(const double* a, double* r) {
+INLINE void ddSqrt(const double* a, double* r) {
     const double h = std::sqrt(a[0]);
     if (h == 0.0) {
         r[0] = r[1] = 0.0;
@@ -307,28 +312,87 @@ constexpr double PIO2_DD[2] = {1.5707963267948966, 6.123233995736766e-17};
 constexpr double PI_LO = 1.2246467991473532e-16;
 constexpr double ONE_DD[2] = {1.0, 0.0};
 
-// sin and cos of theta in [0, pi/4] (double-double) by their Taylor series,
-// summed until the terms fall below 2^-110 of the sum: at most 15 terms.
-void ddSinCos(const double* th, double* sn, double* cs) {
+// 1/((2j)(2j+1)) and 1/((2j-1)(2j)) for j = 1 ... 16 as hi + lo: the ratios
+// of consecutive Taylor terms of the sine and the cosine.
+static const double SIN_RATIO[16][2] = {
+    {0.16666666666666666, 9.25185853854297e-18},     {0.05, -2.7755575615628915e-18},
+    {0.023809523809523808, 1.32169407693471e-18},    {0.013888888888888888, 7.709882115452476e-19},
+    {0.00909090909090909, 4.415659757031872e-19},    {0.00641025641025641, 2.2240044563805217e-19},
+    {0.004761904761904762, -4.295505750037808e-19},  {0.003676470588235294, 5.102127870520021e-20},
+    {0.0029239766081871343, 1.6231330769373633e-19}, {0.002380952380952381, -2.147752875018904e-19},
+    {0.001976284584980237, 1.3370398332627564e-19},  {0.0016666666666666668, -1.0697461435190311e-19},
+    {0.0014245014245014246, -7.104458680104445e-20}, {0.0012315270935960591, -1.3886333243656708e-20},
+    {0.001075268817204301, 9.326470300950576e-22},   {0.000946969696969697, -2.6283689029951623e-20},
+};
+static const double COS_RATIO[16][2] = {
+    {0.5, 0.0},                                      {0.08333333333333333, 4.625929269271485e-18},
+    {0.03333333333333333, 4.625929269271486e-19},    {0.017857142857142856, 9.912705577010326e-19},
+    {0.011111111111111112, -4.2404351634988616e-19}, {0.007575757575757576, -2.1026951223961299e-19},
+    {0.005494505494505495, -4.2891514515910067e-19}, {0.004166666666666667, 5.782411586589357e-20},
+    {0.0032679738562091504, -9.920804192677818e-20}, {0.002631578947368421, 5.934580312552235e-20},
+    {0.0021645021645021645, 1.8774063592822588e-21}, {0.0018115942028985507, -2.199830494898125e-20},
+    {0.0015384615384615385, 1.3344026738283131e-21}, {0.0013227513227513227, 7.3427448718595e-20},
+    {0.0011494252873563218, 1.595148023886719e-20},  {0.0010080645161290322, 2.7979410902851727e-20},
+};
+
+// sin and cos of a small b (double-double, |b| <= 1/64) by their Taylor
+// series, summed until the terms fall below 2^-110 of the sum (about six
+// terms).  Each term is the last times -b^2 and the tabled ratio; the terms
+// below 2^-56 of the sums are summed in double, their roundings staying
+// below 2^-108 of the sum.
+INLINE void ddSinCosSeries(const double* th, double* sn, double* cs) {
     double x2[2];
     ddMul(th, th, x2);
+    const double mx2[2] = {-x2[0], -x2[1]};
     double ts[2] = {th[0], th[1]}, tc[2] = {1.0, 0.0};
     sn[0] = th[0];
     sn[1] = th[1];
     cs[0] = 1.0;
     cs[1] = 0.0;
-    for (int j = 1; j <= 16; ++j) {
-        // t_j = -t_(j-1) x^2 / ((2j)(2j+1)) for the sine, / ((2j-1)(2j)) for
-        // the cosine; the divisors are exact.
+    int j = 0;
+    while (j < 16) {
         double p[2];
-        ddMul(ts, x2, p);
-        ddDivD(p, -(2.0 * j) * (2.0 * j + 1.0), ts);
-        ddMul(tc, x2, p);
-        ddDivD(p, -(2.0 * j - 1.0) * (2.0 * j), tc);
+        ddMul(ts, mx2, p);
+        ddMul(p, SIN_RATIO[j], ts);
+        ddMul(tc, mx2, p);
+        ddMul(p, COS_RATIO[j], tc);
         ddAdd(sn, ts, sn);
         ddAdd(cs, tc, cs);
-        if (std::fabs(tc[0]) < 0x1p-110 * cs[0] && std::fabs(ts[0]) <= 0x1p-110 * std::fabs(sn[0])) break;
+        ++j;
+        if (std::fabs(tc[0]) < 0x1p-56 * cs[0] && std::fabs(ts[0]) <= 0x1p-56 * std::fabs(sn[0])) break;
     }
+    double s = ts[0], c = tc[0], stail = 0.0, ctail = 0.0;
+    for (; j < 16; ++j) {
+        s *= mx2[0] * SIN_RATIO[j][0];
+        c *= mx2[0] * COS_RATIO[j][0];
+        stail += s;
+        ctail += c;
+        if (std::fabs(c) < 0x1p-110 * cs[0] && std::fabs(s) <= 0x1p-110 * std::fabs(sn[0])) break;
+    }
+    store(ddAddD(pair(sn), stail), sn);
+    store(ddAddD(pair(cs), ctail), cs);
+}
+
+// sin and cos of theta in [0, pi/4] (double-double): those of the nearest
+// a = i/32 from the table, combined with those of b = theta - a by the
+// addition formulas (the products of the sine formula cancel by at most
+// half, those of the cosine formula hardly at all).
+KESTRUM_FMA_CLONES void ddSinCos(const double* th, double* sn, double* cs) {
+    int i = static_cast<int>(th[0] * 32.0 + 0.5);
+    if (i >= SINCOS_TABLE_COUNT) i = SINCOS_TABLE_COUNT - 1;
+    const double* e = SINCOS_TABLE[i];
+    double b[2];
+    twoSum(th[0] - i / 32.0, th[1], b[0], b[1]);  // the difference is exact
+    double sb[2], cb[2];
+    ddSinCosSeries(b, sb, cb);
+    const double sa[2] = {e[0], e[1]}, ca[2] = {e[2], e[3]};
+    double p[2], q[2];
+    ddMul(sa, cb, p);
+    ddMul(ca, sb, q);
+    ddAdd(p, q, sn);
+    ddMul(ca, cb, p);
+    ddMul(sa, sb, q);
+    ddSub(p, q, cs);
 }
 
 // Most descending Landen steps the parameters can need: the modulus falls
@@ -344,19 +408,20 @@ constexpr int LANDEN_STEPS = 24;
 // the sine and cosine of the argument to within k(N)^2 / 4 < 2^-114.
 // k[n], k1[n] hold k(n+1) and 1 - k(n+1) for n < N; P = prod (1 + k(n)),
 // so that K = (pi/2) P.  Returns N.
-int landenSequence(const double* m1, double (*k)[2], double (*k1)[2], double* P) {
+KESTRUM_FMA_CLONES int landenSequence(const double* m1, double (*k)[2], double (*k1)[2], double* P) {
     double kp[2];
     ddSqrt(m1, kp);
     P[0] = 1.0;
     P[1] = 0.0;
     int n = 0;
     while (n < LANDEN_STEPS) {
-        double q[2], t[2], r[2];
+        double q[2], t[2], r[2], rq[2];
         ddAdd(ONE_DD, kp, q);
+        ddDiv(ONE_DD, q, rq);
         ddSub(ONE_DD, kp, t);
-        ddDiv(t, q, k[n]);
+        ddMul(t, rq, k[n]);
         const double two_kp[2] = {2.0 * kp[0], 2.0 * kp[1]};
-        ddDiv(two_kp, q, k1[n]);
+        ddMul(two_kp, rq, k1[n]);
         ddAdd(ONE_DD, k[n], t);
         ddMul(P, t, r);
         P[0] = r[0];
@@ -366,7 +431,7 @@ int landenSequence(const double* m1, double (*k)[2], double (*k1)[2], double* P)
         ddSqrt(kp, t);
         t[0] *= 2.0;
         t[1] *= 2.0;
-        ddDiv(t, q, kp);
+        ddMul(t, rq, kp);
     }
     return n;
 }
@@ -382,13 +447,26 @@ int landenSequence(const double* m1, double (*k)[2], double (*k1)[2], double* P)
 // K.  Each step is a quotient of sums of positive terms; near k = 1 it
 // roughly doubles the relative errors it is handed (cn of the doubled
 // argument is about the square of cn), which double-double absorbs.
-void landenValues(int N, const double (*k)[2], const double (*k1)[2], const double* theta, bool fromTop,
+KESTRUM_FMA_CLONES void landenValues(int N, const double (*k)[2], const double (*k1)[2], const double* theta, bool fromTop,
                   double* sn, double* cn, double* dn) {
     double s[2], c[2];
     ddSinCos(theta, s, c);
     if (fromTop) std::swap(s, c);
     double d[2] = {1.0, 0.0};
-    for (int i = N; i-- > 0;) {
+    int n = N;
+    if (n > 0 && k[n - 1][0] < 1e-17) {
+        // The last modulus k is below 1e-17, and so is t = k s^2: to within
+        // t k and t^2 (below 2^-112) the step gives
+        //   sn = s (1 + k - t),  cn = c (1 - t),  dn = (1 - t)/(1 + t) = 1 - 2t
+        // (its numerator (1 - k) + k c^2 is 1 - k s^2, as s^2 + c^2 = 1).
+        --n;
+        const double kn = k[n][0];
+        const double t = kn * s[0] * s[0];
+        store(ddAddD(pair(s), s[0] * (kn - t)), s);
+        store(ddAddD(pair(c), -c[0] * t), c);
+        d[1] = -2.0 * t;
+    }
+    for (int i = n; i-- > 0;) {
         double ss[2], t[2], den[2], num[2], rden[2];
         ddMul(s, s, ss);
         ddMul(k[i], ss, t);
@@ -432,7 +510,7 @@ int ellpj(double u, double m, double* sn, double* cn, double* dn, double* ph) {
     return ellpjc(u, m, m1[0], m1[1], sn, cn, dn, ph);
 }
 
-int ellpjc(double u, double m, double m1, double m1lo, double* sn, double* cn, double* dn, double* ph) {
+KESTRUM_FMA_CLONES int ellpjc(double u, double m, double m1, double m1lo, double* sn, double* cn, double* dn, double* ph) {
     if (std::isnan(u) || std::isnan(m) || std::isnan(m1) || std::isnan(m1lo) || (std::isinf(u) && m1 > 0.0)) {
         // No value: a NaN argument, or an infinite one where the functions
         // oscillate for ever.

@@ -8,8 +8,10 @@
 
 #include "kernels/double_double.h"
 #include "kernels/error_model.h"
+#include "kernels/fma_clones.h"
 #include "kernels/foundation.h"
 #include "kernels/gamma.h"
+#include "kernels/ci_pieces.h"
 #include "kernels/integral_zeros.h"
 
 namespace kestrum::kernels {
@@ -215,7 +217,7 @@ constexpr double CI_ZERO_LIMIT = 0x1p52;
 // bound is below 2^-57 of the sum.  The windows keep |h| <= 1.7 and
 // |h| <= x0/2, so that B_m falls by half or more per term from m = 3 on and
 // the loop ends long before its 100 passes (about 60 at most).
-double zeroTaylor(DD x0, DD c, double s, DD h, bool hyperbolic) {
+KESTRUM_FMA_CLONES double zeroTaylor(DD x0, DD c, double s, DD h, bool hyperbolic) {
     const double ah = std::fabs(h.hi);
     const double x = x0.hi;
     const double r = ah / x;
@@ -246,14 +248,44 @@ double zeroTaylor(DD x0, DD c, double s, DD h, bool hyperbolic) {
 // lies within a factor 2 of the zero.
 DD distance(double x, const double* z) { return ddAddD(ddTwoSum(x - z[0], -z[1]), -z[2]); }
 
-// Ci(x) next to one of its zeros, x > 0: false if x is in no window.
-bool ciNearZero(double x, double* v) {
+// polevl(x, c, 5) inlined, the same operations in the same order.
+inline double horner5(double x, const double* c) {
+    return ((((c[0] * x + c[1]) * x + c[2]) * x + c[3]) * x + c[4]) * x + c[5];
+}
+
+// Ci(x) = h Q(x) in the window of the first zero (first) or the second, with
+// h = x - x0 in double-double and Q = q0 + t P(t), t = x - c, from the piece
+// of kernels/ci_pieces.h that holds x.  t P(t) is a few hundredths of Q at
+// most, so that only the final product is rounded noticeably: the wide
+// windows of these zeros would otherwise take the Taylor series from the
+// zero to some fifty terms.
+[[gnu::always_inline]] inline double ciFirstZeros(double x, bool first, DD h) {
+    const double lo = first ? CI_PIECE0_LO : CI_PIECE1_LO;
+    const double scale = first ? CI_PIECE0_SCALE : CI_PIECE1_SCALE;
+    const int count = first ? CI_PIECE0_COUNT : CI_PIECE1_COUNT;
+    int i = static_cast<int>((x - lo) * scale);
+    i = i < 0 ? 0 : (i >= count ? count - 1 : i);
+    const double* pc = CI_PIECES[first ? i : CI_PIECE0_COUNT + i];
+    const double t = x - pc[0];  // exact: x lies within a factor 2 of c
+    const int n = static_cast<int>(pc[3]);
+    double p = pc[3 + n];
+    for (int j = n - 2; j >= 0; --j) p = p * t + pc[4 + j];
+    return ddMul(h, ddAddD({pc[1], pc[2]}, t * p)).hi;
+}
+
+// Ci(x) next to one of its zeros, x > 0: false if x is in no window.  Its
+// double-double work is also compiled for FMA (kernels/fma_clones.h).
+KESTRUM_FMA_CLONES bool ciNearZero(double x, double* v) {
     if (!(x < CI_ZERO_LIMIT)) return false;  // also NaN
     // The zero next to x: beyond the second, the k with x0 near k pi + 1/(k pi).
     const double k = x < 1.5 ? 0.0 : x < 4.5 ? 1.0 : kernels::round((x - 1.0 / x) / PI);
     if (k < CI_ZERO_COUNT) {
         const double* z = CI_ZERO[static_cast<int>(k)];
         if (x < z[6] || x > z[7]) return false;
+        if (k < 2.0) {
+            *v = ciFirstZeros(x, k == 0.0, distance(x, z));
+            return true;
+        }
         *v = zeroTaylor({z[0], z[1]}, {z[3], z[4]}, z[5], distance(x, z), false);
         return true;
     }
@@ -556,10 +588,9 @@ std::int32_t sici(double x, double* si, double* ci) {
     }
     if (x <= 4.0) {
         const double z = x * x;
-        const double s = x * polevl(z, SN1, 5) / polevl(z, SD1, 5);
-        const double c = z * polevl(z, CN2, 5) / polevl(z, CD2, 5);
+        const double s = x * horner5(z, SN1) / horner5(z, SD1);
         *si = negative ? -s : s;
-        if (!ciNearZero(x, ci)) *ci = EULER + std::log(x) + c;
+        if (!ciNearZero(x, ci)) *ci = EULER + std::log(x) + z * horner5(z, CN2) / horner5(z, CD2);
         return 0;
     }
     if (std::isinf(x)) {

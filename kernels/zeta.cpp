@@ -223,6 +223,18 @@ double zetac(double x) {
 
 double rzeta(double x) {
     if (x < 0.0 && std::isfinite(x)) return zetaNegative(x);
+    if (x > 50.0) {
+        // zeta(x) - 1 = z lies in [b, b (1 + 2^-28)] with b = 2^-x (the
+        // terms from 3^-x on add less than (2/3)^50 of b), so 1 + z rounds
+        // to the rounding t of 1 + b unless 1 + b lies within b 2^-28 of a
+        // point halfway between two doubles; from x = 54 on, 1 + z < 1 + 2^-53
+        // and t = 1.  The sum itself only where the test fails.
+        if (x >= 54.0) return 1.0;
+        const double b = std::pow(2.0, -x);
+        const double t = 1.0 + b;
+        const double err = (1.0 - t) + b;  // exact: 1 + b = t + err
+        if (std::fabs(err) + 0x1p-28 * b < 0x1p-53) return t;
+    }
     return 1.0 + zetac(x);
 }
 
