@@ -11,6 +11,7 @@
 #include "kernels/double_double.h"
 #include "kernels/foundation.h"
 #include "kernels/gamma_series.h"
+#include "kernels/semifact_table.h"
 
 namespace kestrum::kernels {
 
@@ -69,16 +70,6 @@ static const double R[16] = {
 static const double A2[7] = {
     0.083333333333333329,  -0.021092796092796094, 0.007575757575757576, -0.0041666666666666666,
     0.003968253968253968, -0.0083333333333333332, 0.083333333333333329,
-};
-
-// n!! for n = 0 ... 34.
-static const double SEMIFACT[35] = {
-    1.0, 1.0, 2.0, 3.0, 8.0, 15.0, 48.0, 105.0, 384.0, 945.0, 3840.0, 10395.0,
-    46080.0, 135135.0, 645120.0, 2027025.0, 10321920.0, 34459425.0, 185794560.0,
-    654729075.0, 3715891200.0, 13749310575.0, 81749606400.0, 316234143225.0,
-    1961990553600.0, 7905853580625.0, 51011754393600.0, 213458046676875.0,
-    1428329123020800.0, 6190283353629375.0, 4.2849873690624e+16, 1.9189878396251059e17,
-    1.371195958099968e+18, 6.33265987076285e+18, 4.6620662575398912e19,
 };
 
 // i! for i = 0 ... 33.
@@ -863,22 +854,17 @@ double semifact(std::int32_t n) {
         mtherr("semifact", KERR_DOMAIN);
         return std::numeric_limits<double>::quiet_NaN();
     }
-    if (n < 35) return SEMIFACT[n];
-    if (n < 60) {
+    // 35 <= n < 60: the product of doubles down to 33!! or 34!!, as before
+    // (within an ulp of the table; the Legendre recurrences start from these
+    // values).  Everywhere else the table of exact products, correctly
+    // rounded.
+    if (n >= 35 && n < 60) {
         double p = n;
         std::int32_t m = n - 2;
         for (; m >= 35; m -= 2) p *= m;
         return p * SEMIFACT[m];
     }
-    // (2k)!! = 2^k k! and (2k + 1)!! = 2^(k + 1) gamma(k + 3/2)/sqrt(pi): one
-    // gamma value, exact powers of 2.  (The exponential of the logarithm
-    // would carry the rounding of a logarithm near 700, some 300 units.)
-    if (n & 1) {
-        const std::int32_t k = (n - 1) / 2;
-        return std::ldexp(gamma(k + 1.5) * sqpii, k + 1);
-    }
-    const std::int32_t k = n / 2;
-    return std::ldexp(fac(k), k);
+    return SEMIFACT[n];
 }
 
 } // namespace kestrum::kernels
