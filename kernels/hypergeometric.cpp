@@ -769,8 +769,9 @@ double hyperg(double a, double b, double x) {
         if (est < 1.0e-15) goto done;
     }
 
-    // The asymptotic expansion.
-    if (!nonPositiveInteger(a) && !nonPositiveInteger(b) && !nonPositiveInteger(temp)) {
+    // The asymptotic expansion, from |x| = 1 on: inside, its sums in 1/x grow
+    // from their first terms, and their estimate never beats a series'.
+    if (std::fabs(x) >= 1.0 && !nonPositiveInteger(a) && !nonPositiveInteger(b) && !nonPositiveInteger(temp)) {
         alt = hy1f1a(a, b, x, &altest, &altUnder);
         if (std::isfinite(alt) && altest < est) {
             val = alt;
