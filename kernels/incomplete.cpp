@@ -301,8 +301,13 @@ double temme(double a, double x, bool upper, int* status) {
         return 0.0;
     }
     const double ia = 1.0 / a;
+    // The terms c_k(eta) a^-k from where a^-k is below 2^-64 on (with
+    // |c_k(eta)| < 0.01 against |c_0| > 0.2 here) are left out: for a in the
+    // hundreds half of them.
+    int kmax = 0;
+    for (double w = ia; kmax < 11 && w > 5.421010862427522e-20; w *= ia) ++kmax;
     double s = 0.0;
-    for (int k = 11; k >= 0; --k) s = s * ia + polevl(eta, TEMME[k], 19);
+    for (int k = kmax; k >= 0; --k) s = s * ia + polevl(eta, TEMME[k], 19);
     // a phi = z^2 in double-double, and z = zh + zl: erfc(z) falls like
     // e^(-z^2), so the rounding of a plain z would cost 2 z^2 units.
     const DD e = ddMul(DD{a, 0.0}, phiDD);
