@@ -11,7 +11,7 @@
 #include "kernels/double_double.h"
 #include "kernels/foundation.h"
 #include "kernels/gamma_series.h"
-#include "kernels/semifact_table.h"
+#include "kernels/factorial_tables.h"
 
 namespace kestrum::kernels {
 
@@ -70,18 +70,6 @@ static const double R[16] = {
 static const double A2[7] = {
     0.083333333333333329,  -0.021092796092796094, 0.007575757575757576, -0.0041666666666666666,
     0.003968253968253968, -0.0083333333333333332, 0.083333333333333329,
-};
-
-// i! for i = 0 ... 33.
-static const double factbl[34] = {
-    1.0, 1.0, 2.0, 6.0, 24.0, 120.0, 720.0, 5040.0, 40320.0, 362880.0, 3628800.0,
-    39916800.0, 479001600.0, 6227020800.0, 87178291200.0, 1307674368000.0,
-    20922789888000.0, 355687428096000.0, 6402373705728000.0, 1.21645100408832e+17,
-    2.43290200817664e+18, 5.109094217170944e+19, 1.1240007277776077e+21,
-    2.585201673888498e+22, 6.204484017332394e+23, 1.5511210043330986e+25,
-    4.0329146112660565e+26, 1.0888869450418352e+28, 3.0488834461171387e+29,
-    8.841761993739702e+30, 2.6525285981219107e+32, 8.222838654177922e+33,
-    2.631308369336935e+35, 8.6833176188118859e+36,
 };
 
 // ln gamma(2 + t) for |t| <= 3/4.
@@ -251,14 +239,10 @@ double fac(std::int32_t i) {
         mtherr("fac", KERR_OVERFLOW);
         return MAXNUM;
     }
-    if (i < 34) return factbl[i];
+    // Up to 55! from the table of exact products, correctly rounded; beyond,
+    // the gamma function.
     if (i > 55) return gamma(i + 1.0);
-    double n = 34.0, f = 34.0;
-    for (std::int32_t j = 35; j <= i; ++j) {
-        n += 1.0;
-        f *= n;
-    }
-    return f * factbl[33];
+    return FACTORIAL[i];
 }
 
 double rgamma(double x) {
