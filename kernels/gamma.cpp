@@ -787,8 +787,10 @@ double bino(double a, std::int32_t k) {
     if (a == std::floor(a)) {
         if (a >= k) {
             if (a < 56.0) {
+                // Every coefficient below n = 56 is an integer below 2^53:
+                // the table holds them exactly.
                 const std::int32_t n = static_cast<std::int32_t>(a);
-                r = fac(n) / (fac(k) * fac(n - k));
+                return BINOMIAL[n * (n + 1) / 2 + k];
             } else {
                 // C(a, k) = C(a, a - k).  The partial products of the short
                 // product are the integers C(a - m + j, j), exact below 2^53;

@@ -1,5 +1,6 @@
-"""Tables of the factorials n! for n = 0 ... 55 and the semifactorials n!!
-for n = 0 ... 300, correctly rounded.
+"""Tables of the factorials n! for n = 0 ... 55, the binomial coefficients
+C(n, k) for 0 <= k <= n <= 55 (all exact: C(55, 27) < 2^53) and the
+semifactorials n!! for n = 0 ... 300, correctly rounded.
 
 Run with /usr/bin/python3 from any directory:
 
@@ -37,14 +38,17 @@ def main():
     here = os.path.dirname(os.path.abspath(__file__))
     path = os.path.join(here, "..", "kernels", "factorial_tables.h")
     lines = [
-        "// Factorials and semifactorials, correctly rounded (written by",
-        "// tools/gen_factorials.py).",
+        "// Factorials, binomial coefficients and semifactorials, correctly rounded",
+        "// (written by tools/gen_factorials.py).",
         "#pragma once",
         "",
         "namespace kestrum::kernels {",
         "",
     ]
     lines += table("FACTORIAL", "n! for n = 0 ... 55.", [math.factorial(n) for n in range(N_FACT + 1)])
+    lines.append("")
+    lines += table("BINOMIAL", "C(n, k) for 0 <= k <= n <= 55 at n (n + 1)/2 + k.",
+                   [math.comb(n, k) for n in range(N_FACT + 1) for k in range(n + 1)])
     lines.append("")
     lines += table("SEMIFACT", "n!! for n = 0 ... 300.", [semifact(n) for n in range(N_SEMI + 1)])
     lines += ["", "} // namespace kestrum::kernels", ""]
