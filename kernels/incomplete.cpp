@@ -987,11 +987,13 @@ double igami(double a, double y0) {
             // Far out in the upper tail ln Q is nearly linear in x rather
             // than in ln x.
             const bool linear = !lower && x >= 1.0;
-            // Halley's correction where the step is short: d ln k / d ln x
+            // Halley's correction where the step is short (and a >= 1: for
+            // smaller a it made the roots of the reference table no better
+            // and some of them worse): d ln k / d ln x
             // = a - x -+ k (ln(x |F'|) = a ln x - x + const), so the second
             // derivative over the first is a - x - k for ln P in ln x and
             // (a - x + k - 1)/x for ln Q in x.
-            if (std::fabs(ds) < 0.1) {
+            if (a >= 1.0 && std::fabs(ds) < 0.1) {
                 const double h = 0.5 * ds * (lower ? a - x - k : a - x + k - (linear ? 1.0 : 0.0));
                 if (std::fabs(h) < 0.5) ds /= 1.0 + h;
             }
