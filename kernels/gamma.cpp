@@ -11,6 +11,7 @@
 #include "kernels/double_double.h"
 #include "kernels/foundation.h"
 #include "kernels/gamma_series.h"
+#include "kernels/factorial_tables.h"
 
 namespace kestrum::kernels {
 
@@ -69,28 +70,6 @@ static const double R[16] = {
 static const double A2[7] = {
     0.083333333333333329,  -0.021092796092796094, 0.007575757575757576, -0.0041666666666666666,
     0.003968253968253968, -0.0083333333333333332, 0.083333333333333329,
-};
-
-// n!! for n = 0 ... 34.
-static const double SEMIFACT[35] = {
-    1.0, 1.0, 2.0, 3.0, 8.0, 15.0, 48.0, 105.0, 384.0, 945.0, 3840.0, 10395.0,
-    46080.0, 135135.0, 645120.0, 2027025.0, 10321920.0, 34459425.0, 185794560.0,
-    654729075.0, 3715891200.0, 13749310575.0, 81749606400.0, 316234143225.0,
-    1961990553600.0, 7905853580625.0, 51011754393600.0, 213458046676875.0,
-    1428329123020800.0, 6190283353629375.0, 4.2849873690624e+16, 1.9189878396251059e17,
-    1.371195958099968e+18, 6.33265987076285e+18, 4.6620662575398912e19,
-};
-
-// i! for i = 0 ... 33.
-static const double factbl[34] = {
-    1.0, 1.0, 2.0, 6.0, 24.0, 120.0, 720.0, 5040.0, 40320.0, 362880.0, 3628800.0,
-    39916800.0, 479001600.0, 6227020800.0, 87178291200.0, 1307674368000.0,
-    20922789888000.0, 355687428096000.0, 6402373705728000.0, 1.21645100408832e+17,
-    2.43290200817664e+18, 5.109094217170944e+19, 1.1240007277776077e+21,
-    2.585201673888498e+22, 6.204484017332394e+23, 1.5511210043330986e+25,
-    4.0329146112660565e+26, 1.0888869450418352e+28, 3.0488834461171387e+29,
-    8.841761993739702e+30, 2.6525285981219107e+32, 8.222838654177922e+33,
-    2.631308369336935e+35, 8.6833176188118859e+36,
 };
 
 // ln gamma(2 + t) for |t| <= 3/4.
@@ -260,14 +239,10 @@ double fac(std::int32_t i) {
         mtherr("fac", KERR_OVERFLOW);
         return MAXNUM;
     }
-    if (i < 34) return factbl[i];
+    // Up to 55! from the table of exact products, correctly rounded; beyond,
+    // the gamma function.
     if (i > 55) return gamma(i + 1.0);
-    double n = 34.0, f = 34.0;
-    for (std::int32_t j = 35; j <= i; ++j) {
-        n += 1.0;
-        f *= n;
-    }
-    return f * factbl[33];
+    return FACTORIAL[i];
 }
 
 double rgamma(double x) {
@@ -812,8 +787,10 @@ double bino(double a, std::int32_t k) {
     if (a == std::floor(a)) {
         if (a >= k) {
             if (a < 56.0) {
+                // Every coefficient below n = 56 is an integer below 2^53:
+                // the table holds them exactly.
                 const std::int32_t n = static_cast<std::int32_t>(a);
-                r = fac(n) / (fac(k) * fac(n - k));
+                return BINOMIAL[n * (n + 1) / 2 + k];
             } else {
                 // C(a, k) = C(a, a - k).  The partial products of the short
                 // product are the integers C(a - m + j, j), exact below 2^53;
@@ -863,22 +840,17 @@ double semifact(std::int32_t n) {
         mtherr("semifact", KERR_DOMAIN);
         return std::numeric_limits<double>::quiet_NaN();
     }
-    if (n < 35) return SEMIFACT[n];
-    if (n < 60) {
+    // 35 <= n < 60: the product of doubles down to 33!! or 34!!, as before
+    // (within an ulp of the table; the Legendre recurrences start from these
+    // values).  Everywhere else the table of exact products, correctly
+    // rounded.
+    if (n >= 35 && n < 60) {
         double p = n;
         std::int32_t m = n - 2;
         for (; m >= 35; m -= 2) p *= m;
         return p * SEMIFACT[m];
     }
-    // (2k)!! = 2^k k! and (2k + 1)!! = 2^(k + 1) gamma(k + 3/2)/sqrt(pi): one
-    // gamma value, exact powers of 2.  (The exponential of the logarithm
-    // would carry the rounding of a logarithm near 700, some 300 units.)
-    if (n & 1) {
-        const std::int32_t k = (n - 1) / 2;
-        return std::ldexp(gamma(k + 1.5) * sqpii, k + 1);
-    }
-    const std::int32_t k = n / 2;
-    return std::ldexp(fac(k), k);
+    return SEMIFACT[n];
 }
 
 } // namespace kestrum::kernels

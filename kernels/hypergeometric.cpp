@@ -116,7 +116,7 @@ double lastNonNegative(double A, double B, double C, double lo, double hi) {
     if (A == 0.0) {
         if (B != 0.0) {
             const double r = -C / B;
-            if (r >= lo && r < hi) last = std::fmax(last, r);
+            if (r >= lo && r < hi && r > last) last = r;
         }
         return last;
     }
@@ -124,7 +124,7 @@ double lastNonNegative(double A, double B, double C, double lo, double hi) {
     if (disc < 0.0) return last;
     const double sq = std::sqrt(disc);
     for (double r : {(-B - sq) / (2.0 * A), (-B + sq) / (2.0 * A)})
-        if (r >= lo && r < hi) last = std::fmax(last, r);
+        if (r >= lo && r < hi && r > last) last = r;
     return last;
 }
 
@@ -164,7 +164,7 @@ double settledIndex(double u1, double u2, double l, double x) {
             const double last = lastNonNegative(A, B, C, lo, hi);
             if (last > settled) settled = std::ceil(last);
         }
-        lo = std::fmax(lo, hi);
+        if (hi > lo) lo = hi;
     }
     return settled;
 }
@@ -287,7 +287,9 @@ double hy1f1p(double a, double b, double x, double* err, bool* singular, double*
     const double settled = settledIndex(a, NaN, b, x);
 
     double an = a, bn = b, a0 = 1.0, sum = 1.0, n = 1.0, t = 1.0, tmax = 0.0;
-    while ((t > std::fmax(1.0, std::fabs(sum)) * MACHEP || n <= settled) && n <= nmax) {
+    // max(1, |sum|) without the call of fmax (a NaN sum gives 1 either way).
+    const auto atLeastOne = [](double v) { return v > 1.0 ? v : 1.0; };
+    while ((t > atLeastOne(std::fabs(sum)) * MACHEP || n <= settled) && n <= nmax) {
         const double u = x * (an / (bn * n));
         const double temp = std::fabs(u);
         if (temp > 1.0 && tmax > MAXNUM / temp) {
@@ -769,8 +771,9 @@ double hyperg(double a, double b, double x) {
         if (est < 1.0e-15) goto done;
     }
 
-    // The asymptotic expansion.
-    if (!nonPositiveInteger(a) && !nonPositiveInteger(b) && !nonPositiveInteger(temp)) {
+    // The asymptotic expansion, from |x| = 1 on: inside, its sums in 1/x grow
+    // from their first terms, and their estimate never beats a series'.
+    if (std::fabs(x) >= 1.0 && !nonPositiveInteger(a) && !nonPositiveInteger(b) && !nonPositiveInteger(temp)) {
         alt = hy1f1a(a, b, x, &altest, &altUnder);
         if (std::isfinite(alt) && altest < est) {
             val = alt;

@@ -164,18 +164,55 @@ double muMinusLog(double mu, double r) {
 // mu - ln(1 + mu) with mu = (x - a)/a.
 double lambdaTerm(double a, double x) { return muMinusLog((x - a) / a, x / a); }
 
+// 1/(2k + 1) rounded (k = 0 ... 40), and the rounded remainder of the
+// first 17 (RECIP_ODD_HI + RECIP_ODD_LO is 1/(2k + 1) to about 2^-107).
+static const double RECIP_ODD_HI[41] = {
+    1.0, 0.3333333333333333, 0.2, 0.14285714285714285, 0.1111111111111111, 0.09090909090909091,
+    0.07692307692307693, 0.06666666666666667, 0.058823529411764705, 0.05263157894736842, 0.047619047619047616,
+    0.043478260869565216, 0.04, 0.037037037037037035, 0.034482758620689655, 0.03225806451612903,
+    0.030303030303030304, 0.02857142857142857, 0.02702702702702703, 0.02564102564102564, 0.024390243902439025,
+    0.023255813953488372, 0.022222222222222223, 0.02127659574468085, 0.02040816326530612, 0.0196078431372549,
+    0.018867924528301886, 0.01818181818181818, 0.017543859649122806, 0.01694915254237288, 0.01639344262295082,
+    0.015873015873015872, 0.015384615384615385, 0.014925373134328358, 0.014492753623188406,
+    0.014084507042253521, 0.0136986301369863, 0.013333333333333334, 0.012987012987012988,
+    0.012658227848101266, 0.012345679012345678,
+};
+static const double RECIP_ODD_LO[17] = {
+    0.0, 1.850371707708594e-17, -1.1102230246251566e-17, 7.93016446160826e-18, 6.1679056923619804e-18,
+    -2.523234146875356e-18, -4.270088556250602e-18, 9.251858538542971e-19, 8.163404592832033e-19,
+    2.921639538487254e-18, 2.64338815386942e-18, 1.206764157201257e-18, -8.326672684688674e-19,
+    2.05596856412066e-18, 4.785444071660157e-19, 8.953411488912552e-19, -8.410780489584519e-19,
+};
+
 // sum_{k>=1} t^(2k)/(2k + 1) for |t| <= 1/3, to double-double accuracy:
 // (atanh(t) - t)/t.  Terms fall by t^2 <= 1/9, so 40 of them are ample.
+// The terms are summed in double-double while they exceed 2^-30 of the
+// first; the rest, which moves the sum by less than 2^-30 of itself, in
+// doubles (its rounding stays below 2^-82 of the sum).
 DD atanhTail(DD t) {
     const DD t2 = ddMul(t, t);
     DD s{0.0, 0.0}, p = t2;
-    for (int k = 1; k <= 40; ++k) {
-        const DD v = ddDiv(p, DD{2.0 * k + 1.0, 0.0});
+    const double small = 9.313225746154785e-10 * std::fabs(t2.hi);  // 2^-30
+    int k = 1;
+    for (; k <= 16; ++k) {
+        const DD v = ddMul(p, DD{RECIP_ODD_HI[k], RECIP_ODD_LO[k]});
         s = ddAdd(s, v);
-        if (std::fabs(v.hi) <= 1e-34 * std::fabs(s.hi)) break;
+        if (std::fabs(v.hi) <= 1e-34 * std::fabs(s.hi)) return s;
         p = ddMul(p, t2);
+        if (std::fabs(p.hi) <= small) {
+            ++k;
+            break;
+        }
     }
-    return s;
+    // p = t^(2k), the next term's power.
+    double ph = p.hi, r = 0.0;
+    for (; k <= 40; ++k) {
+        const double v = ph * RECIP_ODD_HI[k];
+        r += v;
+        if (std::fabs(v) <= 1e-34 * std::fabs(s.hi) || std::fabs(v) <= 1.1102230246251565e-16 * std::fabs(r)) break;
+        ph *= t2.hi;
+    }
+    return ddAdd(s, DD{r, 0.0});
 }
 
 constexpr DD LN2_DD = {0.6931471805599453, 2.3190468138462996e-17};
@@ -236,6 +273,15 @@ double largePrefactor(double a, double x) {
     return expNegDD(e, std::sqrt(a / (2.0 * PI)) * std::exp(-lgamCorrection(a)));
 }
 
+// largePrefactor(a, x) where a phi < 600, so that the prefactor is far from
+// the underflow that scaled() reports (ln of it exceeds -600 - 1/(12 a));
+// 0 elsewhere.
+double leanLargePrefactor(double a, double x) {
+    const DD e = ddMul(DD{a, 0.0}, lambdaTermDD(a, x));
+    if (!(e.hi < 600.0)) return 0.0;
+    return expNegDD(e, std::sqrt(a / (2.0 * PI)) * std::exp(-lgamCorrection(a)));
+}
+
 // ln(x^a e^-x / Gamma(a)).
 double logPrefactor(double a, double x) {
     if (a < LARGE_A) return a * std::log(x) - x - lgam(a);
@@ -255,8 +301,13 @@ double temme(double a, double x, bool upper, int* status) {
         return 0.0;
     }
     const double ia = 1.0 / a;
+    // The terms c_k(eta) a^-k from where a^-k is below 2^-64 on (with
+    // |c_k(eta)| < 0.01 against |c_0| > 0.2 here) are left out: for a in the
+    // hundreds half of them.
+    int kmax = 0;
+    for (double w = ia; kmax < 11 && w > 5.421010862427522e-20; w *= ia) ++kmax;
     double s = 0.0;
-    for (int k = 11; k >= 0; --k) s = s * ia + polevl(eta, TEMME[k], 19);
+    for (int k = kmax; k >= 0; --k) s = s * ia + polevl(eta, TEMME[k], 19);
     // a phi = z^2 in double-double, and z = zh + zl: erfc(z) falls like
     // e^(-z^2), so the rounding of a plain z would cost 2 z^2 units.
     const DD e = ddMul(DD{a, 0.0}, phiDD);
@@ -455,8 +506,9 @@ double scaled(double c, double lw, int* status) {
 }
 
 // P(a, x) (upper = false) or Q(a, x) (upper = true) for a > 0, x > 0,
-// without any report.
-Tail tail(double a, double x, bool upper) {
+// without any report.  Without withLog only v and status are formed (lk
+// stays NaN, m, c and lw may be left unset): what igam and igamc need.
+Tail tail(double a, double x, bool upper, bool withLog = true) {
     Tail r{0.0, 0.0, 1.0, 0.0, NaN, 0};
     if (x == INF || a == INF) {
         r.v = r.m = (x == INF) == upper ? 0.0 : 1.0;
@@ -464,7 +516,7 @@ Tail tail(double a, double x, bool upper) {
     }
     if (a >= LARGE_A && std::fabs(x - a) <= TEMME_SIGMA * a) {
         r.v = r.m = temme(a, x, upper, &r.status);
-        if (r.v > 0.0) r.lk = logDensityX(a, x) - std::log(r.v);
+        if (withLog && r.v > 0.0) r.lk = logDensityX(a, x) - std::log(r.v);
         return r;
     }
     if (a < 1.0 && x <= SMALL_A_XMAX) {
@@ -491,11 +543,15 @@ Tail tail(double a, double x, bool upper) {
         return r;
     }
     int inner = 0;
-    double c, lw;
-    prefactor(a, x, &c, &lw);
-    if (x > 1.0 && x > a) {
-        double w = scaled(c, lw, &inner);
+    double c = 1.0, lw = NaN, w;
+    if (!withLog && a >= LARGE_A && (w = leanLargePrefactor(a, x)) > 0.0) {
+        // The prefactor is far from underflowing: ln of it is not needed.
+    } else {
+        prefactor(a, x, &c, &lw);
+        w = scaled(c, lw, &inner);
         if (w != 0.0) w = a >= LARGE_A ? largePrefactor(a, x) : directPrefactor(a, x, w);
+    }
+    if (x > 1.0 && x > a) {
         // Where the prefactor underflows, Q has no value; the fraction is
         // still wanted for ln Q, and far out (where it overflows) its first
         // term 1/x serves.
@@ -523,8 +579,6 @@ Tail tail(double a, double x, bool upper) {
         return r;
     }
     // Here a >= 1, and c = 1.
-    double w = scaled(c, lw, &inner);
-    if (w != 0.0) w = a >= LARGE_A ? largePrefactor(a, x) : directPrefactor(a, x, w);
     double s = 1.0;
     if (w != 0.0 || !upper) {
         int ss = 0;
@@ -549,7 +603,7 @@ Tail tail(double a, double x, bool upper) {
 // P(a, x) or Q(a, x) for a > 0, x > 0 without any report; *status collects
 // the flags of the part that makes the result.
 double incgam(double a, double x, bool upper, int* status) {
-    const Tail r = tail(a, x, upper);
+    const Tail r = tail(a, x, upper, false);
     *status = r.status;
     return r.v;
 }
@@ -932,7 +986,18 @@ double igami(double a, double y0) {
             ds = (lower ? -lr : lr) / k;
             // Far out in the upper tail ln Q is nearly linear in x rather
             // than in ln x.
-            if (!lower && x >= 1.0)
+            const bool linear = !lower && x >= 1.0;
+            // Halley's correction where the step is short (and a >= 1: for
+            // smaller a it made the roots of the reference table no better
+            // and some of them worse): d ln k / d ln x
+            // = a - x -+ k (ln(x |F'|) = a ln x - x + const), so the second
+            // derivative over the first is a - x - k for ln P in ln x and
+            // (a - x + k - 1)/x for ln Q in x.
+            if (a >= 1.0 && std::fabs(ds) < 0.1) {
+                const double h = 0.5 * ds * (lower ? a - x - k : a - x + k - (linear ? 1.0 : 0.0));
+                if (std::fabs(h) < 0.5) ds /= 1.0 + h;
+            }
+            if (linear)
                 xn = x + x * ds;
             else
                 xn = x + x * std::expm1(std::fmin(ds, 709.0));
