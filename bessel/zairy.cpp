@@ -50,33 +50,6 @@ double cabs(cx u) {
 
 bool isnan3(double a, double b, double c) { return std::isnan(a) || std::isnan(b) || std::isnan(c); }
 
-// The limits every driver derives from the machine parameters: tol, elim,
-// alim, dig, rl, fnul, and the size limit of |z| and of the largest order.
-// Integers pass through single precision on their way to double.
-struct Limits {
-    double tol, elim, alim, dig, rl, fnul, size;
-};
-
-Limits limits() {
-    const i32 i1 = 1, i4 = 4, i5 = 5, i9 = 9, i14 = 14, i15 = 15, i16 = 16;
-    Limits l;
-    l.tol = std::fmax(d1mach_(&i4), 1.0e-18);
-    const i32 k1 = i1mach_(&i15), k2 = i1mach_(&i16);
-    const double r1m5 = d1mach_(&i5);
-    const i32 k = std::min(std::abs(k1), std::abs(k2));
-    l.elim = 2.303 * (static_cast<double>(static_cast<float>(k)) * r1m5 - 3.0);
-    const i32 k3 = i1mach_(&i14) - 1;
-    const double aa = r1m5 * static_cast<double>(static_cast<float>(k3));
-    l.dig = std::fmin(aa, 18.0);
-    l.alim = l.elim + std::fmax(-2.303 * aa, -41.45);
-    l.rl = 1.2 * l.dig + 3.0;
-    l.fnul = 10.0 + 6.0 * (l.dig - 3.0);
-    const double bb = static_cast<double>(static_cast<float>(i1mach_(&i9))) * 0.5;
-    l.size = std::fmin(0.5 / l.tol, bb);
-    (void)i1;
-    return l;
-}
-
 // The Airy drivers' size limit: the Bessel limit to the power 2/3, since the
 // Bessel routines see zeta = (2/3) z^(3/2).
 double airySize(double size) {

@@ -23,32 +23,6 @@ constexpr double LN2_LO = 1.90821492927058770002e-10;
 
 const i32 I1 = 1, I2 = 2, I4 = 4, I5 = 5, I9 = 9, I14 = 14, I15 = 15, I16 = 16;
 
-// Limits derived from the machine parameters; integers pass through single
-// precision on their way to double.
-struct Limits {
-    double tol, elim, alim, dig, fnul, rl, size, rsize;
-};
-
-Limits limits() {
-    Limits l;
-    l.tol = std::fmax(d1mach_(&I4), 1.0e-18);
-    const i32 k1 = i1mach_(&I15), k2 = i1mach_(&I16);
-    const double r1m5 = d1mach_(&I5);
-    const i32 k = std::min(std::abs(k1), std::abs(k2));
-    l.elim = 2.303 * (static_cast<double>(static_cast<float>(k)) * r1m5 - 3.0);
-    const i32 k3 = i1mach_(&I14) - 1;
-    double aa = r1m5 * static_cast<double>(static_cast<float>(k3));
-    l.dig = std::fmin(aa, 18.0);
-    aa = aa * 2.303;
-    l.alim = l.elim + std::fmax(-aa, -41.45);
-    l.fnul = 10.0 + 6.0 * (l.dig - 3.0);
-    l.rl = 1.2 * l.dig + 3.0;
-    const double bb = static_cast<double>(static_cast<float>(i1mach_(&I9))) * 0.5;
-    l.size = std::fmin(0.5 / l.tol, bb);
-    l.rsize = std::sqrt(l.size);
-    return l;
-}
-
 // The answer for an infinite order or argument, given before any loop.
 // K(nu, w) of finite order tends to 0 as |w| grows, except where Re w tends
 // to -infinity unscaled (the continuation term grows like e^|w|); with the

@@ -17,6 +17,17 @@ namespace kestrum::bessel {
 
 using i32 = std::int32_t;
 
+// ---- Driver limits -------------------------------------------------------------
+// What every driver derives from the machine parameters: the tolerance tol,
+// the exponent limits elim and alim, the digits dig, the asymptotic and
+// uniform thresholds rl and fnul, and the size limit of |z| and of the
+// largest order with its square root.  Integers pass through single
+// precision on their way to double.
+struct Limits {
+    double tol, elim, alim, dig, rl, fnul, size, rsize;
+};
+Limits limits();
+
 // ---- Complex helpers and underflow tests --------------------------------
 double z1abs_(const double* zr, const double* zi);
 int zdiv_(const double* ur, const double* ui, const double* vr, const double* vi, double* wr, double* wi);
