@@ -72,13 +72,7 @@ def value(function, nu, z):
 
 def checked(function, nu, z):
     """The value at 80 digits, or None when 40 digits disagree."""
-    with mpmath.workdps(40):
-        lo = value(function, nu, z)
-    with mpmath.workdps(80):
-        hi = value(function, nu, z)
-    if hi == 0 or abs(lo - hi) > abs(hi) * mpf(10) ** -25:
-        return None
-    return hi
+    return refgen.checked(value, function, nu, z)
 
 
 def polar(r, t):

@@ -46,6 +46,18 @@ def row(function, region, args, value):
     return ",".join(fields)
 
 
+def checked(value, *args):
+    """value(*args) at 80 digits, or None when it is 0 or when the value at
+    40 digits differs from it by more than 1e-25 relatively."""
+    with mpmath.workdps(40):
+        lo = value(*args)
+    with mpmath.workdps(80):
+        hi = value(*args)
+    if hi == 0 or abs(lo - hi) > abs(hi) * mpmath.mpf(10) ** -25:
+        return None
+    return hi
+
+
 def write(name, nargs, rows, comment, suffix=".ref.csv"):
     """Write tests/data/<name><suffix> (.ref.csv unless a generator asks
     otherwise)."""
@@ -61,3 +73,4 @@ def write(name, nargs, rows, comment, suffix=".ref.csv"):
         for r in rows:
             f.write(r + "\n")
     print("wrote %s (%d rows)" % (os.path.relpath(path), len(rows)))
+
