@@ -74,3 +74,12 @@ def write(name, nargs, rows, comment, suffix=".ref.csv"):
             f.write(r + "\n")
     print("wrote %s (%d rows)" % (os.path.relpath(path), len(rows)))
 
+
+def cpp_table(name, vals, comment):
+    """A C++ table `static const double name[n]` of round-trip doubles
+    (repr), four to a line, under a comment line."""
+    lines = ["// " + comment, "static const double %s[%d] = {" % (name, len(vals))]
+    for i in range(0, len(vals), 4):
+        lines.append("    " + ", ".join(repr(float(v)) for v in vals[i:i + 4]) + ",")
+    lines.append("};")
+    return "\n".join(lines)
