@@ -63,15 +63,7 @@ bool driverChecks(const double* zr, const double* zi, const double* fnu, const i
     lim = limits();
     const double az = z1abs_(zr, zi);
     const double fn = *fnu + static_cast<double>(*n - 1);
-    double aa = lim.size;
-    if (az > aa || fn > aa) {
-        *nz = 0;
-        *ierr = 4;
-        return false;
-    }
-    aa = std::sqrt(aa);
-    if (az > aa || fn > aa) *ierr = 3;
-    return true;
+    return withinSize(az, fn, lim, nz, ierr);
 }
 
 // Multiplies the first count members by csgn, advancing csgn by step after

@@ -68,12 +68,7 @@ int zbesk_(const double* zr, const double* zi, const double* fnu, const i32* kod
     const Limits l = limits();
     const double az = z1abs_(zr, zi);
     const double fn = *fnu + static_cast<double>(*n - 1);
-    if (az > l.size || fn > l.size) {
-        *nz = 0;
-        *ierr = 4;
-        return 0;
-    }
-    if (az > l.rsize || fn > l.rsize) *ierr = 3;
+    if (!withinSize(az, fn, l, nz, ierr)) return 0;
 
     // Below 1000 times the smallest normal number K overflows at every order.
     const double ufl = d1mach_(&I1) * 1.0e3;
@@ -160,12 +155,7 @@ int zbesh_(const double* zr, const double* zi, const double* fnu, const i32* kod
     const Limits l = limits();
     const double az = z1abs_(zr, zi);
     const double fn = *fnu + static_cast<double>(nn - 1);
-    if (az > l.size || fn > l.size) {
-        *nz = 0;
-        *ierr = 4;
-        return 0;
-    }
-    if (az > l.rsize || fn > l.rsize) *ierr = 3;
+    if (!withinSize(az, fn, l, nz, ierr)) return 0;
 
     const double ufl = d1mach_(&I1) * 1.0e3;
     i32 nw = 0;

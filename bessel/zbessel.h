@@ -27,6 +27,10 @@ struct Limits {
     double tol, elim, alim, dig, rl, fnul, size, rsize;
 };
 Limits limits();
+// The size test of a driver at |z| = az with largest order fn: beyond
+// l.size the call is refused (ierr 4, nz 0, false); beyond l.rsize the
+// values are computed and flagged as of reduced accuracy (ierr 3).
+bool withinSize(double az, double fn, const Limits& l, i32* nz, i32* ierr);
 
 // ---- Complex helpers and underflow tests --------------------------------
 double z1abs_(const double* zr, const double* zi);

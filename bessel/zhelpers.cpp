@@ -131,6 +131,16 @@ Limits limits() {
     return l;
 }
 
+bool withinSize(double az, double fn, const Limits& l, i32* nz, i32* ierr) {
+    if (az > l.size || fn > l.size) {
+        *nz = 0;
+        *ierr = 4;
+        return false;
+    }
+    if (az > l.rsize || fn > l.rsize) *ierr = 3;
+    return true;
+}
+
 double dgamln_(const double* z, i32* ierr) {
     *ierr = 0;
     const double x = *z;
