@@ -48,8 +48,6 @@ double cabs(cx u) {
     return z1abs_(&ur, &ui);
 }
 
-bool isnan3(double a, double b, double c) { return std::isnan(a) || std::isnan(b) || std::isnan(c); }
-
 // The Airy drivers' size limit: the Bessel limit to the power 2/3, since the
 // Bessel routines see zeta = (2/3) z^(3/2).
 double airySize(double size) {
@@ -63,12 +61,7 @@ int zbesy_(const double* zr, const double* zi, const double* fnu, const i32* kod
            double* cyi, i32* nz, double* cwrkr, double* cwrki, i32* ierr) {
     *ierr = 0;
     *nz = 0;
-    if (*zr == 0.0 && *zi == 0.0) *ierr = 1;
-    if (*fnu < 0.0) *ierr = 1;
-    if (*kode < 1 || *kode > 2) *ierr = 1;
-    if (*n < 1) *ierr = 1;
-    // A NaN passes every range test above; refuse it before any loop sees it.
-    if (isnan3(*zr, *zi, *fnu)) *ierr = 1;
+    if ((*zr == 0.0 && *zi == 0.0) || badInput(zr, zi, fnu, kode, n)) *ierr = 1;
     if (*ierr != 0) return 0;
     // Infinite order or argument, answered before any loop as K and H are:
     // Y of finite order tends to 0 as |z| grows along the real direction and

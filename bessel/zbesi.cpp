@@ -52,12 +52,7 @@ bool driverChecks(const double* zr, const double* zi, const double* fnu, const i
                   double wr, double wi, double* cyr, double* cyi, i32* nz, i32* ierr, Limits& lim) {
     *ierr = 0;
     *nz = 0;
-    // A NaN order or argument would never meet the termination tests of
-    // the series and recurrences below.
-    if (std::isnan(*zr) || std::isnan(*zi) || std::isnan(*fnu)) *ierr = 1;
-    if (*fnu < 0.0) *ierr = 1;
-    if (*kode < 1 || *kode > 2) *ierr = 1;
-    if (*n < 1) *ierr = 1;
+    if (badInput(zr, zi, fnu, kode, n)) *ierr = 1;
     if (*ierr != 0) return false;
     if (nonfinite(wr, wi, *fnu, *kode, *n, cyr, cyi, nz, ierr)) return false;
     lim = limits();

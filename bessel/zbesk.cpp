@@ -48,20 +48,13 @@ bool nonfinite(double wr, double wi, double fnu, i32 kode, i32 n, double* cyr, d
     return true;
 }
 
-bool isnan3(double a, double b, double c) { return std::isnan(a) || std::isnan(b) || std::isnan(c); }
-
 } // namespace
 
 int zbesk_(const double* zr, const double* zi, const double* fnu, const i32* kode, const i32* n, double* cyr,
            double* cyi, i32* nz, i32* ierr) {
     *ierr = 0;
     *nz = 0;
-    if (*zi == 0.0 && *zr == 0.0) *ierr = 1;
-    if (*fnu < 0.0) *ierr = 1;
-    if (*kode < 1 || *kode > 2) *ierr = 1;
-    if (*n < 1) *ierr = 1;
-    // A NaN passes the range tests and would never end the series.
-    if (isnan3(*zr, *zi, *fnu)) *ierr = 1;
+    if ((*zi == 0.0 && *zr == 0.0) || badInput(zr, zi, fnu, kode, n)) *ierr = 1;
     if (*ierr != 0) return 0;
     if (nonfinite(*zr, *zi, *fnu, *kode, *n, cyr, cyi, nz, ierr)) return 0;
 
@@ -136,12 +129,7 @@ int zbesh_(const double* zr, const double* zi, const double* fnu, const i32* kod
            double* cyr, double* cyi, i32* nz, i32* ierr) {
     *ierr = 0;
     *nz = 0;
-    if (*zr == 0.0 && *zi == 0.0) *ierr = 1;
-    if (*fnu < 0.0) *ierr = 1;
-    if (*m < 1 || *m > 2) *ierr = 1;
-    if (*kode < 1 || *kode > 2) *ierr = 1;
-    if (*n < 1) *ierr = 1;
-    if (isnan3(*zr, *zi, *fnu)) *ierr = 1;
+    if ((*zr == 0.0 && *zi == 0.0) || *m < 1 || *m > 2 || badInput(zr, zi, fnu, kode, n)) *ierr = 1;
     if (*ierr != 0) return 0;
 
     const i32 nn = *n;

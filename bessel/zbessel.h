@@ -30,6 +30,10 @@ Limits limits();
 // The size test of a driver at |z| = az with largest order fn: beyond
 // l.size the call is refused (ierr 4, nz 0, false); beyond l.rsize the
 // values are computed and flagged as of reduced accuracy (ierr 3).
+// The input test the Bessel drivers share: true (refuse, ierr 1) for a NaN
+// argument or order, which passes every range test and would never end a
+// series or recurrence, a negative order, kode other than 1 or 2, or n < 1.
+bool badInput(const double* zr, const double* zi, const double* fnu, const i32* kode, const i32* n);
 bool withinSize(double az, double fn, const Limits& l, i32* nz, i32* ierr);
 
 // ---- Complex helpers and underflow tests --------------------------------

@@ -131,6 +131,11 @@ Limits limits() {
     return l;
 }
 
+bool badInput(const double* zr, const double* zi, const double* fnu, const i32* kode, const i32* n) {
+    return std::isnan(*zr) || std::isnan(*zi) || std::isnan(*fnu) || *fnu < 0.0 || *kode < 1 || *kode > 2 ||
+           *n < 1;
+}
+
 bool withinSize(double az, double fn, const Limits& l, i32* nz, i32* ierr) {
     if (az > l.size || fn > l.size) {
         *nz = 0;
