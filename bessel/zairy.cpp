@@ -48,6 +48,35 @@ double cabs(cx u) {
     return z1abs_(&ur, &ui);
 }
 
+// The two Maclaurin sums in z^3 that Ai, Bi and their derivatives (fid 0
+// or 1) are made of, added to *s1 and *s2 (each starting at 1) until the
+// terms fall below tol; nothing is added where |z|^3 is below tol.
+void maclaurin(cx z, double az, double fid, double tol, cx* s1, cx* s2) {
+    const double aa = az * az;
+    if (aa < tol / az) return;
+    const cx z3 = mul(mul(z, z), z);
+    const double az3 = az * aa;
+    double d1 = (fid + 2.0) * (fid + fid + 3.0);
+    double d2 = (3.0 - fid - fid) * (4.0 - fid);
+    double ad = std::fmin(d1, d2);
+    double ak = 24.0 + 9.0 * fid, bk = 30.0 - 9.0 * fid;
+    cx t1{1.0, 0.0}, t2{1.0, 0.0};
+    double atrm = 1.0;
+    for (int k = 1; k <= 25; ++k) {
+        t1 = mul(t1, z3) / d1;
+        *s1 += t1;
+        t2 = mul(t2, z3) / d2;
+        *s2 += t2;
+        atrm = atrm * az3 / ad;
+        d1 += ak;
+        d2 += bk;
+        ad = std::fmin(d1, d2);
+        if (atrm < tol * ad) break;
+        ak += 18.0;
+        bk += 18.0;
+    }
+}
+
 // The Airy drivers' size limit: the Bessel limit to the power 2/3, since the
 // Bessel routines see zeta = (2/3) z^(3/2).
 double airySize(double size) {
@@ -215,30 +244,7 @@ int zairy_(const double* zr, const double* zi, const i32* id, const i32* kode, d
             }
             return 0;
         }
-        const double aa = az * az;
-        if (aa >= tol / az) {
-            const cx z3 = mul(mul(z, z), z);
-            const double az3 = az * aa;
-            double d1 = (fid + 2.0) * (fid + fid + 3.0);
-            double d2 = (3.0 - fid - fid) * (4.0 - fid);
-            double ad = std::fmin(d1, d2);
-            double ak = 24.0 + 9.0 * fid, bk = 30.0 - 9.0 * fid;
-            cx t1{1.0, 0.0}, t2{1.0, 0.0};
-            double atrm = 1.0;
-            for (int k = 1; k <= 25; ++k) {
-                t1 = mul(t1, z3) / d1;
-                s1 += t1;
-                t2 = mul(t2, z3) / d2;
-                s2 += t2;
-                atrm = atrm * az3 / ad;
-                d1 += ak;
-                d2 += bk;
-                ad = std::fmin(d1, d2);
-                if (atrm < tol * ad) break;
-                ak += 18.0;
-                bk += 18.0;
-            }
-        }
+        maclaurin(z, az, fid, tol, &s1, &s2);
         cx v;
         if (*id == 0) {
             v = c1 * s1 - c2 * mul(z, s2);
@@ -354,30 +360,7 @@ int zbiry_(const double* zr, const double* zi, const i32* id, const i32* kode, d
             *bii = 0.0;
             return 0;
         }
-        const double aa = az * az;
-        if (aa >= tol / az) {
-            const cx z3 = mul(mul(z, z), z);
-            const double az3 = az * aa;
-            double d1 = (fid + 2.0) * (fid + fid + 3.0);
-            double d2 = (3.0 - fid - fid) * (4.0 - fid);
-            double ad = std::fmin(d1, d2);
-            double ak = 24.0 + 9.0 * fid, bk = 30.0 - 9.0 * fid;
-            cx t1{1.0, 0.0}, t2{1.0, 0.0};
-            double atrm = 1.0;
-            for (int k = 1; k <= 25; ++k) {
-                t1 = mul(t1, z3) / d1;
-                s1 += t1;
-                t2 = mul(t2, z3) / d2;
-                s2 += t2;
-                atrm = atrm * az3 / ad;
-                d1 += ak;
-                d2 += bk;
-                ad = std::fmin(d1, d2);
-                if (atrm < tol * ad) break;
-                ak += 18.0;
-                bk += 18.0;
-            }
-        }
+        maclaurin(z, az, fid, tol, &s1, &s2);
         cx v;
         if (*id == 0) {
             v = c1 * s1 + c2 * mul(z, s2);
