@@ -77,6 +77,21 @@ void maclaurin(cx z, double az, double fid, double tol, cx* s1, cx* s2) {
     }
 }
 
+// The Airy drivers' input test: id other than 0 or 1, kode other than 1 or
+// 2, or a NaN argument is refused with ierr 1; an infinite argument, where
+// the functions have no limit, with ierr 4.  True when refused.
+bool refused(const double* zr, const double* zi, const i32* id, const i32* kode, i32* ierr) {
+    if (*id < 0 || *id > 1 || *kode < 1 || *kode > 2 || std::isnan(*zr) || std::isnan(*zi)) {
+        *ierr = 1;
+        return true;
+    }
+    if (std::isinf(*zr) || std::isinf(*zi)) {
+        *ierr = 4;
+        return true;
+    }
+    return false;
+}
+
 // The Airy drivers' size limit: the Bessel limit to the power 2/3, since the
 // Bessel routines see zeta = (2/3) z^(3/2).
 double airySize(double size) {
@@ -208,16 +223,9 @@ int zairy_(const double* zr, const double* zi, const i32* id, const i32* kode, d
     constexpr double c1 = 0.35502805388781722, c2 = 0.25881940379280682, coef = 0.18377629847393068;
     *ierr = 0;
     *nz = 0;
-    if (*id < 0 || *id > 1) *ierr = 1;
-    if (*kode < 1 || *kode > 2) *ierr = 1;
-    if (std::isnan(*zr) || std::isnan(*zi)) *ierr = 1;
-    if (*ierr != 0) return 0;
+    if (refused(zr, zi, id, kode, ierr)) return 0;
     const Limits lim = limits();
     const double size = airySize(lim.size);
-    if (std::isinf(*zr) || std::isinf(*zi)) {
-        *ierr = 4;
-        return 0;
-    }
 
     const cx z{*zr, *zi};
     const double az = cabs(z);
@@ -337,16 +345,9 @@ int zbiry_(const double* zr, const double* zi, const i32* id, const i32* kode, d
            i32* ierr) {
     constexpr double c1 = 0.61492662744600068, c2 = 0.44828835735382638, coef = 0.57735026918962573;
     *ierr = 0;
-    if (*id < 0 || *id > 1) *ierr = 1;
-    if (*kode < 1 || *kode > 2) *ierr = 1;
-    if (std::isnan(*zr) || std::isnan(*zi)) *ierr = 1;
-    if (*ierr != 0) return 0;
+    if (refused(zr, zi, id, kode, ierr)) return 0;
     const Limits lim = limits();
     const double size = airySize(lim.size);
-    if (std::isinf(*zr) || std::isinf(*zi)) {
-        *ierr = 4;
-        return 0;
-    }
 
     const cx z{*zr, *zi};
     const double az = cabs(z);
