@@ -31,7 +31,7 @@ from mpmath import mpf, mpc
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import refgen  # noqa: E402
-from refgen import row  # noqa: E402
+from refgen import polar, row  # noqa: E402
 
 SEED = 20261225
 rnd = random.Random(SEED)
@@ -73,12 +73,6 @@ def value(function, nu, z):
 def checked(function, nu, z):
     """The value at 80 digits, or None when 40 digits disagree."""
     return refgen.checked(value, function, nu, z)
-
-
-def polar(r, t):
-    """A double complex point of modulus about r and angle t (radians)."""
-    z = complex(mpmath.mpc(mpmath.rect(r, t)))
-    return complex(float(z.real), float(z.imag))
 
 
 rows = []

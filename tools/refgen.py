@@ -46,6 +46,12 @@ def row(function, region, args, value):
     return ",".join(fields)
 
 
+def polar(r, t):
+    """A double complex point of modulus about r and angle t (radians)."""
+    z = complex(mpmath.mpc(mpmath.rect(r, t)))
+    return complex(float(z.real), float(z.imag))
+
+
 def checked(value, *args):
     """value(*args) at 80 digits, or None when it is 0 or when the value at
     40 digits differs from it by more than 1e-25 relatively."""
