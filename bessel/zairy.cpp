@@ -48,33 +48,48 @@ double cabs(cx u) {
     return z1abs_(&ur, &ui);
 }
 
-bool isnan3(double a, double b, double c) { return std::isnan(a) || std::isnan(b) || std::isnan(c); }
+// The two Maclaurin sums in z^3 that Ai, Bi and their derivatives (fid 0
+// or 1) are made of, added to *s1 and *s2 (each starting at 1) until the
+// terms fall below tol; nothing is added where |z|^3 is below tol.
+void maclaurin(cx z, double az, double fid, double tol, cx* s1, cx* s2) {
+    const double aa = az * az;
+    if (aa < tol / az) return;
+    const cx z3 = mul(mul(z, z), z);
+    const double az3 = az * aa;
+    double d1 = (fid + 2.0) * (fid + fid + 3.0);
+    double d2 = (3.0 - fid - fid) * (4.0 - fid);
+    double ad = std::fmin(d1, d2);
+    double ak = 24.0 + 9.0 * fid, bk = 30.0 - 9.0 * fid;
+    cx t1{1.0, 0.0}, t2{1.0, 0.0};
+    double atrm = 1.0;
+    for (int k = 1; k <= 25; ++k) {
+        t1 = mul(t1, z3) / d1;
+        *s1 += t1;
+        t2 = mul(t2, z3) / d2;
+        *s2 += t2;
+        atrm = atrm * az3 / ad;
+        d1 += ak;
+        d2 += bk;
+        ad = std::fmin(d1, d2);
+        if (atrm < tol * ad) break;
+        ak += 18.0;
+        bk += 18.0;
+    }
+}
 
-// The limits every driver derives from the machine parameters: tol, elim,
-// alim, dig, rl, fnul, and the size limit of |z| and of the largest order.
-// Integers pass through single precision on their way to double.
-struct Limits {
-    double tol, elim, alim, dig, rl, fnul, size;
-};
-
-Limits limits() {
-    const i32 i1 = 1, i4 = 4, i5 = 5, i9 = 9, i14 = 14, i15 = 15, i16 = 16;
-    Limits l;
-    l.tol = std::fmax(d1mach_(&i4), 1.0e-18);
-    const i32 k1 = i1mach_(&i15), k2 = i1mach_(&i16);
-    const double r1m5 = d1mach_(&i5);
-    const i32 k = std::min(std::abs(k1), std::abs(k2));
-    l.elim = 2.303 * (static_cast<double>(static_cast<float>(k)) * r1m5 - 3.0);
-    const i32 k3 = i1mach_(&i14) - 1;
-    const double aa = r1m5 * static_cast<double>(static_cast<float>(k3));
-    l.dig = std::fmin(aa, 18.0);
-    l.alim = l.elim + std::fmax(-2.303 * aa, -41.45);
-    l.rl = 1.2 * l.dig + 3.0;
-    l.fnul = 10.0 + 6.0 * (l.dig - 3.0);
-    const double bb = static_cast<double>(static_cast<float>(i1mach_(&i9))) * 0.5;
-    l.size = std::fmin(0.5 / l.tol, bb);
-    (void)i1;
-    return l;
+// The Airy drivers' input test: id other than 0 or 1, kode other than 1 or
+// 2, or a NaN argument is refused with ierr 1; an infinite argument, where
+// the functions have no limit, with ierr 4.  True when refused.
+bool refused(const double* zr, const double* zi, const i32* id, const i32* kode, i32* ierr) {
+    if (*id < 0 || *id > 1 || *kode < 1 || *kode > 2 || std::isnan(*zr) || std::isnan(*zi)) {
+        *ierr = 1;
+        return true;
+    }
+    if (std::isinf(*zr) || std::isinf(*zi)) {
+        *ierr = 4;
+        return true;
+    }
+    return false;
 }
 
 // The Airy drivers' size limit: the Bessel limit to the power 2/3, since the
@@ -90,12 +105,7 @@ int zbesy_(const double* zr, const double* zi, const double* fnu, const i32* kod
            double* cyi, i32* nz, double* cwrkr, double* cwrki, i32* ierr) {
     *ierr = 0;
     *nz = 0;
-    if (*zr == 0.0 && *zi == 0.0) *ierr = 1;
-    if (*fnu < 0.0) *ierr = 1;
-    if (*kode < 1 || *kode > 2) *ierr = 1;
-    if (*n < 1) *ierr = 1;
-    // A NaN passes every range test above; refuse it before any loop sees it.
-    if (isnan3(*zr, *zi, *fnu)) *ierr = 1;
+    if ((*zr == 0.0 && *zi == 0.0) || badInput(zr, zi, fnu, kode, n)) *ierr = 1;
     if (*ierr != 0) return 0;
     // Infinite order or argument, answered before any loop as K and H are:
     // Y of finite order tends to 0 as |z| grows along the real direction and
@@ -213,16 +223,9 @@ int zairy_(const double* zr, const double* zi, const i32* id, const i32* kode, d
     constexpr double c1 = 0.35502805388781722, c2 = 0.25881940379280682, coef = 0.18377629847393068;
     *ierr = 0;
     *nz = 0;
-    if (*id < 0 || *id > 1) *ierr = 1;
-    if (*kode < 1 || *kode > 2) *ierr = 1;
-    if (std::isnan(*zr) || std::isnan(*zi)) *ierr = 1;
-    if (*ierr != 0) return 0;
+    if (refused(zr, zi, id, kode, ierr)) return 0;
     const Limits lim = limits();
     const double size = airySize(lim.size);
-    if (std::isinf(*zr) || std::isinf(*zi)) {
-        *ierr = 4;
-        return 0;
-    }
 
     const cx z{*zr, *zi};
     const double az = cabs(z);
@@ -249,30 +252,7 @@ int zairy_(const double* zr, const double* zi, const i32* id, const i32* kode, d
             }
             return 0;
         }
-        const double aa = az * az;
-        if (aa >= tol / az) {
-            const cx z3 = mul(mul(z, z), z);
-            const double az3 = az * aa;
-            double d1 = (fid + 2.0) * (fid + fid + 3.0);
-            double d2 = (3.0 - fid - fid) * (4.0 - fid);
-            double ad = std::fmin(d1, d2);
-            double ak = 24.0 + 9.0 * fid, bk = 30.0 - 9.0 * fid;
-            cx t1{1.0, 0.0}, t2{1.0, 0.0};
-            double atrm = 1.0;
-            for (int k = 1; k <= 25; ++k) {
-                t1 = mul(t1, z3) / d1;
-                s1 += t1;
-                t2 = mul(t2, z3) / d2;
-                s2 += t2;
-                atrm = atrm * az3 / ad;
-                d1 += ak;
-                d2 += bk;
-                ad = std::fmin(d1, d2);
-                if (atrm < tol * ad) break;
-                ak += 18.0;
-                bk += 18.0;
-            }
-        }
+        maclaurin(z, az, fid, tol, &s1, &s2);
         cx v;
         if (*id == 0) {
             v = c1 * s1 - c2 * mul(z, s2);
@@ -365,16 +345,9 @@ int zbiry_(const double* zr, const double* zi, const i32* id, const i32* kode, d
            i32* ierr) {
     constexpr double c1 = 0.61492662744600068, c2 = 0.44828835735382638, coef = 0.57735026918962573;
     *ierr = 0;
-    if (*id < 0 || *id > 1) *ierr = 1;
-    if (*kode < 1 || *kode > 2) *ierr = 1;
-    if (std::isnan(*zr) || std::isnan(*zi)) *ierr = 1;
-    if (*ierr != 0) return 0;
+    if (refused(zr, zi, id, kode, ierr)) return 0;
     const Limits lim = limits();
     const double size = airySize(lim.size);
-    if (std::isinf(*zr) || std::isinf(*zi)) {
-        *ierr = 4;
-        return 0;
-    }
 
     const cx z{*zr, *zi};
     const double az = cabs(z);
@@ -388,30 +361,7 @@ int zbiry_(const double* zr, const double* zi, const i32* id, const i32* kode, d
             *bii = 0.0;
             return 0;
         }
-        const double aa = az * az;
-        if (aa >= tol / az) {
-            const cx z3 = mul(mul(z, z), z);
-            const double az3 = az * aa;
-            double d1 = (fid + 2.0) * (fid + fid + 3.0);
-            double d2 = (3.0 - fid - fid) * (4.0 - fid);
-            double ad = std::fmin(d1, d2);
-            double ak = 24.0 + 9.0 * fid, bk = 30.0 - 9.0 * fid;
-            cx t1{1.0, 0.0}, t2{1.0, 0.0};
-            double atrm = 1.0;
-            for (int k = 1; k <= 25; ++k) {
-                t1 = mul(t1, z3) / d1;
-                s1 += t1;
-                t2 = mul(t2, z3) / d2;
-                s2 += t2;
-                atrm = atrm * az3 / ad;
-                d1 += ak;
-                d2 += bk;
-                ad = std::fmin(d1, d2);
-                if (atrm < tol * ad) break;
-                ak += 18.0;
-                bk += 18.0;
-            }
-        }
+        maclaurin(z, az, fid, tol, &s1, &s2);
         cx v;
         if (*id == 0) {
             v = c1 * s1 + c2 * mul(z, s2);

@@ -22,32 +22,6 @@ constexpr double LN2_LO = 1.90821492927058770002e-10;
 
 const i32 I1 = 1, I4 = 4, I5 = 5, I9 = 9, I14 = 14, I15 = 15, I16 = 16;
 
-// The limits every driver derives afresh from the machine parameters.
-struct Limits {
-    double tol, elim, alim, rl, fnul, sizeLimit;
-};
-
-Limits deriveLimits() {
-    Limits l{};
-    l.tol = std::max(d1mach_(&I4), 1.0e-18);
-    i32 k1 = i1mach_(&I15);
-    const i32 k2 = i1mach_(&I16);
-    const double r1m5 = d1mach_(&I5);
-    const i32 k = std::min(std::abs(k1), std::abs(k2));
-    // Integer-to-double conversions pass through single precision.
-    l.elim = 2.303 * (static_cast<double>(static_cast<float>(k)) * r1m5 - 3.0);
-    k1 = i1mach_(&I14) - 1;
-    double aa = r1m5 * static_cast<double>(static_cast<float>(k1));
-    const double dig = std::min(aa, 18.0);
-    aa *= 2.303;
-    l.alim = l.elim + std::max(-aa, -41.45);
-    l.rl = 1.2 * dig + 3.0;
-    l.fnul = 10.0 + 6.0 * (dig - 3.0);
-    const double bb = 0.5 * static_cast<double>(static_cast<float>(i1mach_(&I9)));
-    l.sizeLimit = std::min(0.5 / l.tol, bb);
-    return l;
-}
-
 // The answer for an infinite order or argument, given before any loop.
 // wr is the real part of the argument of the I computation (Re z for I,
 // Im z for J).  With a finite argument, I and J of order tending to
@@ -78,26 +52,13 @@ bool driverChecks(const double* zr, const double* zi, const double* fnu, const i
                   double wr, double wi, double* cyr, double* cyi, i32* nz, i32* ierr, Limits& lim) {
     *ierr = 0;
     *nz = 0;
-    // A NaN order or argument would never meet the termination tests of
-    // the series and recurrences below.
-    if (std::isnan(*zr) || std::isnan(*zi) || std::isnan(*fnu)) *ierr = 1;
-    if (*fnu < 0.0) *ierr = 1;
-    if (*kode < 1 || *kode > 2) *ierr = 1;
-    if (*n < 1) *ierr = 1;
+    if (badInput(zr, zi, fnu, kode, n)) *ierr = 1;
     if (*ierr != 0) return false;
     if (nonfinite(wr, wi, *fnu, *kode, *n, cyr, cyi, nz, ierr)) return false;
-    lim = deriveLimits();
+    lim = limits();
     const double az = z1abs_(zr, zi);
     const double fn = *fnu + static_cast<double>(*n - 1);
-    double aa = lim.sizeLimit;
-    if (az > aa || fn > aa) {
-        *nz = 0;
-        *ierr = 4;
-        return false;
-    }
-    aa = std::sqrt(aa);
-    if (az > aa || fn > aa) *ierr = 3;
-    return true;
+    return withinSize(az, fn, lim, nz, ierr);
 }
 
 // Multiplies the first count members by csgn, advancing csgn by step after

@@ -23,32 +23,6 @@ constexpr double LN2_LO = 1.90821492927058770002e-10;
 
 const i32 I1 = 1, I2 = 2, I4 = 4, I5 = 5, I9 = 9, I14 = 14, I15 = 15, I16 = 16;
 
-// Limits derived from the machine parameters; integers pass through single
-// precision on their way to double.
-struct Limits {
-    double tol, elim, alim, dig, fnul, rl, size, rsize;
-};
-
-Limits limits() {
-    Limits l;
-    l.tol = std::fmax(d1mach_(&I4), 1.0e-18);
-    const i32 k1 = i1mach_(&I15), k2 = i1mach_(&I16);
-    const double r1m5 = d1mach_(&I5);
-    const i32 k = std::min(std::abs(k1), std::abs(k2));
-    l.elim = 2.303 * (static_cast<double>(static_cast<float>(k)) * r1m5 - 3.0);
-    const i32 k3 = i1mach_(&I14) - 1;
-    double aa = r1m5 * static_cast<double>(static_cast<float>(k3));
-    l.dig = std::fmin(aa, 18.0);
-    aa = aa * 2.303;
-    l.alim = l.elim + std::fmax(-aa, -41.45);
-    l.fnul = 10.0 + 6.0 * (l.dig - 3.0);
-    l.rl = 1.2 * l.dig + 3.0;
-    const double bb = static_cast<double>(static_cast<float>(i1mach_(&I9))) * 0.5;
-    l.size = std::fmin(0.5 / l.tol, bb);
-    l.rsize = std::sqrt(l.size);
-    return l;
-}
-
 // The answer for an infinite order or argument, given before any loop.
 // K(nu, w) of finite order tends to 0 as |w| grows, except where Re w tends
 // to -infinity unscaled (the continuation term grows like e^|w|); with the
@@ -74,32 +48,20 @@ bool nonfinite(double wr, double wi, double fnu, i32 kode, i32 n, double* cyr, d
     return true;
 }
 
-bool isnan3(double a, double b, double c) { return std::isnan(a) || std::isnan(b) || std::isnan(c); }
-
 } // namespace
 
 int zbesk_(const double* zr, const double* zi, const double* fnu, const i32* kode, const i32* n, double* cyr,
            double* cyi, i32* nz, i32* ierr) {
     *ierr = 0;
     *nz = 0;
-    if (*zi == 0.0 && *zr == 0.0) *ierr = 1;
-    if (*fnu < 0.0) *ierr = 1;
-    if (*kode < 1 || *kode > 2) *ierr = 1;
-    if (*n < 1) *ierr = 1;
-    // A NaN passes the range tests and would never end the series.
-    if (isnan3(*zr, *zi, *fnu)) *ierr = 1;
+    if ((*zi == 0.0 && *zr == 0.0) || badInput(zr, zi, fnu, kode, n)) *ierr = 1;
     if (*ierr != 0) return 0;
     if (nonfinite(*zr, *zi, *fnu, *kode, *n, cyr, cyi, nz, ierr)) return 0;
 
     const Limits l = limits();
     const double az = z1abs_(zr, zi);
     const double fn = *fnu + static_cast<double>(*n - 1);
-    if (az > l.size || fn > l.size) {
-        *nz = 0;
-        *ierr = 4;
-        return 0;
-    }
-    if (az > l.rsize || fn > l.rsize) *ierr = 3;
+    if (!withinSize(az, fn, l, nz, ierr)) return 0;
 
     // Below 1000 times the smallest normal number K overflows at every order.
     const double ufl = d1mach_(&I1) * 1.0e3;
@@ -167,12 +129,7 @@ int zbesh_(const double* zr, const double* zi, const double* fnu, const i32* kod
            double* cyr, double* cyi, i32* nz, i32* ierr) {
     *ierr = 0;
     *nz = 0;
-    if (*zr == 0.0 && *zi == 0.0) *ierr = 1;
-    if (*fnu < 0.0) *ierr = 1;
-    if (*m < 1 || *m > 2) *ierr = 1;
-    if (*kode < 1 || *kode > 2) *ierr = 1;
-    if (*n < 1) *ierr = 1;
-    if (isnan3(*zr, *zi, *fnu)) *ierr = 1;
+    if ((*zr == 0.0 && *zi == 0.0) || *m < 1 || *m > 2 || badInput(zr, zi, fnu, kode, n)) *ierr = 1;
     if (*ierr != 0) return 0;
 
     const i32 nn = *n;
@@ -186,12 +143,7 @@ int zbesh_(const double* zr, const double* zi, const double* fnu, const i32* kod
     const Limits l = limits();
     const double az = z1abs_(zr, zi);
     const double fn = *fnu + static_cast<double>(nn - 1);
-    if (az > l.size || fn > l.size) {
-        *nz = 0;
-        *ierr = 4;
-        return 0;
-    }
-    if (az > l.rsize || fn > l.rsize) *ierr = 3;
+    if (!withinSize(az, fn, l, nz, ierr)) return 0;
 
     const double ufl = d1mach_(&I1) * 1.0e3;
     i32 nw = 0;

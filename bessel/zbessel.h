@@ -17,6 +17,25 @@ namespace kestrum::bessel {
 
 using i32 = std::int32_t;
 
+// ---- Driver limits -------------------------------------------------------------
+// What every driver derives from the machine parameters: the tolerance tol,
+// the exponent limits elim and alim, the digits dig, the asymptotic and
+// uniform thresholds rl and fnul, and the size limit of |z| and of the
+// largest order with its square root.  Integers pass through single
+// precision on their way to double.
+struct Limits {
+    double tol, elim, alim, dig, rl, fnul, size, rsize;
+};
+Limits limits();
+// The size test of a driver at |z| = az with largest order fn: beyond
+// l.size the call is refused (ierr 4, nz 0, false); beyond l.rsize the
+// values are computed and flagged as of reduced accuracy (ierr 3).
+// The input test the Bessel drivers share: true (refuse, ierr 1) for a NaN
+// argument or order, which passes every range test and would never end a
+// series or recurrence, a negative order, kode other than 1 or 2, or n < 1.
+bool badInput(const double* zr, const double* zi, const double* fnu, const i32* kode, const i32* n);
+bool withinSize(double az, double fn, const Limits& l, i32* nz, i32* ierr);
+
 // ---- Complex helpers and underflow tests --------------------------------
 double z1abs_(const double* zr, const double* zi);
 int zdiv_(const double* ur, const double* ui, const double* vr, const double* vi, double* wr, double* wi);

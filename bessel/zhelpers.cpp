@@ -1,7 +1,9 @@
 // ln Gamma for positive arguments, small complex-arithmetic routines on
 // pairs of doubles, and the underflow tests and rescaling of scaled values
 // shared by the complex Bessel routines.
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 #include "bessel/zbessel.h"
@@ -108,6 +110,41 @@ kernels::DD lngamma_small(double x) {
 }
 
 } // namespace
+
+Limits limits() {
+    const i32 i4 = 4, i5 = 5, i9 = 9, i14 = 14, i15 = 15, i16 = 16;
+    Limits l;
+    l.tol = std::fmax(d1mach_(&i4), 1.0e-18);
+    const i32 k1 = i1mach_(&i15), k2 = i1mach_(&i16);
+    const double r1m5 = d1mach_(&i5);
+    const i32 k = std::min(std::abs(k1), std::abs(k2));
+    l.elim = 2.303 * (static_cast<double>(static_cast<float>(k)) * r1m5 - 3.0);
+    const i32 k3 = i1mach_(&i14) - 1;
+    const double aa = r1m5 * static_cast<double>(static_cast<float>(k3));
+    l.dig = std::fmin(aa, 18.0);
+    l.alim = l.elim + std::fmax(-(aa * 2.303), -41.45);
+    l.rl = 1.2 * l.dig + 3.0;
+    l.fnul = 10.0 + 6.0 * (l.dig - 3.0);
+    const double bb = static_cast<double>(static_cast<float>(i1mach_(&i9))) * 0.5;
+    l.size = std::fmin(0.5 / l.tol, bb);
+    l.rsize = std::sqrt(l.size);
+    return l;
+}
+
+bool badInput(const double* zr, const double* zi, const double* fnu, const i32* kode, const i32* n) {
+    return std::isnan(*zr) || std::isnan(*zi) || std::isnan(*fnu) || *fnu < 0.0 || *kode < 1 || *kode > 2 ||
+           *n < 1;
+}
+
+bool withinSize(double az, double fn, const Limits& l, i32* nz, i32* ierr) {
+    if (az > l.size || fn > l.size) {
+        *nz = 0;
+        *ierr = 4;
+        return false;
+    }
+    if (az > l.rsize || fn > l.rsize) *ierr = 3;
+    return true;
+}
 
 double dgamln_(const double* z, i32* ierr) {
     *ierr = 0;

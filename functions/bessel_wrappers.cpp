@@ -122,61 +122,54 @@ std::int32_t realPathCode(const S* c) {
 // and returns the driver outcome.  A negative order is reflected: the
 // drivers are called with nu = -v.
 
-i32 besselJ(double v, double zr, double zi, i32 kode, double* fr, double* fi) {
+// J (y false) or Y (y true) of order nu >= 0 by its driver.
+i32 driverJY(bool y, double nu, double zr, double zi, i32 kode, double* fr, double* fi) {
     i32 nz = 0, ierr = 0;
-    if (v >= 0.0) {
-        bessel::zbesj_(&zr, &zi, &v, &kode, &ONE, fr, fi, &nz, &ierr);
-        return ierr;
-    }
+    double wr = 0.0, wi = 0.0;
+    if (y)
+        bessel::zbesy_(&zr, &zi, &nu, &kode, &ONE, fr, fi, &nz, &wr, &wi, &ierr);
+    else
+        bessel::zbesj_(&zr, &zi, &nu, &kode, &ONE, fr, fi, &nz, &ierr);
+    return ierr;
+}
+
+// J or Y of any order.  At a negative integer order, J(-n) = (-1)^n J(n) and
+// Y(-n) = (-1)^n Y(n); at other negative orders
+// J(-nu) = cos(nu pi) J(nu) - sin(nu pi) Y(nu) and
+// Y(-nu) = sin(nu pi) J(nu) + cos(nu pi) Y(nu), Y computed first.
+i32 besselJY(bool y, double v, double zr, double zi, i32 kode, double* fr, double* fi) {
+    if (v >= 0.0) return driverJY(y, v, zr, zi, kode, fr, fi);
     const double nu = -v;
     if (isInteger(nu)) {
-        bessel::zbesj_(&zr, &zi, &nu, &kode, &ONE, fr, fi, &nz, &ierr);
+        const i32 ierr = driverJY(y, nu, zr, zi, kode, fr, fi);
         if (isOdd(nu)) {
             *fr = -*fr;
             *fi = -*fi;
         }
         return ierr;
     }
-    // J(-nu) = cos(nu pi) J(nu) - sin(nu pi) Y(nu); Y first.
-    double yr = 0.0, yi = 0.0, wr = 0.0, wi = 0.0, jr = 0.0, ji = 0.0;
-    i32 first = 0;
-    bessel::zbesy_(&zr, &zi, &nu, &kode, &ONE, &yr, &yi, &nz, &wr, &wi, &first);
+    double yr = 0.0, yi = 0.0, jr = 0.0, ji = 0.0;
+    const i32 first = driverJY(true, nu, zr, zi, kode, &yr, &yi);
     if (first != 0 && first != 3) return first;
-    bessel::zbesj_(&zr, &zi, &nu, &kode, &ONE, &jr, &ji, &nz, &ierr);
+    const i32 ierr = driverJY(false, nu, zr, zi, kode, &jr, &ji);
     double s, c;
     sincospi(nu, &s, &c);
-    *fr = c * jr - s * yr;
-    *fi = c * ji - s * yi;
+    if (y) {
+        *fr = s * jr + c * yr;
+        *fi = s * ji + c * yi;
+    } else {
+        *fr = c * jr - s * yr;
+        *fi = c * ji - s * yi;
+    }
     return worse(first, ierr);
 }
 
+i32 besselJ(double v, double zr, double zi, i32 kode, double* fr, double* fi) {
+    return besselJY(false, v, zr, zi, kode, fr, fi);
+}
+
 i32 besselY(double v, double zr, double zi, i32 kode, double* fr, double* fi) {
-    i32 nz = 0, ierr = 0;
-    double wr = 0.0, wi = 0.0;
-    if (v >= 0.0) {
-        bessel::zbesy_(&zr, &zi, &v, &kode, &ONE, fr, fi, &nz, &wr, &wi, &ierr);
-        return ierr;
-    }
-    const double nu = -v;
-    if (isInteger(nu)) {
-        bessel::zbesy_(&zr, &zi, &nu, &kode, &ONE, fr, fi, &nz, &wr, &wi, &ierr);
-        if (isOdd(nu)) {
-            *fr = -*fr;
-            *fi = -*fi;
-        }
-        return ierr;
-    }
-    // Y(-nu) = sin(nu pi) J(nu) + cos(nu pi) Y(nu); Y first.
-    double yr = 0.0, yi = 0.0, jr = 0.0, ji = 0.0;
-    i32 first = 0;
-    bessel::zbesy_(&zr, &zi, &nu, &kode, &ONE, &yr, &yi, &nz, &wr, &wi, &first);
-    if (first != 0 && first != 3) return first;
-    bessel::zbesj_(&zr, &zi, &nu, &kode, &ONE, &jr, &ji, &nz, &ierr);
-    double s, c;
-    sincospi(nu, &s, &c);
-    *fr = s * jr + c * yr;
-    *fi = s * ji + c * yi;
-    return worse(first, ierr);
+    return besselJY(true, v, zr, zi, kode, fr, fi);
 }
 
 // m = 1: H1, m = 2: H2.  H1(-nu) = e^(i pi nu) H1(nu), H2(-nu) = e^(-i pi nu)

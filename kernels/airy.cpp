@@ -36,22 +36,10 @@ const double BPPD[5] = {-8.7062278763315906, 13.899316270455321, -7.141161446164
 // Beyond this, Bi and Bi' leave the double range.
 constexpr double MAXAIRY = 103.892;
 
-// e^z K(1/3, z) and e^z K(2/3, z) by the trapezoidal rule on
-// K(nu, z) = e^-z int_0^inf e^(-z (cosh t - 1)) cosh(nu t) dt (positive
-// terms, decaying doubly exponentially).
+// e^z K(1/3, z) and e^z K(2/3, z) by the trapezoidal rule (ktrapezoid).
 void k13(double z, double* k1, double* k2) {
-    double h = 0.125;
-    while (h > 0.5 / std::sqrt(z)) h *= 0.5;
-    double s1 = 0.5, s2 = 0.5;
-    for (int j = 1;; ++j) {
-        const double t = j * h;
-        const double sh = std::sinh(0.5 * t);
-        const double y = 2.0 * z * sh * sh;
-        if (y - t > 45.0) break;
-        const double e = std::exp(-y);
-        s1 += e * std::cosh(t / 3.0);
-        s2 += e * std::cosh(2.0 * t / 3.0);
-    }
+    double s1, s2;
+    const double h = ktrapezoid(z, 1.0, 2.0, 3.0, &s1, &s2);
     *k1 = h * s1;
     *k2 = h * s2;
 }

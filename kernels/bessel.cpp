@@ -540,6 +540,29 @@ double yv(double v, double x) {
     return y;
 }
 
+// The trapezoidal rule on
+// e^z K(nu, z) = int_0^inf e^(-z (cosh t - 1)) cosh(nu t) dt, whose integrand
+// is entire and decays doubly exponentially: a step h <= 1/(2 sqrt(z))
+// leaves a discretisation error far below the rounding; cosh t - 1 =
+// 2 sinh^2(t/2) keeps the exponent accurate.
+double ktrapezoid(double z, double p1, double p2, double q, double* s1, double* s2) {
+    double h = 0.125;
+    while (h > 0.5 / std::sqrt(z)) h *= 0.5;
+    double a = 0.5, b = 0.5;
+    for (int j = 1;; ++j) {
+        const double t = j * h;
+        const double sh = std::sinh(0.5 * t);
+        const double y = 2.0 * z * sh * sh;
+        if (y - t > 45.0) break;
+        const double e = std::exp(-y);
+        a += p1 == 0.0 ? e : e * std::cosh(p1 * t / q);
+        b += e * std::cosh(p2 * t / q);
+    }
+    *s1 = a;
+    *s2 = b;
+    return h;
+}
+
 namespace {
 
 // I of order -(k + 1/2), x > 0: I(k + 1/2) + (-1)^k (2/pi) K(k + 1/2), with
@@ -578,24 +601,10 @@ double ivNegativeHalf(double nu, double x) {
     return iv(nu, x) + sign * twoK;
 }
 
-// K0 and K1 at x > 1 by the trapezoidal rule on
-// K_n(x) = e^-x int_0^inf e^(-x (cosh t - 1)) cosh(n t) dt, whose integrand is
-// entire and decays doubly exponentially: a step h <= 1/(2 sqrt(x)) leaves a
-// discretisation error far below the rounding; cosh t - 1 = 2 sinh^2(t/2)
-// keeps the exponent accurate.
+// K0 and K1 at x > 1 by the trapezoidal rule (ktrapezoid).
 void k01(double x, double* k0, double* k1) {
-    double h = 0.125;
-    while (h > 0.5 / std::sqrt(x)) h *= 0.5;
-    double s0 = 0.5, s1 = 0.5;
-    for (int j = 1;; ++j) {
-        const double t = j * h;
-        const double sh = std::sinh(0.5 * t);
-        const double y = 2.0 * x * sh * sh;
-        if (y - t > 45.0) break;
-        const double e = std::exp(-y);
-        s0 += e;
-        s1 += e * std::cosh(t);
-    }
+    double s0, s1;
+    const double h = ktrapezoid(x, 0.0, 1.0, 1.0, &s0, &s1);
     const double f = h * std::exp(-x);
     *k0 = f * s0;
     *k1 = f * s1;

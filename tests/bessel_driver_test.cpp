@@ -157,13 +157,7 @@ TEST_P(BesselDriverTable, WithinBounds) {
                                  << report.str();
 }
 
-std::string tableName(const ::testing::TestParamInfo<std::string>& info) {
-    std::string n = std::filesystem::path(info.param).filename().string();
-    n = n.substr(0, n.find('.'));
-    for (auto& c : n)
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-    return n;
-}
+std::string tableName(const ::testing::TestParamInfo<std::string>& info) { return tableTestName(info.param); }
 
 std::vector<std::string> driverTables() {
     std::vector<std::string> out;

@@ -211,14 +211,16 @@ TEST(BesselKH, RunsOfOrdersMatchSingleCalls) {
 
 // ---- Error codes --------------------------------------------------------
 
+// The arguments of one call().
+struct Call {
+    int m;
+    double fnu;
+    C z;
+    int kode, n;
+};
+
 TEST(BesselKH, InputErrorsLeaveTheOutputsUnwritten) {
-    struct Case {
-        int m;
-        double fnu;
-        C z;
-        int kode, n;
-    };
-    const Case cases[] = {
+    const Call cases[] = {
         {0, 1.0, {0.0, 0.0}, 1, 1}, {0, -1.0, {1.0, 0.0}, 1, 1}, {0, 1.0, {1.0, 0.0}, 0, 1},
         {0, 1.0, {1.0, 0.0}, 3, 1}, {0, 1.0, {1.0, 0.0}, 1, 0},  {1, 1.0, {0.0, 0.0}, 1, 1},
         {2, -0.5, {1.0, 1.0}, 1, 1}, {1, 1.0, {1.0, 0.0}, 0, 1}, {2, 1.0, {1.0, 0.0}, 1, -2},
@@ -236,13 +238,7 @@ TEST(BesselKH, InputErrorsLeaveTheOutputsUnwritten) {
 }
 
 TEST(BesselKH, OverflowIsErrorTwo) {
-    struct Case {
-        int m;
-        double fnu;
-        C z;
-        int kode, n;
-    };
-    const Case cases[] = {
+    const Call cases[] = {
         {0, 0.0, {1e-306, 0.0}, 2, 1},    // |z| below 1000 times the smallest normal
         {1, 0.0, {0.0, -2e-306}, 1, 1},
         {2, 0.3, {1.5e-305, 1.5e-305}, 1, 1},

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "functions/error_model.h"
+#include "tests/support/peer.h"
 #include "tests/support/reference.h"
 
 namespace kestrum::test {
@@ -51,9 +52,7 @@ TEST_P(BesselPeer, WithinBound) {
     const int out = csv.column(t.expected);
     ASSERT_GE(out, 0) << t.file << ": no column " << t.expected;
 
-    double worst = 0;
-    std::string worstRow;
-    std::size_t used = 0;
+    PeerWorst worst;
     for (const auto& row : csv.rows) {
         const long double want = std::strtold(row[out].c_str(), nullptr);
         // Skip what a double cannot hold (and the subnormal range, where a
@@ -61,8 +60,7 @@ TEST_P(BesselPeer, WithinBound) {
         // as 0 lies below even the long double range.
         const bool underflowed = want == 0 && row[out].find_first_of("123456789") < row[out].find_first_of("eE");
         const long double smallest = t.drivers ? 1e-290L : 2.2250738585072014e-308L;
-        if (!(std::fabs(want) <= 1.7976931348623157e308L) || underflowed || (want != 0 && std::fabs(want) < smallest))
-            continue;
+        if (outsideDoubles(std::fabs(want), smallest) || underflowed) continue;
         std::vector<std::complex<double>> args;
         for (int c : in) args.emplace_back(std::strtod(row[c].c_str(), nullptr), 0.0);
         if (t.drivers) maskploss = 0;
@@ -78,29 +76,17 @@ TEST_P(BesselPeer, WithinBound) {
             ADD_FAILURE() << what.str() << " raised " << r.error << ", expected " << static_cast<double>(want);
             continue;
         }
-        ++used;
-        const double err = errorUnits(r.value, want, 0);
-        if (!(err <= worst)) {
-            worst = err;
+        worst.add(errorUnits(r.value, want, 0), [&] {
             what << " = " << r.value.real() << ", expected " << static_cast<double>(want);
-            worstRow = what.str();
-        }
+            return what.str();
+        });
     }
-    EXPECT_GT(used, 0u) << t.file;
-    EXPECT_LE(worst, t.bound) << t.file << " (" << used << " rows), worst " << worstRow << "; limit: " << t.why;
-    RecordProperty("worst", std::to_string(worst));
+    expectWithin(worst, t.file, t.bound, t.why);
 }
 
+// Jv and jv are both tested: capitals are marked.
 std::string peerName(const ::testing::TestParamInfo<PeerTable>& info) {
-    std::string n = std::string(info.param.function) + "_" + info.param.file;
-    n = n.substr(0, n.find('.'));
-    std::string s;
-    for (char c : n) {
-        // Names that differ only by case (Jv, jv) stay apart.
-        if (std::isupper(static_cast<unsigned char>(c))) s += "U";
-        s += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-    }
-    return s;
+    return peerTestName(info.param.function, info.param.file, true);
 }
 
 // Every row by the real kernels.

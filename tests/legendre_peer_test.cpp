@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/peer.h"
 #include "tests/support/reference.h"
 
 namespace kestrum::test {
@@ -92,14 +93,12 @@ TEST_P(LegendrePeer, WithinBound) {
     const std::string path = peerDataDir() + "/" + t.file;
     if (!std::filesystem::exists(path)) GTEST_SKIP() << "no peer table " << path;
     const Csv csv = readCsv(path);
-    double worst = 0;
-    std::string worstRow;
-    std::size_t used = 0;
+    PeerWorst worst;
     for (const auto& row : csv.rows) {
         const auto p = t.point(csv, row);
         if (!p) continue;
         const long double size = std::hypot(p->re, p->im);
-        if (!(size <= 1.7976931348623157e308L) || (size != 0 && size < 2.2250738585072014e-308L)) continue;
+        if (outsideDoubles(size)) continue;
         EvalResult r = evaluate(t.function, p->args);
         ASSERT_TRUE(r.found) << t.function;
         std::ostringstream what;
@@ -111,26 +110,17 @@ TEST_P(LegendrePeer, WithinBound) {
             ADD_FAILURE() << what.str() << " raised " << r.error;
             continue;
         }
-        ++used;
-        const double err = errorUnits(r.value, p->re, p->im);
-        if (!(err <= worst)) {
-            worst = err;
+        worst.add(errorUnits(r.value, p->re, p->im), [&] {
             what << " = " << r.value << ", expected " << static_cast<double>(p->re) << "+"
                  << static_cast<double>(p->im) << "i";
-            worstRow = what.str();
-        }
+            return what.str();
+        });
     }
-    EXPECT_GT(used, 0u) << t.file;
-    EXPECT_LE(worst, t.bound) << t.file << " (" << used << " rows), worst " << worstRow << "; limit: " << t.why;
-    RecordProperty("worst", std::to_string(worst));
+    expectWithin(worst, t.file, t.bound, t.why);
 }
 
 std::string peerName(const ::testing::TestParamInfo<PeerTable>& info) {
-    std::string n = std::string(info.param.function) + "_" + info.param.file;
-    n = n.substr(0, n.find('.'));
-    for (auto& c : n)
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-    return n;
+    return peerTestName(info.param.function, info.param.file);
 }
 
 INSTANTIATE_TEST_SUITE_P(Legendre, LegendrePeer, ::testing::ValuesIn(tables), peerName);

@@ -62,13 +62,7 @@ TEST_P(ReferenceTable, WithinBounds) {
                             << report.str();
 }
 
-std::string tableName(const ::testing::TestParamInfo<std::string>& info) {
-    std::string n = std::filesystem::path(info.param).filename().string();
-    n = n.substr(0, n.find('.'));
-    for (auto& c : n)
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-    return n;
-}
+std::string tableName(const ::testing::TestParamInfo<std::string>& info) { return tableTestName(info.param); }
 
 INSTANTIATE_TEST_SUITE_P(Data, ReferenceTable, ::testing::ValuesIn(filesIn(dataDir(), ".ref.csv")), tableName);
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(ReferenceTable);

@@ -246,21 +246,9 @@ for f in ("I2", "K2"):
         add(f, "scaled_exponent", [100.0, z])
 
 def write(name, nargs, rows, comment):
-    """tests/data/<name>.csv in the reference-table format; not a .ref.csv,
-    since these points go to the routines directly, not through the
-    bridge."""
-    path = os.path.join(refgen.DATA, name + ".csv")
-    header = ["function", "region"]
-    for i in range(nargs):
-        header += ["a%d_re" % (i + 1), "a%d_im" % (i + 1)]
-    header += ["re", "im"]
-    with open(path, "w") as f:
-        for line in comment.strip().splitlines():
-            f.write("# " + line + "\n")
-        f.write(",".join(header) + "\n")
-        for r in rows:
-            f.write(r + "\n")
-    print("wrote %s (%d rows)" % (os.path.relpath(path), len(rows)))
+    """tests/data/<name>.csv; not a .ref.csv, since these points go to the
+    routines directly, not through the bridge."""
+    refgen.write(name, nargs, rows, comment, suffix=".csv")
 
 
 write("bessel_airy_kernels", 1, airy_rows, """

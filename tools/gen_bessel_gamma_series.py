@@ -15,8 +15,12 @@ Tables:
 Both are computed at 50 digits and printed as round-trip doubles (repr).
 """
 import os
+import sys
 
 import mpmath
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from refgen import cpp_table as table  # noqa: E402
 
 mpmath.mp.dps = 50
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "bessel", "zgamma_tables.h")
@@ -51,14 +55,6 @@ def rgam1_coefficients():
         assert abs(s - mpmath.rgamma(1 + x)) < mpmath.mpf(2) ** -60
     assert abs(out[1] - mpmath.euler) < mpmath.mpf(10) ** -45
     return out
-
-
-def table(name, vals, comment):
-    lines = ["// " + comment, "static const double %s[%d] = {" % (name, len(vals))]
-    for i in range(0, len(vals), 4):
-        lines.append("    " + ", ".join(repr(float(v)) for v in vals[i:i + 4]) + ",")
-    lines.append("};")
-    return "\n".join(lines)
 
 
 def main():

@@ -41,6 +41,7 @@ from mpmath import mpf, mpc
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import refgen  # noqa: E402
+from refgen import polar  # noqa: E402
 
 SEED = 20261226
 rnd = random.Random(SEED)
@@ -66,13 +67,7 @@ def value(function, nu, z):
 
 def checked(function, nu, z):
     """The value at 80 digits, or None when 40 digits disagree."""
-    with mpmath.workdps(40):
-        lo = value(function, nu, z)
-    with mpmath.workdps(80):
-        hi = value(function, nu, z)
-    if hi == 0 or abs(lo - hi) > abs(hi) * mpf(10) ** -25:
-        return None
-    return hi
+    return refgen.checked(value, function, nu, z)
 
 
 def handed(function, z):
@@ -97,12 +92,6 @@ def method(nu, n, w):
     if dfnu > FNUL or az > FNUL:
         return "uniform"
     return "wronskian" if az > RL else "miller"
-
-
-def polar(r, t):
-    """A double complex point of modulus about r and angle t (radians)."""
-    z = complex(mpmath.mpc(mpmath.rect(r, t)))
-    return complex(float(z.real), float(z.imag))
 
 
 def angle(sector):

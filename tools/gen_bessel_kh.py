@@ -31,7 +31,7 @@ from mpmath import mpf, mpc
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import refgen  # noqa: E402
-from refgen import row  # noqa: E402
+from refgen import polar, row  # noqa: E402
 
 SEED = 20261225
 rnd = random.Random(SEED)
@@ -72,19 +72,7 @@ def value(function, nu, z):
 
 def checked(function, nu, z):
     """The value at 80 digits, or None when 40 digits disagree."""
-    with mpmath.workdps(40):
-        lo = value(function, nu, z)
-    with mpmath.workdps(80):
-        hi = value(function, nu, z)
-    if hi == 0 or abs(lo - hi) > abs(hi) * mpf(10) ** -25:
-        return None
-    return hi
-
-
-def polar(r, t):
-    """A double complex point of modulus about r and angle t (radians)."""
-    z = complex(mpmath.mpc(mpmath.rect(r, t)))
-    return complex(float(z.real), float(z.imag))
+    return refgen.checked(value, function, nu, z)
 
 
 rows = []

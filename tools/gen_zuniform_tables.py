@@ -31,9 +31,13 @@ applied with mpmath at 60 digits before rounding to double.  Values are
 printed as round-trip doubles (repr).
 """
 import os
+import sys
 from fractions import Fraction as F
 
 import mpmath
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from refgen import cpp_table as table  # noqa: E402
 
 mpmath.mp.dps = 60
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "bessel", "zuniform_tables.h")
@@ -181,13 +185,6 @@ def main():
     assert abs(alfa_d[179] - 4.8200592455209545e-05) < 5 * 2.0 ** -67
     assert beta_d[209] == 0.0014211197566444049
     assert abs(beta_d[209] - 0.0014211197566443854) < 100 * 2.0 ** -62
-
-    def table(name, vals, comment):
-        lines = ["// " + comment, "static const double %s[%d] = {" % (name, len(vals))]
-        for i in range(0, len(vals), 4):
-            lines.append("    " + ", ".join(repr(v) for v in vals[i:i + 4]) + ",")
-        lines.append("};")
-        return "\n".join(lines)
 
     parts = [
         "// Coefficient tables of the uniform asymptotic expansions of I and K",

@@ -46,6 +46,24 @@ def row(function, region, args, value):
     return ",".join(fields)
 
 
+def polar(r, t):
+    """A double complex point of modulus about r and angle t (radians)."""
+    z = complex(mpmath.mpc(mpmath.rect(r, t)))
+    return complex(float(z.real), float(z.imag))
+
+
+def checked(value, *args):
+    """value(*args) at 80 digits, or None when it is 0 or when the value at
+    40 digits differs from it by more than 1e-25 relatively."""
+    with mpmath.workdps(40):
+        lo = value(*args)
+    with mpmath.workdps(80):
+        hi = value(*args)
+    if hi == 0 or abs(lo - hi) > abs(hi) * mpmath.mpf(10) ** -25:
+        return None
+    return hi
+
+
 def write(name, nargs, rows, comment, suffix=".ref.csv"):
     """Write tests/data/<name><suffix> (.ref.csv unless a generator asks
     otherwise)."""
@@ -61,3 +79,13 @@ def write(name, nargs, rows, comment, suffix=".ref.csv"):
         for r in rows:
             f.write(r + "\n")
     print("wrote %s (%d rows)" % (os.path.relpath(path), len(rows)))
+
+
+def cpp_table(name, vals, comment):
+    """A C++ table `static const double name[n]` of round-trip doubles
+    (repr), four to a line, under a comment line."""
+    lines = ["// " + comment, "static const double %s[%d] = {" % (name, len(vals))]
+    for i in range(0, len(vals), 4):
+        lines.append("    " + ", ".join(repr(float(v)) for v in vals[i:i + 4]) + ",")
+    lines.append("};")
+    return "\n".join(lines)

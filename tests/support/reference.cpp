@@ -1,6 +1,7 @@
 #include "tests/support/reference.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -124,6 +125,14 @@ double errorUnits(std::complex<double> got, long double re, long double im) {
     const long double den = std::hypot(re, im);
     if (den == 0) return static_cast<double>(num / eps);
     return static_cast<double>(num / den / eps);
+}
+
+std::string tableTestName(const std::string& path) {
+    std::string n = std::filesystem::path(path).filename().string();
+    n = n.substr(0, n.find('.'));
+    for (auto& c : n)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    return n;
 }
 
 std::vector<std::string> filesIn(const std::string& dir, const std::string& suffix) {

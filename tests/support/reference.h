@@ -47,6 +47,9 @@ double errorUnits(std::complex<double> got, long double re, long double im);
 
 // Every file in dir with the given suffix, sorted.
 std::vector<std::string> filesIn(const std::string& dir, const std::string& suffix);
+// A test name for the table at path: its file name up to the first '.',
+// every character other than a letter or digit as '_'.
+std::string tableTestName(const std::string& path);
 
 // Plain CSV: the header names and the rows as text fields.
 struct Csv {
