@@ -378,8 +378,13 @@ INLINE void ddSinCosSeries(const double* th, double* sn, double* cs) {
 // addition formulas (the products of the sine formula cancel by at most
 // half, those of the cosine formula hardly at all).
 KESTRUM_FMA_CLONES void ddSinCos(const double* th, double* sn, double* cs) {
-    int i = static_cast<int>(th[0] * 32.0 + 0.5);
-    if (i >= SINCOS_TABLE_COUNT) i = SINCOS_TABLE_COUNT - 1;
+    // The nearest table point, kept inside the table for an angle that
+    // rounding has left just outside [0, pi/4] (and for NaN, which then
+    // stays NaN through the formulas).
+    const double t = th[0] * 32.0 + 0.5;
+    int i = 0;
+    if (t >= SINCOS_TABLE_COUNT) i = SINCOS_TABLE_COUNT - 1;
+    else if (t >= 1.0) i = static_cast<int>(t);
     const double* e = SINCOS_TABLE[i];
     double b[2];
     twoSum(th[0] - i / 32.0, th[1], b[0], b[1]);  // the difference is exact

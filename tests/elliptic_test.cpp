@@ -455,6 +455,13 @@ TEST(EllipticKernels, JacobianFunctionsFarOutAndNearOne) {
     EXPECT_LE(ulps(sn, 0.4609177235573860180094937846445852157656), 2);
     EXPECT_LE(ulps(cn, -0.8874428725899358318556367907917845906987), 2);
     EXPECT_LE(ulps(dn, 0.8874428725900446939257432315471743785788), 2);
+    // Far out, the reduced angle of the sine and cosine table can round to
+    // just below 0 (a fuzzer find: it indexed before the table).
+    EXPECT_LE(ulps(value("dn", {{0.7109375 * 4503599627370496.0, 0}, {0.623046875, 0}}), 0.78333108362164943421), 2);
+    EXPECT_LE(ulps(value("sn", {{0.7109375 * 4503599627370496.0, 0}, {0.623046875, 0}}), 0.99768529990837065092), 2);
+    // cn is small here, so the reduction's rounding weighs more (4.6 units).
+    EXPECT_LE(ulps(value("cn", {{0.7109375 * 4503599627370496.0, 0}, {0.623046875, 0}}), -0.068000311372408503481),
+              8);
     ASSERT_EQ(kernels::ellpj(1e6, 5e-10, &sn, &cn, &dn, &ph), 0);
     EXPECT_LE(ulps(sn, -0.3501105934910230930224208843508327539846), 8);
     EXPECT_LE(ulps(cn, 0.9367083710127520677453120735779167214261), 8);

@@ -371,9 +371,10 @@ TEST(LegendreExtended, ArgumentChecksAndSpecialValues) {
         EXPECT_LE(units(p[0], -std::sin(static_cast<long double>(theta))), 2) << theta;
         ASSERT_EQ(legf(0, 0, 0, 0, theta, KIND_Q, &p, &ip), 0);
         // (At pi/2 the value is 0 to rounding.)
-        if (theta < 1.5)
+        if (theta < 1.5) {
             EXPECT_LE(errorUnits(C(p[0], 0), -std::log(std::tan(static_cast<long double>(theta) / 2)), 0), 8)
                 << theta;
+        }
         ASSERT_EQ(legf(0, 0, 1, 1, theta, KIND_Q, &p, &ip), 0);
         EXPECT_LE(units(p[0], -1 / std::sin(static_cast<long double>(theta))), 4) << theta;
     }

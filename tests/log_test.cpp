@@ -92,7 +92,9 @@ TEST_F(LogTest, UnwritableDirectoryDropsTheEntry) {
     std::filesystem::permissions(ro, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     Manager::LogDirectoryOverride = ro.string();
     EXPECT_NO_THROW(Manager::LogInfo("lost"));
-    if (::geteuid() != 0) EXPECT_FALSE(std::filesystem::exists(Manager::LogFile()));
+    if (::geteuid() != 0) {
+        EXPECT_FALSE(std::filesystem::exists(Manager::LogFile()));
+    }
     std::filesystem::permissions(ro, std::filesystem::perms::owner_all);
 }
 
