@@ -146,14 +146,6 @@ std::int32_t call(LPCFUNCTION f, std::uint32_t n, void* const* s) {
     }
 }
 
-// An exact match of a term against a record: same argument count and the
-// same name; the length test keeps the match exact for a term text with an
-// embedded NUL.
-bool matches(const FunctionInfo* f, const std::string& name, std::int64_t count) {
-    return f && f->lpstrName && static_cast<std::int64_t>(f->nArgs) == count && f->lpstrName[0] == name[0] &&
-           std::strcmp(name.c_str(), f->lpstrName) == 0 && name.size() == std::strlen(f->lpstrName);
-}
-
 // Position in FuncInfos of the first record for each name and argument
 // count, so that a lookup costs the same whatever the catalog's size: an
 // open-addressing table of names hashed with FNV-1a.  It follows the list as
@@ -227,9 +219,12 @@ struct LookupIndex {
         const Slot& s = probe(name.data(), name.size(), hashOf(name.data(), name.size()));
         named = s.name && s.position[count] >= 0;
         if (!named) return nullptr;
+        // The probe compared the text; the entry must still be a record of
+        // that name (its own text) and count.
         const auto pos = static_cast<std::size_t>(s.position[count]);
         const auto& list = Manager::FuncInfos;
-        return pos < list.size() && matches(list[pos].get(), name, count) ? list[pos].get() : nullptr;
+        const FunctionInfo* f = pos < list.size() ? list[pos].get() : nullptr;
+        return f && f->lpstrName == s.name && static_cast<std::int64_t>(f->nArgs) == count ? f : nullptr;
     }
 
     const FunctionInfo* find(const std::string& name, std::int64_t count) {
