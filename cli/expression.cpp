@@ -108,13 +108,7 @@ struct Parser {
         }
         // Each sign of the run is one level for what follows it.
         depth += levels;
-        NodePtr operand;
-        try {
-            operand = power();
-        } catch (...) {
-            depth -= levels;
-            throw;
-        }
+        NodePtr operand = power();
         depth -= levels;
         // Negation is exact, so an even run of minus signs is the identity.
         if (!negate) return operand;
