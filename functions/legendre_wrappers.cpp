@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <initializer_list>
 
 #include "bridge/manager.h"
 #include "functions/error_model.h"
@@ -24,9 +25,28 @@ namespace {
 using legendre::DEGREE_LIMIT;
 
 bool isReal(const S* x) { return x->imag == 0.0; }
+// 0 when every argument is real, else the code naming the first that is not.
+std::int32_t firstNotReal(std::initializer_list<const S*> args) {
+    std::int32_t a = 1;
+    for (const S* v : args) {
+        if (!isReal(v)) return resultCode(a, MUST_BE_REAL);
+        ++a;
+    }
+    return 0;
+}
 bool isInteger(double v) { return std::floor(v) == v; }
 // Degrees and orders are counted in 32 bits by the recurrences.
 bool inRange(double v) { return std::fabs(v) < DEGREE_LIMIT; }
+
+// 0 for an integer degree (argument 1) and order (argument 2) within the
+// recurrences' range, else the code of the first fault.
+std::int32_t integerDegreeOrder(double degree, double order) {
+    if (!isInteger(degree)) return resultCode(1, MUST_BE_INTEGER);
+    if (!isInteger(order)) return resultCode(2, MUST_BE_INTEGER);
+    if (!inRange(degree)) return resultCode(1, DOMAIN);
+    if (!inRange(order)) return resultCode(2, DOMAIN);
+    return 0;
+}
 
 // Result code of an error output of the extended-range routines; a names
 // the argument that carries the point or the angle.
@@ -59,9 +79,7 @@ std::int32_t extendedRange(S* c, double nu, std::int32_t mu, std::int32_t kind, 
 } // namespace
 
 std::int32_t PlmFunction(S* c, const S* n, const S* m, const S* x) {
-    if (!isReal(n)) return resultCode(1, MUST_BE_REAL);
-    if (!isReal(m)) return resultCode(2, MUST_BE_REAL);
-    if (!isReal(x)) return resultCode(3, MUST_BE_REAL);
+    if (const std::int32_t code = firstNotReal({n, m, x})) return code;
     const double order = m->real, degree = n->real, point = x->real;
     if (!isInteger(order)) return resultCode(2, MUST_BE_INTEGER);
     if (!inRange(order)) return resultCode(2, DOMAIN);
@@ -82,9 +100,7 @@ std::int32_t PlmFunction(S* c, const S* n, const S* m, const S* x) {
 }
 
 std::int32_t QlmFunction(S* c, const S* n, const S* m, const S* x) {
-    if (!isReal(n)) return resultCode(1, MUST_BE_REAL);
-    if (!isReal(m)) return resultCode(2, MUST_BE_REAL);
-    if (!isReal(x)) return resultCode(3, MUST_BE_REAL);
+    if (const std::int32_t code = firstNotReal({n, m, x})) return code;
     const double order = m->real, degree = n->real, point = x->real;
     if (!isInteger(order)) return resultCode(2, MUST_BE_INTEGER);
     if (order < 0.0 || !inRange(order)) return resultCode(2, DOMAIN);
@@ -94,30 +110,19 @@ std::int32_t QlmFunction(S* c, const S* n, const S* m, const S* x) {
 }
 
 std::int32_t pnormFunction(S* c, const S* n, const S* m, const S* x) {
-    if (!isReal(n)) return resultCode(1, MUST_BE_REAL);
-    if (!isReal(m)) return resultCode(2, MUST_BE_REAL);
-    if (!isReal(x)) return resultCode(3, MUST_BE_REAL);
+    if (const std::int32_t code = firstNotReal({n, m, x})) return code;
     const double degree = n->real, order = m->real, point = x->real;
-    if (!isInteger(degree)) return resultCode(1, MUST_BE_INTEGER);
-    if (!isInteger(order)) return resultCode(2, MUST_BE_INTEGER);
-    if (!inRange(degree)) return resultCode(1, DOMAIN);
-    if (!inRange(order)) return resultCode(2, DOMAIN);
+    if (const std::int32_t code = integerDegreeOrder(degree, order)) return code;
     if (!std::isfinite(point)) return resultCode(3, DOMAIN);
     c->real = legendre::legendrepolnorm(static_cast<std::int32_t>(degree), static_cast<std::int32_t>(order), point);
     return takeError();
 }
 
 std::int32_t YlmFunction(S* c, const S* n, const S* m, const S* theta, const S* phi) {
-    if (!isReal(n)) return resultCode(1, MUST_BE_REAL);
-    if (!isReal(m)) return resultCode(2, MUST_BE_REAL);
-    if (!isReal(theta)) return resultCode(3, MUST_BE_REAL);
-    if (!isReal(phi)) return resultCode(4, MUST_BE_REAL);
+    if (const std::int32_t code = firstNotReal({n, m, theta, phi})) return code;
     const double degree = n->real, order = m->real, th = theta->real, ph = phi->real;
     if (!(std::fabs(th) <= kernels::PI)) return resultCode(3, DOMAIN);
-    if (!isInteger(degree)) return resultCode(1, MUST_BE_INTEGER);
-    if (!isInteger(order)) return resultCode(2, MUST_BE_INTEGER);
-    if (!inRange(degree)) return resultCode(1, DOMAIN);
-    if (!inRange(order)) return resultCode(2, DOMAIN);
+    if (const std::int32_t code = integerDegreeOrder(degree, order)) return code;
     if (!std::isfinite(ph)) return resultCode(4, DOMAIN);
     const auto mi = static_cast<std::int32_t>(order);
     // The sine from theta itself: near the poles 1 - cos^2(theta) has lost
@@ -136,9 +141,7 @@ std::int32_t YlmFunction(S* c, const S* n, const S* m, const S* theta, const S* 
 }
 
 std::int32_t YlFunction(tagCOMPLEXARRAY* c, const S* l, const S* theta, const S* phi) {
-    if (!isReal(l)) return resultCode(1, MUST_BE_REAL);
-    if (!isReal(theta)) return resultCode(2, MUST_BE_REAL);
-    if (!isReal(phi)) return resultCode(3, MUST_BE_REAL);
+    if (const std::int32_t code = firstNotReal({l, theta, phi})) return code;
     const double degree = l->real, ph = phi->real;
     if (!isInteger(degree)) return resultCode(1, MUST_BE_INTEGER);
     if (degree < 0.0 || !inRange(degree)) return resultCode(1, DOMAIN);

@@ -375,9 +375,13 @@ std::int32_t dxpmu_(const double* nu1, const double* nu2, const std::int32_t* mu
     return 0;
 }
 
-// The degree and order of entry i of a run (one of the two runs is a single
-// value).
+// The number of entries of a run, and the degree and order of entry i (one
+// of the two runs is a single value).
 namespace {
+std::int64_t runLength(const double* nu1, const double* nu2, const std::int32_t* mu1, const std::int32_t* mu2) {
+    return static_cast<std::int64_t>(*mu2 - *mu1) + static_cast<std::int64_t>(*nu2 - *nu1) + 1;
+}
+
 void entry(const double* nu1, const double* nu2, const std::int32_t* mu1, std::int64_t i, double* nu,
            std::int32_t* mu) {
     const bool degrees = *nu2 > *nu1;
@@ -389,7 +393,7 @@ void entry(const double* nu1, const double* nu2, const std::int32_t* mu1, std::i
 std::int32_t dxpmup_(const double* nu1, const double* nu2, const std::int32_t* mu1, const std::int32_t* mu2,
                      double* pqa, std::int32_t* ipqa, std::int32_t* ierror) {
     *ierror = 0;
-    const std::int64_t count = static_cast<std::int64_t>(*mu2 - *mu1) + static_cast<std::int64_t>(*nu2 - *nu1) + 1;
+    const std::int64_t count = runLength(nu1, nu2, mu1, mu2);
     for (std::int64_t i = 0; i < count; ++i) {
         double nu;
         std::int32_t mu;
@@ -415,7 +419,7 @@ std::int32_t dxpmup_(const double* nu1, const double* nu2, const std::int32_t* m
 std::int32_t dxpnrm_(const double* nu1, const double* nu2, const std::int32_t* mu1, const std::int32_t* mu2,
                      double* pqa, std::int32_t* ipqa, std::int32_t* ierror) {
     *ierror = 0;
-    const std::int64_t count = static_cast<std::int64_t>(*mu2 - *mu1) + static_cast<std::int64_t>(*nu2 - *nu1) + 1;
+    const std::int64_t count = runLength(nu1, nu2, mu1, mu2);
     for (std::int64_t i = 0; i < count; ++i) {
         double nu;
         std::int32_t mu;

@@ -137,17 +137,22 @@ def add(table, name, region, args, value):
     rows[table].append(refgen.row(name, region, args, value))
 
 
+def negative_degrees(count, lowest, table, name, region, f):
+    """count rows at degrees in [lowest, -1], orders |m| <= -l - 1 and x in [-1, 1]."""
+    for _ in range(count):
+        l = rng.randint(lowest, -1)
+        m = rng.randint(-(-l - 1), -l - 1)
+        x = rng.uniform(-1, 1)
+        add(table, name, region, [l, m, x], f(l, m, x))
+
+
 # --- Plm, integer degree ---------------------------------------------------
 for _ in range(60):
     l = rng.randint(0, 20)
     m = rng.randint(0, l)
     x = rng.uniform(-1, 1)
     add("plm", "Plm", "int_low", [l, m, x], plm_int(l, m, x))
-for _ in range(50):
-    l = rng.randint(-20, -1)
-    m = rng.randint(-(-l - 1), -l - 1)
-    x = rng.uniform(-1, 1)
-    add("plm", "Plm", "int_negative_degree", [l, m, x], plm_int(l, m, x))
+negative_degrees(50, -20, "plm", "Plm", "int_negative_degree", plm_int)
 for _ in range(60):
     l = rng.randint(1, 60)
     m = -rng.randint(1, l)
@@ -256,11 +261,7 @@ for _ in range(60):
     m = rng.randint(-l, l)
     x = rng.uniform(-1, 1)
     add("norm", "plm", "low", [l, m, x], norm_int(l, m, x))
-for _ in range(40):
-    l = rng.randint(-30, -1)
-    m = rng.randint(-(-l - 1), -l - 1)
-    x = rng.uniform(-1, 1)
-    add("norm", "plm", "negative_degree", [l, m, x], norm_int(l, m, x))
+negative_degrees(40, -30, "norm", "plm", "negative_degree", norm_int)
 for _ in range(50):
     m = rng.choice([rng.randint(27, 160), rng.randint(160, 1000)])
     l = m + rng.randint(0, 100)
