@@ -403,8 +403,6 @@ void lnAbsZ(double zr, double zi, double& hi, double& lo) {
     // ln m = 2 (sh + sl) + tail.
     const kernels::DD lm = kernels::ddAdd(kernels::DD{2.0 * sh, 2.0 * sl}, kernels::DD{tail, 0.0});
     // ln|z| = (e + k/2) ln 2 + ln(m)/2; (e + k/2) LN2_HI is exact.
-    constexpr double LN2_HI = 6.93147180369123816490e-01;
-    constexpr double LN2_LO = 1.90821492927058770002e-10;
     const double fe = static_cast<double>(e) + 0.5 * static_cast<double>(k);
     const kernels::DD r = kernels::ddAdd(kernels::ddTwoSum(fe * LN2_HI, 0.5 * lm.hi),
                                          kernels::DD{fe * LN2_LO + 0.5 * lm.lo, 0.0});
