@@ -16,9 +16,6 @@ namespace {
 
 constexpr double PI = 3.14159265358979324;
 constexpr double HPI = 1.57079632679489662;
-// ln 2 = LN2_HI + LN2_LO, LN2_HI with 21 significant bits.
-constexpr double LN2_HI = 6.93147180369123816490e-01;
-constexpr double LN2_LO = 1.90821492927058770002e-10;
 
 const i32 I1 = 1, I4 = 4, I5 = 5, I9 = 9, I14 = 14, I15 = 15, I16 = 16;
 

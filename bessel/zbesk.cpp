@@ -17,9 +17,6 @@ namespace {
 
 constexpr double PI = 3.1415926535897931;
 constexpr double HPI = 1.5707963267948966;
-// ln 2 = LN2_HI + LN2_LO, LN2_HI with 21 significant bits.
-constexpr double LN2_HI = 6.93147180369123816490e-01;
-constexpr double LN2_LO = 1.90821492927058770002e-10;
 
 const i32 I1 = 1, I2 = 2, I4 = 4, I5 = 5, I9 = 9, I14 = 14, I15 = 15, I16 = 16;
 

@@ -17,6 +17,11 @@ namespace kestrum::bessel {
 
 using i32 = std::int32_t;
 
+// ln 2 = LN2_HI + LN2_LO, LN2_HI with 21 significant bits (so that small
+// integer multiples of it are exact).
+inline constexpr double LN2_HI = 6.93147180369123816490e-01;
+inline constexpr double LN2_LO = 1.90821492927058770002e-10;
+
 // ---- Driver limits -------------------------------------------------------------
 // What every driver derives from the machine parameters: the tolerance tol,
 // the exponent limits elim and alim, the digits dig, the asymptotic and

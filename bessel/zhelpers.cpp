@@ -165,19 +165,11 @@ double dgamln_(const double* z, i32* ierr) {
     if (x < 7.0) {
         return lngamma_small(x).hi;
     }
-    const i32 i4 = 4, i5 = 5, i14 = 14;
+    // x >= 7: the Stirling series reaches full precision without shifting
+    // the argument upwards first.
+    const i32 i4 = 4;
     const double wdtol = std::fmax(d1mach_(&i4), 5.0e-19);
-    const double rln = d1mach_(&i5) * i1mach_(&i14);
-    const double fln = std::fmax(std::fmin(rln, 20.0), 3.0) - 3.0;
-    const double zm = 1.8 + 0.3875 * fln;
-    const double zmin = std::trunc(zm) + 1.0;
-    double zdmy = x;
-    double zinc = 0.0;
-    if (x < zmin) {
-        zinc = zmin - std::trunc(x);
-        zdmy = x + zinc;
-    }
-    double p = 1.0 / zdmy;
+    double p = 1.0 / x;
     double s = cf[0] * p;
     if (p >= wdtol) {
         const double q = p * p;
@@ -191,17 +183,8 @@ double dgamln_(const double* z, i32* ierr) {
             s += term;
         }
     }
-    if (zinc == 0.0) {
-        const double tlg = std::log(x);
-        return x * (tlg - 1.0) + 0.5 * (con - tlg) + s;
-    }
-    double prod = 1.0;
-    const int nzinc = static_cast<int>(zinc);
-    for (int i = 0; i < nzinc; ++i) {
-        prod *= x + i;
-    }
-    const double tlg = std::log(zdmy);
-    return zdmy * (tlg - 1.0) - std::log(prod) + 0.5 * (con - tlg) + s;
+    const double tlg = std::log(x);
+    return x * (tlg - 1.0) + 0.5 * (con - tlg) + s;
 }
 
 void lnGammaDD(double x, double& hi, double& lo) {
@@ -403,8 +386,6 @@ void lnAbsZ(double zr, double zi, double& hi, double& lo) {
     // ln m = 2 (sh + sl) + tail.
     const kernels::DD lm = kernels::ddAdd(kernels::DD{2.0 * sh, 2.0 * sl}, kernels::DD{tail, 0.0});
     // ln|z| = (e + k/2) ln 2 + ln(m)/2; (e + k/2) LN2_HI is exact.
-    constexpr double LN2_HI = 6.93147180369123816490e-01;
-    constexpr double LN2_LO = 1.90821492927058770002e-10;
     const double fe = static_cast<double>(e) + 0.5 * static_cast<double>(k);
     const kernels::DD r = kernels::ddAdd(kernels::ddTwoSum(fe * LN2_HI, 0.5 * lm.hi),
                                          kernels::DD{fe * LN2_LO + 0.5 * lm.lo, 0.0});
