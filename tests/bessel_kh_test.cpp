@@ -169,7 +169,8 @@ TEST(BesselKH, ScaledValuesAreThePlainOnesTimesTheFactor) {
 TEST(BesselKH, RunsOfOrdersMatchSingleCalls) {
     // The members of a run come by recurrence from the first two, a single
     // call starts afresh at its order: they agree to the recurrence's
-    // rounding (bound: the measured maximum with headroom), or to the error
+    // rounding (bound: the measured maximum with a quarter of headroom,
+    // rounded up; at least 1), or to the error
     // of the uniform expansions where both come from them.
     struct Case {
         int m;
@@ -182,14 +183,14 @@ TEST(BesselKH, RunsOfOrdersMatchSingleCalls) {
         {0, 0.0, {1.5, 0.5}, 1, 6, 1},        // series, both starting orders
         {0, 0.3125, {0.01, 0.0}, 1, 80, 1},   // K up to 1e301: the three scales
         {0, 0.6875, {12.0, -5.0}, 2, 20, 1},  // Miller, empirical start
-        {0, 2.1875, {-3.0, 4.0}, 1, 12, 24},   // continuation, upper half plane
-        {0, 2.1875, {-3.0, -4.0}, 2, 12, 24},  // continuation, lower half plane, scaled
+        {0, 2.1875, {-3.0, 4.0}, 1, 12, 8},   // continuation, upper half plane
+        {0, 2.1875, {-3.0, -4.0}, 2, 12, 8},  // continuation, lower half plane, scaled
         {0, 5.5625, {-80.0, 20.0}, 2, 9, 8},  // continuation with zs1s2_ rescaling
-        {0, 90.1875, {-40.0, 60.0}, 1, 4, 192}, // uniform expansions, continuation
+        {0, 90.1875, {-40.0, 60.0}, 1, 4, 164}, // uniform expansions, continuation
         {1, 0.25, {-7.0, 0.0}, 1, 10, 2},     // H(1) on the negative real axis
         {2, 0.25, {-7.0, 0.0}, 1, 10, 2},     // H(2) there, by continuation
-        {1, 3.875, {2.0, -30.0}, 2, 15, 10},   // H(1) in the lower half plane
-        {2, 10.125, {50.0, 8.0}, 2, 7, 6},
+        {1, 3.875, {2.0, -30.0}, 2, 15, 7},   // H(1) in the lower half plane
+        {2, 10.125, {50.0, 8.0}, 2, 7, 3},
     };
     // Orders with few binary digits, so that fnu + i is exact.
     for (const auto& c : cases) {
