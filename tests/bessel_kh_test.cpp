@@ -264,22 +264,22 @@ TEST(BesselKH, OverflowIsErrorTwo) {
 
 TEST(BesselKH, SizeLimitsGiveErrorsThreeAndFour) {
     // Beyond 32768: values with loss of significance (here exact closed
-    // forms to compare with).
+    // forms to compare with; measured within 1.4 units).
     for (const C z : {C(40000.0, 0.0), C(-3.0, 40000.0), C(25000.0, -25000.0)}) {
         const Result k = call(0, 0.5, z, 2, 1);
         EXPECT_EQ(k.ierr, 3) << z;
-        EXPECT_LE(units(k.y[0], closedForm(0, 0, z, 2)), 64.0) << z;
+        EXPECT_LE(units(k.y[0], closedForm(0, 0, z, 2)), 2.0) << z;
         const Result h = call(1, 0.5, z, 2, 1);
         EXPECT_EQ(h.ierr, 3) << z;
-        EXPECT_LE(units(h.y[0], closedForm(1, 0, z, 2)), 64.0) << z;
+        EXPECT_LE(units(h.y[0], closedForm(1, 0, z, 2)), 2.0) << z;
     }
     // The largest order fnu + n - 1 beyond 32768 counts as well.
     {
         const int n = 32770;
         const Result r = call(0, 0.5, C(3e8, 0.0), 2, n);
         EXPECT_EQ(r.ierr, 3);
-        EXPECT_LE(units(r.y[0], closedForm(0, 0, C(3e8, 0.0), 2)), 16.0);
-        EXPECT_LE(units(r.y[1], closedForm(0, 1, C(3e8, 0.0), 2)), 16.0);
+        EXPECT_LE(units(r.y[0], closedForm(0, 0, C(3e8, 0.0), 2)), 2.0);
+        EXPECT_LE(units(r.y[1], closedForm(0, 1, C(3e8, 0.0), 2)), 2.0);
     }
     // Beyond 1073741824: no values, nz = 0.
     struct Case {
