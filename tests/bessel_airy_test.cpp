@@ -242,8 +242,9 @@ TEST(ComplexBesselY, HalfIntegerOrdersFromClosedForms) {
         const double s = std::exp(-std::fabs(z.imag()));
         for (int k = 0; k < 4; ++k) {
             const cx w(static_cast<double>(want[k].real()), static_cast<double>(want[k].imag()));
-            EXPECT_LE(units(plain.v[k], w), 64.0) << z << " order " << k + 0.5;
-            EXPECT_LE(units(scaled.v[k], w * s), 64.0) << z << " order " << k + 0.5;
+            // Measured at most 4.2 units plain, 7.3 scaled.
+            EXPECT_LE(units(plain.v[k], w), 10.0) << z << " order " << k + 0.5;
+            EXPECT_LE(units(scaled.v[k], w * s), 10.0) << z << " order " << k + 0.5;
         }
     }
 }
@@ -257,7 +258,8 @@ TEST(ComplexBesselY, ScaledRecombinationFarFromTheRealAxis) {
     const cxl scaledWant = -std::sqrt(2.0L / (pi * cxl(3.0L, 800.0L))) * std::exp(cxl(0.0L, -3.0L)) * 0.5L;
     const Seq o = run('Y', 0.5, z, 2, 1);
     EXPECT_EQ(o.ierr, 0);
-    EXPECT_LE(units(o.v[0], cx(static_cast<double>(scaledWant.real()), static_cast<double>(scaledWant.imag()))), 64.0);
+    // Measured 1.24 units.
+    EXPECT_LE(units(o.v[0], cx(static_cast<double>(scaledWant.real()), static_cast<double>(scaledWant.imag()))), 2.0);
     EXPECT_EQ(run('Y', 0.5, z, 1, 1).ierr, 2);
 }
 
@@ -363,12 +365,12 @@ TEST(ComplexBesselLarge, ScaledExponent) {
     ASSERT_EQ(i2.ierr, 0);
     EXPECT_NEAR(std::log(std::abs(i2.v[0])), -79.258, 5e-4);
     // Scaled and plain agree where both are representable, for I and K, in
-    // the Debye and the Airy form.
+    // the Debye and the Airy form (measured at most 64 units for I, 72 for K).
     for (const cx z : {cx(50.0, 20.0), cx(20.0, 90.0), cx(-60.0, 30.0), cx(-15.0, -95.0)}) {
         const Seq ip = run('I', 100.0, z, 1, 1), is = run('I', 100.0, z, 2, 1);
-        EXPECT_LE(units(ip.v[0] * std::exp(-std::fabs(z.real())), is.v[0]), 512.0) << z;
+        EXPECT_LE(units(ip.v[0] * std::exp(-std::fabs(z.real())), is.v[0]), 90.0) << z;
         const Seq kp = run('K', 100.0, z, 1, 1), ks = run('K', 100.0, z, 2, 1);
-        EXPECT_LE(units(kp.v[0] * std::exp(z), ks.v[0]), 512.0) << z;
+        EXPECT_LE(units(kp.v[0] * std::exp(z), ks.v[0]), 90.0) << z;
     }
 }
 

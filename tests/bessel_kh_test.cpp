@@ -169,7 +169,8 @@ TEST(BesselKH, ScaledValuesAreThePlainOnesTimesTheFactor) {
 TEST(BesselKH, RunsOfOrdersMatchSingleCalls) {
     // The members of a run come by recurrence from the first two, a single
     // call starts afresh at its order: they agree to the recurrence's
-    // rounding (bound: the measured maximum with headroom), or to the error
+    // rounding (bound: the measured maximum with a quarter of headroom,
+    // rounded up; at least 1), or to the error
     // of the uniform expansions where both come from them.
     struct Case {
         int m;
@@ -182,14 +183,14 @@ TEST(BesselKH, RunsOfOrdersMatchSingleCalls) {
         {0, 0.0, {1.5, 0.5}, 1, 6, 1},        // series, both starting orders
         {0, 0.3125, {0.01, 0.0}, 1, 80, 1},   // K up to 1e301: the three scales
         {0, 0.6875, {12.0, -5.0}, 2, 20, 1},  // Miller, empirical start
-        {0, 2.1875, {-3.0, 4.0}, 1, 12, 24},   // continuation, upper half plane
-        {0, 2.1875, {-3.0, -4.0}, 2, 12, 24},  // continuation, lower half plane, scaled
+        {0, 2.1875, {-3.0, 4.0}, 1, 12, 8},   // continuation, upper half plane
+        {0, 2.1875, {-3.0, -4.0}, 2, 12, 8},  // continuation, lower half plane, scaled
         {0, 5.5625, {-80.0, 20.0}, 2, 9, 8},  // continuation with zs1s2_ rescaling
-        {0, 90.1875, {-40.0, 60.0}, 1, 4, 192}, // uniform expansions, continuation
+        {0, 90.1875, {-40.0, 60.0}, 1, 4, 164}, // uniform expansions, continuation
         {1, 0.25, {-7.0, 0.0}, 1, 10, 2},     // H(1) on the negative real axis
         {2, 0.25, {-7.0, 0.0}, 1, 10, 2},     // H(2) there, by continuation
-        {1, 3.875, {2.0, -30.0}, 2, 15, 10},   // H(1) in the lower half plane
-        {2, 10.125, {50.0, 8.0}, 2, 7, 6},
+        {1, 3.875, {2.0, -30.0}, 2, 15, 7},   // H(1) in the lower half plane
+        {2, 10.125, {50.0, 8.0}, 2, 7, 3},
     };
     // Orders with few binary digits, so that fnu + i is exact.
     for (const auto& c : cases) {
@@ -263,22 +264,22 @@ TEST(BesselKH, OverflowIsErrorTwo) {
 
 TEST(BesselKH, SizeLimitsGiveErrorsThreeAndFour) {
     // Beyond 32768: values with loss of significance (here exact closed
-    // forms to compare with).
+    // forms to compare with; measured within 1.4 units).
     for (const C z : {C(40000.0, 0.0), C(-3.0, 40000.0), C(25000.0, -25000.0)}) {
         const Result k = call(0, 0.5, z, 2, 1);
         EXPECT_EQ(k.ierr, 3) << z;
-        EXPECT_LE(units(k.y[0], closedForm(0, 0, z, 2)), 64.0) << z;
+        EXPECT_LE(units(k.y[0], closedForm(0, 0, z, 2)), 2.0) << z;
         const Result h = call(1, 0.5, z, 2, 1);
         EXPECT_EQ(h.ierr, 3) << z;
-        EXPECT_LE(units(h.y[0], closedForm(1, 0, z, 2)), 64.0) << z;
+        EXPECT_LE(units(h.y[0], closedForm(1, 0, z, 2)), 2.0) << z;
     }
     // The largest order fnu + n - 1 beyond 32768 counts as well.
     {
         const int n = 32770;
         const Result r = call(0, 0.5, C(3e8, 0.0), 2, n);
         EXPECT_EQ(r.ierr, 3);
-        EXPECT_LE(units(r.y[0], closedForm(0, 0, C(3e8, 0.0), 2)), 16.0);
-        EXPECT_LE(units(r.y[1], closedForm(0, 1, C(3e8, 0.0), 2)), 16.0);
+        EXPECT_LE(units(r.y[0], closedForm(0, 0, C(3e8, 0.0), 2)), 2.0);
+        EXPECT_LE(units(r.y[1], closedForm(0, 1, C(3e8, 0.0), 2)), 2.0);
     }
     // Beyond 1073741824: no values, nz = 0.
     struct Case {

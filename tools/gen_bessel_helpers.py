@@ -239,18 +239,9 @@ def main():
                 rows.append(row("zkscl_out", region, [fnu + i, z], ks[i] / TOL))
         rows.append(row("zkscl_nz", region, [fnu, z, n], nz))
 
-    path = os.path.join(refgen.DATA, "bessel_helpers.csv")
-    header = ["function", "region"]
-    for i in range(NARGS):
-        header += ["a%d_re" % (i + 1), "a%d_im" % (i + 1)]
-    header += ["re", "im"]
-    with open(path, "w") as f:
-        f.write("# The complex Bessel helpers and uniform expansions against mpmath;\n")
-        f.write("# tools/gen_bessel_helpers.py\n")
-        f.write(",".join(header) + "\n")
-        for r in rows:
-            f.write(r + "\n")
-    print("wrote %s (%d rows)" % (os.path.relpath(path), len(rows)))
+    refgen.write("bessel_helpers", NARGS, rows,
+                 "The complex Bessel helpers and uniform expansions against mpmath;\n"
+                 "tools/gen_bessel_helpers.py", suffix=".csv")
 
 
 if __name__ == "__main__":
