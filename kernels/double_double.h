@@ -33,6 +33,12 @@ inline DD ddAdd(DD a, DD b) {
     return ddNorm(s.hi, s.lo + a.lo + b.lo);
 }
 
+// a * b for a double b.
+inline DD ddMulD(DD a, double b) {
+    const double p = a.hi * b;
+    return ddNorm(p, std::fma(a.hi, b, -p) + a.lo * b);
+}
+
 // a + b for a double b, to about 2^-106 of max(|a|, |a + b|).
 inline DD ddAddD(DD a, double b) {
     const DD s = ddTwoSum(a.hi, b);

@@ -203,11 +203,6 @@ DDResult seriesDD(const double* u, int nu, const double* l, int nl, double x, do
     DD sum{1.0, 0.0}, t{1.0, 0.0};
     double absSum = 1.0, k = 0.0;
     bool ended = false;
-    // a * b for a double b.
-    const auto mulD = [](DD a, double b) {
-        const double p = a.hi * b;
-        return ddNorm(p, std::fma(a.hi, b, -p) + a.lo * b);
-    };
     for (;;) {
         DD num{1.0, 0.0}, den{1.0, 0.0};
         for (int i = 0; i < nu; ++i) {
@@ -216,13 +211,13 @@ DDResult seriesDD(const double* u, int nu, const double* l, int nl, double x, do
             num = i == 0 ? v : ddMul(num, v);
         }
         if (ended) break;
-        num = xlo == 0.0 ? mulD(num, x) : ddMul(num, DD{x, xlo});
+        num = xlo == 0.0 ? ddMulD(num, x) : ddMul(num, DD{x, xlo});
         for (int j = 0; j < nl; ++j) {
             const DD v = ddTwoSum(l[j], k);
             if (v.hi == 0.0) return {NaN, INF};
             den = j == 0 ? v : ddMul(den, v);
         }
-        den = mulD(den, k + 1.0);
+        den = ddMulD(den, k + 1.0);
         t = ddDiv(ddMul(t, num), den);
         if (!std::isfinite(t.hi) || std::fabs(t.hi) > 1.0e300) return {NaN, INF};
         sum = ddAdd(sum, t);

@@ -738,15 +738,10 @@ double lgamQuotient(double a, double b) {
 // x a + x b - a in double-double arithmetic (the products and sums are
 // split into their exact high and low parts).
 DD meanDistanceDD(double a, double b, double x) {
-    const double p1 = x * a, e1 = std::fma(x, a, -p1);
-    const double p2 = x * b, e2 = std::fma(x, b, -p2);
-    double s1 = p1 - a;
-    double bp = s1 - p1;
-    const double f1 = (p1 - (s1 - bp)) + (-a - bp);
-    const double s2 = s1 + p2;
-    bp = s2 - s1;
-    const double f2 = (s1 - (s2 - bp)) + (p2 - bp);
-    return ddNorm(s2, f1 + f2 + e1 + e2);
+    const DD pa = ddTwoProd(x, a), pb = ddTwoProd(x, b);
+    const DD s1 = ddTwoSum(pa.hi, -a);
+    const DD s2 = ddTwoSum(s1.hi, pb.hi);
+    return ddNorm(s2.hi, s1.lo + s2.lo + pa.lo + pb.lo);
 }
 
 // x^a (1 - x)^b Gamma(a + b) / (Gamma(a) Gamma(b)) for max(a, b) >= 10, with
