@@ -279,12 +279,25 @@ double hy1f1p(double a, double b, double x, double* err, bool* singular, double*
     }
     const bool cut = terminating && nmax > POLYMAX;
     if (cut) nmax = POLYMAX;
-    const double settled = settledIndex(a, NaN, b, x);
+    // Whether term k may still be followed by larger ones (k <= the index
+    // past which the terms fall for good).  With a >= 0 and b > 0 the ratio
+    // of terms |x| (a + j)/((b + j)(j + 1)) decreases in j when a >= b and
+    // stays below |x|/(j + 1) when a < b, so once it is below 1 at j = k - 1
+    // (with a margin far above the rounding of the test) nothing past k - 1
+    // grows: the settled index is then below k and need not be found.
+    const double ax = std::fabs(x);
+    const bool positive = a >= 0.0 && b > 0.0;
+    double settled = NaN;
+    const auto unsettled = [&](double k) {
+        if (positive && (a >= b ? ax * (a + k - 1.0) < 0.99 * (b + k - 1.0) * k : ax < 0.99 * k)) return false;
+        if (std::isnan(settled)) settled = settledIndex(a, NaN, b, x);
+        return k <= settled;
+    };
 
     double an = a, bn = b, a0 = 1.0, sum = 1.0, n = 1.0, t = 1.0, tmax = 0.0;
     // max(1, |sum|) without the call of fmax (a NaN sum gives 1 either way).
     const auto atLeastOne = [](double v) { return v > 1.0 ? v : 1.0; };
-    while ((t > atLeastOne(std::fabs(sum)) * MACHEP || n <= settled) && n <= nmax) {
+    while ((t > atLeastOne(std::fabs(sum)) * MACHEP || unsettled(n)) && n <= nmax) {
         const double u = x * (an / (bn * n));
         const double temp = std::fabs(u);
         if (temp > 1.0 && tmax > MAXNUM / temp) {
@@ -313,7 +326,7 @@ double hy1f1p(double a, double b, double x, double* err, bool* singular, double*
     // and not even that while its terms could still grow again.
     if (n > nmax && a0 != 0.0 && (!terminating || cut)) {
         double trunc = sum != 0.0 ? t / std::fabs(sum) : 1.0;
-        if (n <= settled) trunc = 1.0;
+        if (unsettled(n)) trunc = 1.0;
         if (trunc > *err) *err = trunc;
     }
     return sum;
@@ -731,7 +744,7 @@ double hyperg(double a, double b, double x) {
     // b - a + k pass near 0); the double-double sum has the exact b - a.
     const double tempRound =
         exactTemp || temp >= 0.0 ? 0.0 : MACHEP * std::fabs(temp) / std::fabs(temp - kernels::round(temp));
-    const bool direct = x >= 0.0 || polynomial || !kummer;
+    const bool direct = x >= 0.0 || polynomial || !kummer || x > -1.0;
     if (direct)
         val = hy1f1p(a, b, x, &est, &singular, &cancelDirect);
     else
@@ -747,6 +760,9 @@ double hyperg(double a, double b, double x) {
     // whatever its estimate says.
     if (!std::isfinite(val)) est = INF;
     if (est < 1.0e-15) goto done;
+    // A form whose terms never exceed its sum has no cancellation to lose;
+    // the other form cannot do better than its rounding.
+    if (direct && std::fabs(x) < 1.0 && improvable <= 2.0 * MACHEP && est < 1.0e-13) goto done;
 
     // The other form.
     if (kummer) {
