@@ -106,6 +106,11 @@ std::int32_t QlmFunction(S* c, const S* n, const S* m, const S* x) {
     if (order < 0.0 || !inRange(order)) return resultCode(2, DOMAIN);
     if (!(degree >= -0.5) || !inRange(degree)) return resultCode(1, DOMAIN);
     if (!(point >= 0.0 && point < 1.0)) return resultCode(3, DOMAIN);
+    // Integer degree, order 0: the recurrence on x itself (no angle to form).
+    if (order == 0.0 && isInteger(degree)) {
+        c->real = legendre::legendreq(static_cast<std::int32_t>(degree), point);
+        return 0;
+    }
     return extendedRange(c, degree, static_cast<std::int32_t>(order), legendre::KIND_Q, point);
 }
 

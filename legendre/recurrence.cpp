@@ -162,6 +162,34 @@ double legendrepol(std::int32_t l, std::int32_t m, double x) {
     return checked((m & 1) ? -v : v, "legendrepol");
 }
 
+double legendreq(std::int32_t l, double x) {
+    const double q0 = std::atanh(x);
+    if (l == 0) return q0;
+    if (x >= 0.5) {
+        // Near x = 1 the terms approach one another (at x = 1 their
+        // differences fall like 1/k): the recurrence runs on the differences
+        // d_k = Q_k - Q_(k-1), (k + 1) d_(k+1) = k d_k - (2k + 1)(1 - x) Q_k,
+        // with 1 - x exact, so that no step cancels.
+        const double e = 1.0 - x;
+        double q = q0, d = -std::fma(e, q0, 1.0);
+        q += d;
+        for (std::int32_t k = 1; k < l; ++k) {
+            d = (k * d - (2.0 * k + 1.0) * e * q) / (k + 1.0);
+            q += d;
+        }
+        return q;
+    }
+    // x atanh(x) - 1 rounded once: next to the zero of Q_1 the product
+    // carries the digits the difference keeps.
+    double q1 = std::fma(x, q0, -1.0), q2 = q0;
+    for (std::int32_t k = 1; k < l; ++k) {
+        const double q = (x * (2.0 * k + 1.0) * q1 - k * q2) / (k + 1.0);
+        q2 = q1;
+        q1 = q;
+    }
+    return q1;
+}
+
 double legendrepolnorm(std::int32_t l, std::int32_t m, double x) {
     // The sine matters for orders 1 and more, and only inside [-1, 1].
     return legendrepolnorm(l, m, x, m != 0 && std::fabs(x) <= 1.0 ? sine(x) : 0.0);
