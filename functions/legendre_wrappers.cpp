@@ -1,6 +1,7 @@
 // Legendre functions of the first and second kind, normalised associated
 // Legendre functions and spherical harmonics.  Integer degrees go to the
-// cached recurrences, real degrees and the second kind to the
+// cached recurrences (the second kind of order 0 to a recurrence on x),
+// real degrees and the rest of the second kind to the
 // extended-range routines on the angle theta = acos(x), and the sequence of
 // spherical harmonics to the extended-range normalised functions.  A value
 // from the extended range is converted with one rounding: it becomes 0 or
