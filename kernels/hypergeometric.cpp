@@ -493,7 +493,21 @@ double hys2f1(double a, double b, double c, double x, double* loss, double xlo =
         *loss = 1.0;
         return MAXNUM;
     }
-    const double settled = settledIndex(a, b, c, x);
+    // Whether the series must go on past term j whatever its size (j below
+    // the index past which the terms fall for good).  With a, b >= 0 and
+    // c > 0 every later ratio of terms |x| (a + i)(b + i)/((c + i)(i + 1)),
+    // i >= j, is at most |x| max(1, (a + j)/(j + 1)) max(1, (b + j)/(c + j));
+    // once that is below 1 (with a margin far above the rounding of the
+    // test) the settled index is at most j and need not be found.
+    const bool positive = a >= 0.0 && b >= 0.0 && c > 0.0;
+    const double ax = std::fabs(x);
+    double settled = NaN;
+    const auto unsettled = [&](double j) {
+        if (positive && ax * std::fmax(1.0, (a + j) / (j + 1.0)) * std::fmax(1.0, (b + j) / (c + j)) < 0.99)
+            return false;
+        if (std::isnan(settled)) settled = settledIndex(a, b, c, x);
+        return j < settled;
+    };
     double s = 1.0, u = 1.0, k = 0.0, umax = 0.0;
     int i = 0;
     do {
@@ -508,7 +522,7 @@ double hys2f1(double a, double b, double c, double x, double* loss, double xlo =
             *loss = 1.0;
             return s;
         }
-    } while (std::fabs(u / s) > MACHEP || k < settled);
+    } while (std::fabs(u / s) > MACHEP || unsettled(k));
     const double cancel = MACHEP * umax / std::fabs(s);
     *loss = cancel + MACHEP * i;
     if (cancelOut) *cancelOut = cancel;
@@ -519,6 +533,7 @@ double hys2f1(double a, double b, double c, double x, double* loss, double xlo =
     if (cancel > DD_TRY || (ended && *loss > 0.1 * ETHRESH)) {
         const double up[2] = {a, b}, lo[1] = {c};
         const double ulo[2] = {alo, blo};
+        if (std::isnan(settled)) settled = settledIndex(a, b, c, x);
         const DDResult d = seriesDD(up, 2, lo, 1, x, settled, 10000.0, xlo, ulo);
         if (d.err < *loss) {
             *loss = d.err;
