@@ -522,7 +522,7 @@ double hys2f1(double a, double b, double c, double x, double* loss, double xlo =
             *loss = 1.0;
             return s;
         }
-    } while (std::fabs(u / s) > MACHEP || unsettled(k));
+    } while (std::fabs(u) > MACHEP * std::fabs(s) || unsettled(k));  // |u/s| > 2^-53, undivided
     const double cancel = MACHEP * umax / std::fabs(s);
     *loss = cancel + MACHEP * i;
     if (cancelOut) *cancelOut = cancel;
