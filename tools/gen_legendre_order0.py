@@ -1,13 +1,15 @@
-"""Reference table for the Ferrers function of the second kind of integer
-degree and order 0, Qlm(l, 0, x), 0 <= x < 1, where the recurrence runs on
-x itself: both sides of x = 1/2 (where it changes to the recurrence on the
-differences of consecutive degrees), next to x = 1, next to 0 and at large
-degrees.
+"""Reference table for the Legendre functions of integer degree and order
+0 where their recurrences change form.  Qlm(l, 0, x), 0 <= x < 1, whose
+recurrence runs on x itself: both sides of x = 1/2 (where it changes to
+the recurrence on the differences of consecutive degrees), next to x = 1,
+next to 0 and at large degrees.  Plm(l, 0, x), whose recurrence runs in
+blocks of six degrees up to degree 384: degrees at the ends of blocks and
+on both sides of 384, for x across [-1, 1] and next to +-1.
 
 Run with /usr/bin/python3 (needs mpmath).  Points are drawn from
 random.Random(20261225); the table is rewritten identically on every run:
 
-  tests/data/legendre_q0.ref.csv
+  tests/data/legendre_order0.ref.csv
 """
 import os
 import random
@@ -79,4 +81,33 @@ for l in (1, 3, 19):
 for _ in range(30):
     add("int_order0_large", rng.randint(100, 3000), rng.uniform(0.0, 0.999))
 
-refgen.write("legendre_q0", 3, rows, __doc__.split("\n\n")[0].replace("\n", " "))
+def p(l, x):
+    """P_l(x) by its recurrence at 60 and 120 digits (which must agree)."""
+    def rec(l, x):
+        p1, p2 = mpmath.mpf(1), mpmath.mpf(0)
+        for k in range(1, l + 1):
+            p1, p2 = ((2 * k - 1) * x * p1 - (k - 1) * p2) / k, p1
+        return p1
+    x = mpmath.mpf(x)
+    with mpmath.workdps(60):
+        a = rec(l, x)
+    with mpmath.workdps(120):
+        b = rec(l, x)
+    if b == 0 or abs(a - b) > abs(b) * mpmath.mpf(10) ** -30:
+        return None
+    return b
+
+
+def addp(region, l, x):
+    v = p(l, x)
+    if v is not None:
+        rows.append(refgen.row("Plm", region, [l, 0, x], v))
+
+
+for l in (5, 6, 7, 11, 12, 13, 377, 378, 379, 383, 384, 385, 390):
+    for _ in range(3):
+        addp("int_order0_blocks", l, rng.uniform(-1.0, 1.0))
+    addp("int_order0_blocks", l, 1.0 - 10.0 ** rng.uniform(-12, -3))
+    addp("int_order0_blocks", l, -1.0 + 10.0 ** rng.uniform(-12, -3))
+
+refgen.write("legendre_order0", 3, rows, __doc__.split("\n\n")[0].replace("\n", " "))
