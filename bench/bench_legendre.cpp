@@ -71,7 +71,7 @@ void associatedCases() {
 void secondKindCases() {
     auto c = makeCase("Qlm", "0 <= l <= 20, m = 0", "Qlm", 3, lmx("Ql", 0, 20, 0, 0, 0.99));
     c->tolerance = 1e-8;
-    addKernel(c, [](const Point& p) { return ferrers(p.re[0], 0, p.re[2], kl::KIND_Q); });
+    addKernel(c, [](const Point& p) { return kl::legendreq(degree(p), p.re[2]); });
     addPeer(c, "boost", [](const Point& p) { return boost::math::legendre_q(degree(p), p.re[2], boostPolicy); });
     addPeer(c, "gsl", [](const Point& p) { return gsl_sf_legendre_Ql(degree(p), p.re[2]); });
 

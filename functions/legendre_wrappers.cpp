@@ -1,6 +1,7 @@
 // Legendre functions of the first and second kind, normalised associated
 // Legendre functions and spherical harmonics.  Integer degrees go to the
-// cached recurrences, real degrees and the second kind to the
+// cached recurrences (the second kind of order 0 to a recurrence on x),
+// real degrees and the rest of the second kind to the
 // extended-range routines on the angle theta = acos(x), and the sequence of
 // spherical harmonics to the extended-range normalised functions.  A value
 // from the extended range is converted with one rounding: it becomes 0 or
@@ -106,6 +107,11 @@ std::int32_t QlmFunction(S* c, const S* n, const S* m, const S* x) {
     if (order < 0.0 || !inRange(order)) return resultCode(2, DOMAIN);
     if (!(degree >= -0.5) || !inRange(degree)) return resultCode(1, DOMAIN);
     if (!(point >= 0.0 && point < 1.0)) return resultCode(3, DOMAIN);
+    // Integer degree, order 0: the recurrence on x itself (no angle to form).
+    if (order == 0.0 && isInteger(degree)) {
+        c->real = legendre::legendreq(static_cast<std::int32_t>(degree), point);
+        return 0;
+    }
     return extendedRange(c, degree, static_cast<std::int32_t>(order), legendre::KIND_Q, point);
 }
 

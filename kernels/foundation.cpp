@@ -30,11 +30,14 @@ double chbevl(double x, const double* arr, int n) {
 }
 
 double round(double x) {
-    const double f = std::floor(x);
-    const double d = x - f;
-    if (d > 0.5) return f + 1.0;
-    if (d == 0.5) return (f - 2.0 * std::floor(0.5 * f) == 1.0) ? f + 1.0 : f;
-    return f;
+    // Below 2^52, adding and taking away 2^52 rounds |x| to the nearest
+    // integer, ties to even, with no call of floor; from 2^52 on every
+    // double is an integer.  A result of 0 is +0, except for x = -0.
+    if (x == 0.0) return x;
+    const double a = std::fabs(x);
+    if (!(a < 0x1p52)) return x + 0.0;  // a NaN comes back quiet
+    const double r = (a + 0x1p52) - 0x1p52;
+    return x < 0.0 && r != 0.0 ? -r : r;
 }
 
 double cbrt(double x) {

@@ -279,12 +279,25 @@ double hy1f1p(double a, double b, double x, double* err, bool* singular, double*
     }
     const bool cut = terminating && nmax > POLYMAX;
     if (cut) nmax = POLYMAX;
-    const double settled = settledIndex(a, NaN, b, x);
+    // Whether term k may still be followed by larger ones (k <= the index
+    // past which the terms fall for good).  With a >= 0 and b > 0 the ratio
+    // of terms |x| (a + j)/((b + j)(j + 1)) decreases in j when a >= b and
+    // stays below |x|/(j + 1) when a < b, so once it is below 1 at j = k - 1
+    // (with a margin far above the rounding of the test) nothing past k - 1
+    // grows: the settled index is then below k and need not be found.
+    const double ax = std::fabs(x);
+    const bool positive = a >= 0.0 && b > 0.0;
+    double settled = NaN;
+    const auto unsettled = [&](double k) {
+        if (positive && (a >= b ? ax * (a + k - 1.0) < 0.99 * (b + k - 1.0) * k : ax < 0.99 * k)) return false;
+        if (std::isnan(settled)) settled = settledIndex(a, NaN, b, x);
+        return k <= settled;
+    };
 
     double an = a, bn = b, a0 = 1.0, sum = 1.0, n = 1.0, t = 1.0, tmax = 0.0;
     // max(1, |sum|) without the call of fmax (a NaN sum gives 1 either way).
     const auto atLeastOne = [](double v) { return v > 1.0 ? v : 1.0; };
-    while ((t > atLeastOne(std::fabs(sum)) * MACHEP || n <= settled) && n <= nmax) {
+    while ((t > atLeastOne(std::fabs(sum)) * MACHEP || unsettled(n)) && n <= nmax) {
         const double u = x * (an / (bn * n));
         const double temp = std::fabs(u);
         if (temp > 1.0 && tmax > MAXNUM / temp) {
@@ -313,7 +326,7 @@ double hy1f1p(double a, double b, double x, double* err, bool* singular, double*
     // and not even that while its terms could still grow again.
     if (n > nmax && a0 != 0.0 && (!terminating || cut)) {
         double trunc = sum != 0.0 ? t / std::fabs(sum) : 1.0;
-        if (n <= settled) trunc = 1.0;
+        if (unsettled(n)) trunc = 1.0;
         if (trunc > *err) *err = trunc;
     }
     return sum;
@@ -480,7 +493,21 @@ double hys2f1(double a, double b, double c, double x, double* loss, double xlo =
         *loss = 1.0;
         return MAXNUM;
     }
-    const double settled = settledIndex(a, b, c, x);
+    // Whether the series must go on past term j whatever its size (j below
+    // the index past which the terms fall for good).  With a, b >= 0 and
+    // c > 0 every later ratio of terms |x| (a + i)(b + i)/((c + i)(i + 1)),
+    // i >= j, is at most |x| max(1, (a + j)/(j + 1)) max(1, (b + j)/(c + j));
+    // once that is below 1 (with a margin far above the rounding of the
+    // test) the settled index is at most j and need not be found.
+    const bool positive = a >= 0.0 && b >= 0.0 && c > 0.0;
+    const double ax = std::fabs(x);
+    double settled = NaN;
+    const auto unsettled = [&](double j) {
+        if (positive && ax * std::fmax(1.0, (a + j) / (j + 1.0)) * std::fmax(1.0, (b + j) / (c + j)) < 0.99)
+            return false;
+        if (std::isnan(settled)) settled = settledIndex(a, b, c, x);
+        return j < settled;
+    };
     double s = 1.0, u = 1.0, k = 0.0, umax = 0.0;
     int i = 0;
     do {
@@ -495,7 +522,7 @@ double hys2f1(double a, double b, double c, double x, double* loss, double xlo =
             *loss = 1.0;
             return s;
         }
-    } while (std::fabs(u / s) > MACHEP || k < settled);
+    } while (std::fabs(u) > MACHEP * std::fabs(s) || unsettled(k));  // |u/s| > 2^-53, undivided
     const double cancel = MACHEP * umax / std::fabs(s);
     *loss = cancel + MACHEP * i;
     if (cancelOut) *cancelOut = cancel;
@@ -506,6 +533,7 @@ double hys2f1(double a, double b, double c, double x, double* loss, double xlo =
     if (cancel > DD_TRY || (ended && *loss > 0.1 * ETHRESH)) {
         const double up[2] = {a, b}, lo[1] = {c};
         const double ulo[2] = {alo, blo};
+        if (std::isnan(settled)) settled = settledIndex(a, b, c, x);
         const DDResult d = seriesDD(up, 2, lo, 1, x, settled, 10000.0, xlo, ulo);
         if (d.err < *loss) {
             *loss = d.err;
@@ -731,7 +759,7 @@ double hyperg(double a, double b, double x) {
     // b - a + k pass near 0); the double-double sum has the exact b - a.
     const double tempRound =
         exactTemp || temp >= 0.0 ? 0.0 : MACHEP * std::fabs(temp) / std::fabs(temp - kernels::round(temp));
-    const bool direct = x >= 0.0 || polynomial || !kummer;
+    const bool direct = x >= 0.0 || polynomial || !kummer || x > -1.0;
     if (direct)
         val = hy1f1p(a, b, x, &est, &singular, &cancelDirect);
     else
@@ -747,6 +775,9 @@ double hyperg(double a, double b, double x) {
     // whatever its estimate says.
     if (!std::isfinite(val)) est = INF;
     if (est < 1.0e-15) goto done;
+    // A form whose terms never exceed its sum has no cancellation to lose;
+    // the other form cannot do better than its rounding.
+    if (direct && std::fabs(x) < 1.0 && improvable <= 2.0 * MACHEP && est < 1.0e-13) goto done;
 
     // The other form.
     if (kummer) {

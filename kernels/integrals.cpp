@@ -473,7 +473,7 @@ double expn(std::int32_t n, double x) {
     double pkm1 = 1.0;
     double qkm1 = x + n;
     double ans = pkm1 / qkm1;
-    double t;
+    bool moved;
     do {
         ++k;
         double yk, xk;
@@ -486,12 +486,12 @@ double expn(std::int32_t n, double x) {
         }
         const double pk = pkm1 * yk + pkm2 * xk;
         const double qk = qkm1 * yk + qkm2 * xk;
+        moved = true;
         if (qk != 0.0) {
             const double r = pk / qk;
-            t = std::fabs((ans - r) / r);
+            // |(ans - r)/r| > 2^-53, with no division (the product is exact).
+            moved = std::fabs(ans - r) > MACHEP * std::fabs(r);
             ans = r;
-        } else {
-            t = 1.0;
         }
         pkm2 = pkm1;
         pkm1 = pk;
@@ -503,7 +503,7 @@ double expn(std::int32_t n, double x) {
             qkm2 /= EXPN_BIG;
             qkm1 /= EXPN_BIG;
         }
-    } while (t > MACHEP && k < 10000);
+    } while (moved && k < 10000);
     return ans * std::exp(-x);
 }
 

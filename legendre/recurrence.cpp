@@ -9,6 +9,7 @@
 
 #include "kernels/double_double.h"
 #include "kernels/error_model.h"
+#include "kernels/fma_clones.h"
 #include "kernels/foundation.h"
 #include "kernels/gamma.h"
 
@@ -20,6 +21,9 @@ using kernels::DD;
 
 constexpr double SQRTH = 0.70710678118654757;  // 1/sqrt(2)
 constexpr double SQRTPI = 1.7724538509055160;
+// Highest degree of the order-0 recurrence in blocks (a multiple of 6; the
+// products of six degrees stay below 2^53).
+constexpr std::int32_t ORDER0_BLOCKS_TO = 384;
 
 // The same point, signed zeros told apart (a recurrence at -0 gives -0
 // where one at +0 gives +0).
@@ -79,6 +83,55 @@ double factorialRatio(double v, std::int32_t l, std::int32_t m) {
     return std::ldexp(r, -e);
 }
 
+// The order-0 recurrence P_k = ((2k - 1) x P_(k-1) - (k - 1) P_(k-2))/k
+// from degree k0 to l on the state (n1, n2, d) of degree k0, P_k0 = n1/d.
+// With blocks (|x| <= 1, l <= ORDER0_BLOCKS_TO) it runs in blocks of six
+// degrees (6j, 6j + 6] on numerators N_k = d_k P_k, d_k = (6j + 1) ... k
+// (exact below 2^53): N_k = (2k - 1) x N_(k-1) - (k - 1)^2 N_(k-2), with
+// one rounding for the sum, needs no division, so the steps do not wait
+// for one; at the end of a block the values become plain again (d = 1,
+// n2 = P_(k-1)).  Otherwise the plain recurrence.  Which step is taken
+// depends on k and the kind alone, so a recurrence resumed from a cached
+// state of the same kind gives what a fresh one gives.
+KESTRUM_FMA_CLONES void order0Steps(double x, std::int32_t k0, std::int32_t l, bool blocks, double* n1, double* n2,
+                                    double* d) {
+    double a = *n1, b = *n2, den = *d;
+    std::int32_t k = k0 + 1;
+    if (blocks) {
+        for (; k <= l; ++k) {
+            const double kk = k;
+            if (k % 6 == 1) {
+                // First step of a block, from plain values.
+                const double n = std::fma(x * (2.0 * kk - 1.0), a, -((kk - 1.0) * b));
+                b = a;
+                a = n;
+                den = kk;
+            } else {
+                const double n = std::fma(x * (2.0 * kk - 1.0), a, -((kk - 1.0) * (kk - 1.0) * b));
+                b = a;
+                a = n;
+                den *= kk;
+            }
+            if (k % 6 == 0) {
+                // P_(k-1) = N_(k-1)/d_(k-1), d_(k-1) = d_k/k exactly.
+                b = b / (den / kk);
+                a = a / den;
+                den = 1.0;
+            }
+        }
+    } else {
+        // Once a value has overflowed (|x| > 1) no later one is finite: stop.
+        for (; k <= l && std::isfinite(a); ++k) {
+            const double p = (x * (2.0 * k - 1.0) * a - (k - 1.0) * b) / k;
+            b = a;
+            a = p;
+        }
+    }
+    *n1 = a;
+    *n2 = b;
+    *d = den;
+}
+
 } // namespace
 
 double sectoralNorm(std::int32_t m) {
@@ -92,6 +145,8 @@ double legendrepol(std::int32_t l, std::int32_t m, double x) {
     static std::int32_t l0o = 0;
     static double p0m1 = 1.0;
     static double p0m2 = 0.0;
+    static double d0 = 1.0;
+    static bool blocks0 = true;
     // Orders 1 and more: x, order, degree reached, starting value, values.
     static double xo = 0.0;
     static std::int32_t mo = 0;
@@ -113,20 +168,20 @@ double legendrepol(std::int32_t l, std::int32_t m, double x) {
     if (m == 0) {
         if (x == 1.0) return 1.0;
         if (x == -1.0) return (l & 1) ? -1.0 : 1.0;
-        if (!same(x, x0o) || l < l0o) {
+        // Degrees up to 384 at |x| <= 1 take the blocks; a cached state
+        // is resumed only by a recurrence of the same kind.
+        const bool blocks = std::fabs(x) <= 1.0 && l <= ORDER0_BLOCKS_TO;
+        if (!same(x, x0o) || l < l0o || blocks != blocks0) {
             p0m2 = 0.0;
             p0m1 = 1.0;
+            d0 = 1.0;
             l0o = 0;
             x0o = x;
+            blocks0 = blocks;
         }
-        // Once a value has overflowed (|x| > 1) no later one is finite: stop.
-        for (std::int32_t k = l0o + 1; k <= l && std::isfinite(p0m1); ++k) {
-            const double p = (x * (2.0 * k - 1.0) * p0m1 - (k - 1.0) * p0m2) / k;
-            p0m2 = p0m1;
-            p0m1 = p;
-        }
+        order0Steps(x, l0o, l, blocks, &p0m1, &p0m2, &d0);
         l0o = l;
-        return checked(p0m1, "legendrepol");
+        return checked(p0m1 / d0, "legendrepol");
     }
 
     if (!(std::fabs(x) <= 1.0)) {
@@ -160,6 +215,34 @@ double legendrepol(std::int32_t l, std::int32_t m, double x) {
     if (!negativeOrder) return checked(plm1, "legendrepol");
     const double v = std::isfinite(plm1) ? factorialRatio(plm1, l, m) : plm1;
     return checked((m & 1) ? -v : v, "legendrepol");
+}
+
+double legendreq(std::int32_t l, double x) {
+    const double q0 = std::atanh(x);
+    if (l == 0) return q0;
+    if (x >= 0.5) {
+        // Near x = 1 the terms approach one another (at x = 1 their
+        // differences fall like 1/k): the recurrence runs on the differences
+        // d_k = Q_k - Q_(k-1), (k + 1) d_(k+1) = k d_k - (2k + 1)(1 - x) Q_k,
+        // with 1 - x exact, so that no step cancels.
+        const double e = 1.0 - x;
+        double q = q0, d = -std::fma(e, q0, 1.0);
+        q += d;
+        for (std::int32_t k = 1; k < l; ++k) {
+            d = (k * d - (2.0 * k + 1.0) * e * q) / (k + 1.0);
+            q += d;
+        }
+        return q;
+    }
+    // x atanh(x) - 1 rounded once: next to the zero of Q_1 the product
+    // carries the digits the difference keeps.
+    double q1 = std::fma(x, q0, -1.0), q2 = q0;
+    for (std::int32_t k = 1; k < l; ++k) {
+        const double q = (x * (2.0 * k + 1.0) * q1 - k * q2) / (k + 1.0);
+        q2 = q1;
+        q1 = q;
+    }
+    return q1;
 }
 
 double legendrepolnorm(std::int32_t l, std::int32_t m, double x) {

@@ -18,6 +18,11 @@ double legendrepolnorm(std::int32_t l, std::int32_t m, double x);
 // near the poles, |sin(theta)| carries the digits that 1 - x^2 has lost.
 double legendrepolnorm(std::int32_t l, std::int32_t m, double x, double s);
 
+// The Ferrers function of the second kind Q_l(x) of integer degree l >= 0
+// and order 0 for 0 <= x < 1, by upward recurrence from Q_0 = atanh(x) and
+// Q_1 = x atanh(x) - 1 (no cache).
+double legendreq(std::int32_t l, double x);
+
 // sqrt((2m + 1)/2 (2m - 1)!!/(2m)!!), the value of the normalised function
 // of degree and order m at x = 0 apart from its sign; m >= 0.
 double sectoralNorm(std::int32_t m);

@@ -297,6 +297,8 @@ TEST(LegendreRecurrence, CachedRunsGiveTheValuesOfFreshCalls) {
         {-2, 0.3, {5, 7, 3, 9}},
         {7, -0.85, {7, 30, 12, 31, 8, 100}},
         {0, 1.75, {4, 9, 2, 10}},  // order 0 outside [-1, 1]
+        // Order 0 in blocks of six degrees up to 384, beyond it plainly.
+        {0, -0.7, {5, 6, 7, 12, 13, 383, 384, 385, 390, 384, 11}},
         {40, 0.99, {40, 45, 41, 80, 79}},
         {3, -0.0, {4, 5, 3, 6}},
     };

@@ -1,0 +1,113 @@
+"""Reference table for the Legendre functions of integer degree and order
+0 where their recurrences change form.  Qlm(l, 0, x), 0 <= x < 1, whose
+recurrence runs on x itself: both sides of x = 1/2 (where it changes to
+the recurrence on the differences of consecutive degrees), next to x = 1,
+next to 0 and at large degrees.  Plm(l, 0, x), whose recurrence runs in
+blocks of six degrees up to degree 384: degrees at the ends of blocks and
+on both sides of 384, for x across [-1, 1] and next to +-1.
+
+Run with /usr/bin/python3 (needs mpmath).  Points are drawn from
+random.Random(20261225); the table is rewritten identically on every run:
+
+  tests/data/legendre_order0.ref.csv
+"""
+import os
+import random
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import refgen  # noqa: E402
+import mpmath  # noqa: E402
+
+rng = random.Random(20261225)
+
+
+def recurrence(l, x):
+    """Q_l(x) by the three-term recurrence from atanh(x) and x atanh(x) - 1
+    at the working precision (which must cover the cancellation of the
+    even degrees next to x = 0)."""
+    q0 = mpmath.atanh(x)
+    if l == 0:
+        return q0
+    q1, q2 = x * q0 - 1, q0
+    for k in range(1, l):
+        q1, q2 = ((2 * k + 1) * x * q1 - k * q2) / (k + 1), q1
+    return q1
+
+
+def q(l, x):
+    """The recurrence at two precisions, which must agree to 1e-30, and
+    legenq where mpmath's own series settles (away from x = 0)."""
+    x = mpmath.mpf(x)
+    digits = 60 + (int(-mpmath.log10(x)) if x > 0 else 0)
+    with mpmath.workdps(digits):
+        a = recurrence(l, x)
+    with mpmath.workdps(2 * digits):
+        b = recurrence(l, x)
+    if b == 0 or abs(a - b) > abs(b) * mpmath.mpf(10) ** -30:
+        return None
+    if x > 1e-3 and l <= 300:
+        with mpmath.workdps(60):
+            c = mpmath.legenq(l, 0, x, type=2)
+        if abs(c - b) > abs(b) * mpmath.mpf(10) ** -30:
+            raise RuntimeError("recurrence and legenq disagree at %r" % ((l, x),))
+    return b
+
+
+rows = []
+
+
+def add(region, l, x):
+    v = q(l, x)
+    if v is not None:
+        rows.append(refgen.row("Qlm", region, [l, 0, x], v))
+
+
+for _ in range(60):
+    add("int_order0_low", rng.randint(0, 20), rng.uniform(0.0, 0.5))
+for _ in range(60):
+    add("int_order0_high", rng.randint(0, 20), rng.uniform(0.5, 0.99))
+for l in (1, 2, 7, 20):
+    for x in (0.5, 0.49999999999999994, 0.5000000000000001, 0.4999, 0.5001):
+        add("int_order0_switch", l, x)
+for _ in range(40):
+    add("int_order0_near_one", rng.randint(0, 20), 1.0 - 10.0 ** rng.uniform(-15, -2))
+for l in (0, 1, 5, 20):
+    add("int_order0_near_one", l, 0.9999999999999999)
+for _ in range(30):
+    add("int_order0_tiny", rng.randint(0, 20), 10.0 ** rng.uniform(-300, -2))
+for l in (1, 3, 19):
+    add("int_order0_tiny", l, 0.0)
+for _ in range(30):
+    add("int_order0_large", rng.randint(100, 3000), rng.uniform(0.0, 0.999))
+
+def p(l, x):
+    """P_l(x) by its recurrence at 60 and 120 digits (which must agree)."""
+    def rec(l, x):
+        p1, p2 = mpmath.mpf(1), mpmath.mpf(0)
+        for k in range(1, l + 1):
+            p1, p2 = ((2 * k - 1) * x * p1 - (k - 1) * p2) / k, p1
+        return p1
+    x = mpmath.mpf(x)
+    with mpmath.workdps(60):
+        a = rec(l, x)
+    with mpmath.workdps(120):
+        b = rec(l, x)
+    if b == 0 or abs(a - b) > abs(b) * mpmath.mpf(10) ** -30:
+        return None
+    return b
+
+
+def addp(region, l, x):
+    v = p(l, x)
+    if v is not None:
+        rows.append(refgen.row("Plm", region, [l, 0, x], v))
+
+
+for l in (5, 6, 7, 11, 12, 13, 377, 378, 379, 383, 384, 385, 390):
+    for _ in range(3):
+        addp("int_order0_blocks", l, rng.uniform(-1.0, 1.0))
+    addp("int_order0_blocks", l, 1.0 - 10.0 ** rng.uniform(-12, -3))
+    addp("int_order0_blocks", l, -1.0 + 10.0 ** rng.uniform(-12, -3))
+
+refgen.write("legendre_order0", 3, rows, __doc__.split("\n\n")[0].replace("\n", " "))
