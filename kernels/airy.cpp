@@ -1,10 +1,11 @@
 // Airy functions Ai, Ai', Bi, Bi' of real argument: rational approximations
 // of the modulus and phase for x < -2.09, of the exponential forms for
-// x >= 2.09, and the Maclaurin series in between, except for Ai and Ai'
-// from x = 1 on, which come from K of orders 1/3 and 2/3.
+// x >= 2.09, and polynomial pieces in between (kernels/airy_pieces.h); Bi
+// and Bi' up to x = 8.32 from the Maclaurin series.
 #include <cmath>
 #include <limits>
 
+#include "kernels/airy_pieces.h"
 #include "kernels/bessel.h"
 #include "kernels/foundation.h"
 
@@ -36,14 +37,6 @@ const double BPPD[5] = {-8.7062278763315906, 13.899316270455321, -7.141161446164
 // Beyond this, Bi and Bi' leave the double range.
 constexpr double MAXAIRY = 103.892;
 
-// e^z K(1/3, z) and e^z K(2/3, z) by the trapezoidal rule (ktrapezoid).
-void k13(double z, double* k1, double* k2) {
-    double s1, s2;
-    const double h = ktrapezoid(z, 1.0, 2.0, 3.0, &s1, &s2);
-    *k1 = h * s1;
-    *k2 = h * s2;
-}
-
 } // namespace
 
 int airy(double x, double* ai, double* aip, double* bi, double* bip) {
@@ -64,6 +57,31 @@ int airy(double x, double* ai, double* aip, double* bi, double* bip) {
         *bi = MAXNUM;
         *bip = MAXNUM;
         return -1;
+    }
+    if (x >= -2.09 && x < 2.09) {
+        // The four polynomials of x's piece side by side, Horner's rule in
+        // t = x - c; next to a zero z, times (x - z_hi) - z_lo, or else by
+        // m h + (1 - m) = 1.
+        const int i = static_cast<int>((x - AIRY_PIECE_LO) * AIRY_PIECE_SCALE);
+        const double* p = AIRY_PIECES[i];
+        const double t = x - p[0];
+        const double* c = p + 21 + 4 * (AIRY_PIECE_TERMS - 1);
+        double s[4] = {c[0], c[1], c[2], c[3]};
+        for (int k = AIRY_PIECE_TERMS - 1; k > 0; --k) {
+            c -= 4;
+            for (int j = 0; j < 4; ++j) s[j] = s[j] * t + c[j];
+        }
+        double v[4];
+        for (int j = 0; j < 4; ++j) {
+            const double m = p[9 + j];
+            const double h = (x - p[13 + j]) - p[17 + j];
+            v[j] = (p[1 + j] + (p[5 + j] + t * s[j])) * (m * h + (1.0 - m));
+        }
+        *ai = v[0];
+        *aip = v[1];
+        *bi = v[2];
+        *bip = v[3];
+        return 0;
     }
     if (x < -2.09) {
         double t = std::sqrt(-x);
@@ -89,20 +107,7 @@ int airy(double x, double* ai, double* aip, double* bi, double* bip) {
 
     // Between 2.09 and 8.32 the exponential forms give Ai and Ai', the series
     // Bi and Bi'.
-    bool aiStored = false;
-    if (x >= 1.0 && x < 2.09) {
-        // Ai = sqrt(x/3) K(1/3, zeta)/pi and Ai' = -x K(2/3, zeta)/(pi sqrt 3):
-        // the series' two solutions cancel here, by up to e^(2 zeta).
-        const double zeta = 2.0 * x * std::sqrt(x) / 3.0;
-        double k1, k2;
-        k13(zeta, &k1, &k2);
-        const double e = std::exp(-zeta);
-        *ai = std::sqrt(x / 3.0) * k1 * e / PI;
-        *aip = -x * k2 * e / (PI * sqrt3);
-        aiStored = true;
-    }
-    if (x >= 2.09) {
-        aiStored = true;
+    {
         double t = std::sqrt(x);
         const double zeta = 2.0 * x * t / 3.0;
         const double g = std::exp(zeta);
@@ -125,7 +130,7 @@ int airy(double x, double* ai, double* aip, double* bi, double* bip) {
     }
 
     // Maclaurin series of the two solutions f and g (and their derivatives),
-    // two terms per pass.
+    // two terms per pass; Bi = sqrt3 (c1 f + c2 g) has no cancellation.
     double f = 1.0, g = x, t = 1.0, uf = 1.0, ug = x, k = 1.0;
     const double z = x * x * x;
     while (t > MACHEP) {
@@ -142,7 +147,6 @@ int airy(double x, double* ai, double* aip, double* bi, double* bip) {
         g += ug;
         t = std::fabs(uf / f);
     }
-    if (!aiStored) *ai = c1 * f - c2 * g;
     *bi = sqrt3 * (c1 * f + c2 * g);
 
     k = 4.0;
@@ -168,7 +172,6 @@ int airy(double x, double* ai, double* aip, double* bi, double* bip) {
     }
     uf = c1 * f;
     ug = c2 * g;
-    if (!aiStored) *aip = uf - ug;
     *bip = sqrt3 * (uf + ug);
     return 0;
 }
