@@ -1,7 +1,7 @@
 // Airy functions Ai, Ai', Bi, Bi' of real argument: rational approximations
 // of the modulus and phase for x < -2.09, of the exponential forms for
-// x >= 2.09, and polynomial pieces in between (kernels/airy_pieces.h); Bi
-// and Bi' up to x = 8.32 from the Maclaurin series.
+// x > 8.32 (zeta > 16), and polynomial pieces in between
+// (kernels/airy_pieces.h).
 #include <cmath>
 #include <limits>
 
@@ -23,8 +23,8 @@ const double APFN[9] = {0.18536562402253556, 0.88671218805258412, 0.987391981747
 const double APFD[9] = {14.734585468750254, 37.542393343548959, 31.465775120304642, 10.996912520729877, 1.7888505476699941, 0.14173327575366262, 0.0054406606701722596, 9.3942129065451119e-05, 5.6597871303602699e-07};
 const double APGN[11] = {-0.035561542903308228, -0.63731151812943554, -1.7085673888431236, -1.5022187211731663, -0.56360666582210273, -0.10210103112021689, -0.0094839669596144521, -0.00046032530748678097, -1.1430083648451737e-05, -1.3341551868554742e-07, -5.638038339588935e-10};
 const double APGD[10] = {9.8586580169613036, 21.640186735658595, 17.313077638974939, 6.1787217528082881, 1.088486943963215, 0.099500554344088846, 0.0047846819968388665, 0.00011815963332283862, 1.3748067355421944e-06, 5.7991251492914757e-09};
-// Exponential region, in 1/zeta: Ai (AN/AD), Ai' (APN/APD), and for
-// zeta > 16 Bi (BN16/BD16) and Bi' (BPPN/BPPD).
+// Exponential region, zeta > 16, in 1/zeta: Ai (AN/AD), Ai' (APN/APD), Bi
+// (BN16/BD16) and Bi' (BPPN/BPPD).
 const double AN[8] = {0.34653810152562903, 12.007595273964581, 76.279605361523451, 168.08922493463058, 159.75639135016442, 70.536090684044424, 14.026469116338967, 1};
 const double AD[8] = {0.56759453263877024, 14.75625625848472, 84.51389701414746, 177.31808814540045, 164.23469287152969, 71.477840082557563, 14.095913560783403, 1};
 const double APN[8] = {0.6137591848140358, 14.745467078775532, 82.058412347606094, 171.18478136097639, 159.3178471371418, 69.977859933010308, 13.947085698048157, 1};
@@ -58,7 +58,7 @@ int airy(double x, double* ai, double* aip, double* bi, double* bip) {
         *bip = MAXNUM;
         return -1;
     }
-    if (x >= -2.09 && x < 2.09) {
+    if (x >= -2.09 && x <= 8.3203353) {  // up to zeta = 16
         // The four polynomials of x's piece side by side, Horner's rule in
         // t = x - c; next to a zero z, times (x - z_hi) - z_lo, or else by
         // m h + (1 - m) = 1.
@@ -105,74 +105,23 @@ int airy(double x, double* ai, double* aip, double* bi, double* bip) {
         return 0;
     }
 
-    // Between 2.09 and 8.32 the exponential forms give Ai and Ai', the series
-    // Bi and Bi'.
-    {
-        double t = std::sqrt(x);
-        const double zeta = 2.0 * x * t / 3.0;
-        const double g = std::exp(zeta);
-        t = std::sqrt(t);
-        double k = 2.0 * t * g;
-        const double z = 1.0 / zeta;
-        double f = polevl(z, AN, 7) / polevl(z, AD, 7);
-        *ai = sqpii * f / k;
-        k = -0.5 * sqpii * t / g;
-        f = polevl(z, APN, 7) / polevl(z, APD, 7);
-        *aip = f * k;
-        if (x > 8.3203353) {  // zeta > 16
-            f = z * polevl(z, BN16, 4) / p1evl(z, BD16, 5);
-            k = sqpii * g;
-            *bi = k * (1.0 + f) / t;
-            f = z * polevl(z, BPPN, 4) / p1evl(z, BPPD, 5);
-            *bip = k * t * (1.0 + f);
-            return 0;
-        }
-    }
-
-    // Maclaurin series of the two solutions f and g (and their derivatives),
-    // two terms per pass; Bi = sqrt3 (c1 f + c2 g) has no cancellation.
-    double f = 1.0, g = x, t = 1.0, uf = 1.0, ug = x, k = 1.0;
-    const double z = x * x * x;
-    while (t > MACHEP) {
-        uf *= z;
-        k += 1.0;
-        uf /= k;
-        ug *= z;
-        k += 1.0;
-        ug /= k;
-        uf /= k;
-        f += uf;
-        k += 1.0;
-        ug /= k;
-        g += ug;
-        t = std::fabs(uf / f);
-    }
-    *bi = sqrt3 * (c1 * f + c2 * g);
-
-    k = 4.0;
-    uf = x * x / 2.0;
-    ug = z / 3.0;
-    f = uf;
-    g = 1.0 + ug;
-    uf /= 3.0;
-    t = 1.0;
-    while (t > MACHEP) {
-        uf *= z;
-        ug /= k;
-        k += 1.0;
-        ug *= z;
-        uf /= k;
-        f += uf;
-        k += 1.0;
-        ug /= k;
-        uf /= k;
-        g += ug;
-        k += 1.0;
-        t = std::fabs(ug / g);
-    }
-    uf = c1 * f;
-    ug = c2 * g;
-    *bip = sqrt3 * (uf + ug);
+    // Beyond zeta = 16, the exponential forms.
+    double t = std::sqrt(x);
+    const double zeta = 2.0 * x * t / 3.0;
+    const double g = std::exp(zeta);
+    t = std::sqrt(t);
+    double k = 2.0 * t * g;
+    const double z = 1.0 / zeta;
+    double f = polevl(z, AN, 7) / polevl(z, AD, 7);
+    *ai = sqpii * f / k;
+    k = -0.5 * sqpii * t / g;
+    f = polevl(z, APN, 7) / polevl(z, APD, 7);
+    *aip = f * k;
+    f = z * polevl(z, BN16, 4) / p1evl(z, BD16, 5);
+    k = sqpii * g;
+    *bi = k * (1.0 + f) / t;
+    f = z * polevl(z, BPPN, 4) / p1evl(z, BPPD, 5);
+    *bip = k * t * (1.0 + f);
     return 0;
 }
 

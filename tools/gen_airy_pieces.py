@@ -1,4 +1,4 @@
-"""Polynomial pieces of Ai, Ai', Bi and Bi' on [-2.25, 2.25), for
+"""Polynomial pieces of Ai, Ai', Bi and Bi' on [-2.25, 8.375), for
 kernels/airy_pieces.h.
 
 Run with /usr/bin/python3 (needs mpmath); it rewrites the header and the
@@ -29,7 +29,8 @@ FIT = os.path.join(HERE, "gen_airy_pieces.fit.txt")
 TARGET = mpf(2) ** -62
 LO = mpf("-2.25")
 WIDTH = mpf(1) / 8
-COUNT = 36
+HI = mpf("8.375")
+COUNT = int((HI - LO) / WIDTH)
 GRID = 200
 NAMES = ["Ai", "Ai'", "Bi", "Bi'"]
 
@@ -55,7 +56,7 @@ def derivative(k, x):
     return x * value(2, x)
 
 
-# The zero of each function next to [-2.25, 2.25) or in it; on the pieces
+# The zero of each function next to [-2.25, 8.375) or in it; on the pieces
 # within NEAR of it the fit is of y/(x - z).
 ZEROS = {k: mp.findroot(lambda x: value(k, x), mpf(g))
          for k, g in ((0, "-2.3381"), (1, "-1.0188"), (2, "-1.1737"), (3, "-2.2944"))}
@@ -124,7 +125,7 @@ def fit(k, piece, n):
 
 def main():
     # The lowest common degree that meets the target everywhere.
-    for n in range(8, 20):
+    for n in range(10, 20):
         fits = [[fit(k, i, n) for k in range(4)] for i in range(COUNT)]
         if all(f[3] < TARGET for row in fits for f in row):
             break
@@ -132,7 +133,7 @@ def main():
         raise SystemExit("no common degree meets the target")
     terms = n  # coefficients of P: t^0 .. t^(n-1)
     with open(OUT, "w") as out:
-        out.write("// Ai, Ai', Bi, Bi' on [-2.25, 2.25) in pieces of width 1/%d: on each,\n" % int(1 / WIDTH))
+        out.write("// Ai, Ai', Bi, Bi' on [-2.25, 8.375) in pieces of width 1/%d: on each,\n" % int(1 / WIDTH))
         out.write("// q0 + t P(t), t = x - c, for the four functions side by side; next to\n")
         out.write("// a function's zero z the fit is of y/(x - z).  Written by\n")
         out.write("// tools/gen_airy_pieces.py (mpmath); do not edit.  Fit errors:\n")
