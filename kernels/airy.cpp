@@ -34,6 +34,22 @@ const double BD16[5] = {-7.1568509505403526, 10.603958071566469, -5.232466364712
 const double BPPN[5] = {0.4654611627746516, -1.0899217380049393, 0.63880011737182796, -0.12684434955310292, 0.0076248784434210983};
 const double BPPD[5] = {-8.7062278763315906, 13.899316270455321, -7.141161446164312, 1.3400859596068051, -0.078427321132334193};
 
+// polevl(x, c, N - 1) and p1evl(x, c, N), the same operations in the same
+// order, inlined: the degrees are fixed here.
+template <int N>
+inline double horner(double x, const double (&c)[N]) {
+    double y = c[0];
+    for (int i = 1; i < N; ++i) y = y * x + c[i];
+    return y;
+}
+
+template <int N>
+inline double horner1(double x, const double (&c)[N]) {
+    double y = x + c[0];
+    for (int i = 1; i < N; ++i) y = y * x + c[i];
+    return y;
+}
+
 // Beyond this, Bi and Bi' leave the double range.
 constexpr double MAXAIRY = 103.892;
 
@@ -90,15 +106,15 @@ int airy(double x, double* ai, double* aip, double* bi, double* bip) {
         double k = sqpii / t;
         const double z = 1.0 / zeta;
         const double zz = z * z;
-        double uf = 1.0 + zz * polevl(zz, AFN, 8) / p1evl(zz, AFD, 9);
-        double ug = z * polevl(zz, AGN, 10) / p1evl(zz, AGD, 10);
+        double uf = 1.0 + zz * horner(zz, AFN) / horner1(zz, AFD);
+        double ug = z * horner(zz, AGN) / horner1(zz, AGD);
         const double theta = zeta + 0.25 * PI;
         const double f = std::sin(theta);
         const double g = std::cos(theta);
         *ai = k * (f * uf - g * ug);
         *bi = k * (g * uf + f * ug);
-        uf = 1.0 + zz * polevl(zz, APFN, 8) / p1evl(zz, APFD, 9);
-        ug = z * polevl(zz, APGN, 10) / p1evl(zz, APGD, 10);
+        uf = 1.0 + zz * horner(zz, APFN) / horner1(zz, APFD);
+        ug = z * horner(zz, APGN) / horner1(zz, APGD);
         k = sqpii * t;
         *aip = -k * (g * uf + f * ug);
         *bip = k * (f * uf - g * ug);
@@ -112,15 +128,15 @@ int airy(double x, double* ai, double* aip, double* bi, double* bip) {
     t = std::sqrt(t);
     double k = 2.0 * t * g;
     const double z = 1.0 / zeta;
-    double f = polevl(z, AN, 7) / polevl(z, AD, 7);
+    double f = horner(z, AN) / horner(z, AD);
     *ai = sqpii * f / k;
     k = -0.5 * sqpii * t / g;
-    f = polevl(z, APN, 7) / polevl(z, APD, 7);
+    f = horner(z, APN) / horner(z, APD);
     *aip = f * k;
-    f = z * polevl(z, BN16, 4) / p1evl(z, BD16, 5);
+    f = z * horner(z, BN16) / horner1(z, BD16);
     k = sqpii * g;
     *bi = k * (1.0 + f) / t;
-    f = z * polevl(z, BPPN, 4) / p1evl(z, BPPD, 5);
+    f = z * horner(z, BPPN) / horner1(z, BPPD);
     *bip = k * t * (1.0 + f);
     return 0;
 }
