@@ -7,6 +7,8 @@
 
 #include "kernels/airy_pieces.h"
 #include "kernels/bessel.h"
+#include "kernels/double_double.h"
+#include "kernels/fma_clones.h"
 #include "kernels/foundation.h"
 
 namespace kestrum::kernels {
@@ -50,12 +52,29 @@ inline double horner1(double x, const double (&c)[N]) {
     return y;
 }
 
+// zeta = (2/3) u^(3/2) as hi + lo, s = sqrt(u): hi is (2u s)/3 to within
+// an ulp, lo carries the roundings of the root, the product and the
+// third (each remainder exact by fma; u e/s is e s to 2^-52 of itself), so
+// that the phase and the exponential of the asymptotic forms do not inherit
+// an error of zeta ulps.
+inline DD zetaOf(double u, double s) {
+    const double e = std::fma(-s, s, u);  // u - s^2
+    const double q = 2.0 * u * s;
+    const double ql = std::fma(2.0 * u, s, -q) + e * s;
+    const double hi = q * (1.0 / 3.0);
+    return {hi, (std::fma(-3.0, hi, q) + ql) * (1.0 / 3.0)};
+}
+
+// pi/4 as hi + lo.
+constexpr double PIO4_HI = 0.78539816339744828;
+constexpr double PIO4_LO = 3.061616997868383e-17;
+
 // Beyond this, Bi and Bi' leave the double range.
 constexpr double MAXAIRY = 103.892;
 
 } // namespace
 
-int airy(double x, double* ai, double* aip, double* bi, double* bip) {
+KESTRUM_FMA_CLONES int airy(double x, double* ai, double* aip, double* bi, double* bip) {
     if (std::isnan(x)) {
         *ai = *aip = *bi = *bip = x;
         return 0;
@@ -101,16 +120,28 @@ int airy(double x, double* ai, double* aip, double* bi, double* bip) {
     }
     if (x < -2.09) {
         double t = std::sqrt(-x);
-        const double zeta = -2.0 * x * t / 3.0;
+        const DD zeta = zetaOf(-x, t);
         t = std::sqrt(t);
         double k = sqpii / t;
-        const double z = 1.0 / zeta;
+        const double z = 1.0 / zeta.hi;
         const double zz = z * z;
         double uf = 1.0 + zz * horner(zz, AFN) / horner1(zz, AFD);
         double ug = z * horner(zz, AGN) / horner1(zz, AGD);
-        const double theta = zeta + 0.25 * PI;
-        const double f = std::sin(theta);
-        const double g = std::cos(theta);
+        // theta = zeta + pi/4 = th + tl: sin and cos of th, turned by tl
+        // (sin tl and 1 - cos tl by their series, to 2^-70 while
+        // |tl| <= ulp(th) <= 2^-7).  From zeta = 2^45 (x below -2^30) the
+        // phase has no digits left and th alone is taken.
+        const DD th = ddTwoSum(zeta.hi, PIO4_HI);
+        const double s0 = std::sin(th.hi), c0 = std::cos(th.hi);
+        double f = s0, g = c0;
+        if (zeta.hi < 0x1p45) {
+            const double tl = th.lo + (zeta.lo + PIO4_LO);
+            const double t2 = tl * tl;
+            const double sl = tl * (1.0 - t2 * (1.0 / 6.0) * (1.0 - t2 * (1.0 / 20.0)));
+            const double om = 0.5 * t2 * (1.0 - t2 * (1.0 / 12.0) * (1.0 - t2 * (1.0 / 30.0)));
+            f = s0 + (c0 * sl - s0 * om);
+            g = c0 - (s0 * sl + c0 * om);
+        }
         *ai = k * (f * uf - g * ug);
         *bi = k * (g * uf + f * ug);
         uf = 1.0 + zz * horner(zz, APFN) / horner1(zz, APFD);
@@ -123,11 +154,12 @@ int airy(double x, double* ai, double* aip, double* bi, double* bip) {
 
     // Beyond zeta = 16, the exponential forms.
     double t = std::sqrt(x);
-    const double zeta = 2.0 * x * t / 3.0;
-    const double g = std::exp(zeta);
+    const DD zeta = zetaOf(x, t);
+    const double e = std::exp(zeta.hi);
+    const double g = e + e * zeta.lo;  // e^zeta
     t = std::sqrt(t);
     double k = 2.0 * t * g;
-    const double z = 1.0 / zeta;
+    const double z = 1.0 / zeta.hi;
     double f = horner(z, AN) / horner(z, AD);
     *ai = sqpii * f / k;
     k = -0.5 * sqpii * t / g;
