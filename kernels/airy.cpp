@@ -25,31 +25,40 @@ const double APFN[9] = {0.18536562402253556, 0.88671218805258412, 0.987391981747
 const double APFD[9] = {14.734585468750254, 37.542393343548959, 31.465775120304642, 10.996912520729877, 1.7888505476699941, 0.14173327575366262, 0.0054406606701722596, 9.3942129065451119e-05, 5.6597871303602699e-07};
 const double APGN[11] = {-0.035561542903308228, -0.63731151812943554, -1.7085673888431236, -1.5022187211731663, -0.56360666582210273, -0.10210103112021689, -0.0094839669596144521, -0.00046032530748678097, -1.1430083648451737e-05, -1.3341551868554742e-07, -5.638038339588935e-10};
 const double APGD[10] = {9.8586580169613036, 21.640186735658595, 17.313077638974939, 6.1787217528082881, 1.088486943963215, 0.099500554344088846, 0.0047846819968388665, 0.00011815963332283862, 1.3748067355421944e-06, 5.7991251492914757e-09};
-// Exponential region, zeta > 16, in 1/zeta: Ai (AN/AD), Ai' (APN/APD), Bi
-// (BN16/BD16) and Bi' (BPPN/BPPD).
-const double AN[8] = {0.34653810152562903, 12.007595273964581, 76.279605361523451, 168.08922493463058, 159.75639135016442, 70.536090684044424, 14.026469116338967, 1};
+// Exponential region, zeta > 16, in z = 1/zeta: Ai (1 + z AQ/AD), Ai'
+// (1 + z APQ/APD), Bi (BN16/BD16) and Bi' (BPPN/BPPD).  AQ and APQ are the
+// numerators of the rational forms N/D minus their denominators (exact
+// differences), so that the small corrections to 1 are what is rounded.
+const double AQ[7] = {-0.22105643111314122, -2.7486609845201393, -8.234291652624009, -9.228863210769873, -4.4783015213652675, -0.9417493985131387, -0.06944444444443576};
 const double AD[8] = {0.56759453263877024, 14.75625625848472, 84.51389701414746, 177.31808814540045, 164.23469287152969, 71.477840082557563, 14.095913560783403, 1};
-const double APN[8] = {0.6137591848140358, 14.745467078775532, 82.058412347606094, 171.18478136097639, 159.3178471371418, 69.977859933010308, 13.947085698048157, 1};
+const double APQ[7] = {0.2795555070642988, 3.564437348159716, 10.885677132820092, 12.406696988138066, 6.111419661332576, 1.3026294737322672, 0.09722222222221255};
 const double APD[8] = {0.33420367774973697, 11.181029730615816, 71.172735214786002, 158.77808437283832, 153.20642747580922, 68.67523045927804, 13.849863475825945, 1};
 const double BN16[5] = {-0.25324079586936415, 0.57528516733246737, -0.32990703687322537, 0.064440406894820002, -0.0038251954664133675};
 const double BD16[5] = {-7.1568509505403526, 10.603958071566469, -5.2324663647125149, 0.95739586437838387, -0.055082814716354962};
 const double BPPN[5] = {0.4654611627746516, -1.0899217380049393, 0.63880011737182796, -0.12684434955310292, 0.0076248784434210983};
 const double BPPD[5] = {-8.7062278763315906, 13.899316270455321, -7.141161446164312, 1.3400859596068051, -0.078427321132334193};
 
-// polevl(x, c, N - 1) and p1evl(x, c, N), the same operations in the same
-// order, inlined: the degrees are fixed here.
-template <int N>
-inline double horner(double x, const double (&c)[N]) {
-    double y = c[0];
-    for (int i = 1; i < N; ++i) y = y * x + c[i];
-    return y;
-}
-
-template <int N>
-inline double horner1(double x, const double (&c)[N]) {
-    double y = x + c[0];
-    for (int i = 1; i < N; ++i) y = y * x + c[i];
-    return y;
+// The polynomial with coefficients c, highest power first, as polevl
+// (x, c, N - 1), or with a leading 1 before them (Monic), as p1evl(x, c, N),
+// by Estrin's scheme: pairs a + b x, then pairs of those with x^2, x^4,
+// ..., shorter chains of dependent operations than Horner's rule.
+template <bool Monic, int N>
+inline double estrin(double x, const double (&c)[N]) {
+    double a[N + 1];  // a[i]: coefficient of x^i
+#pragma GCC unroll 16
+    for (int i = 0; i < N; ++i) a[i] = c[N - 1 - i];
+    int n = N;
+    if (Monic) a[n++] = 1.0;
+    double p = x;
+#pragma GCC unroll 8
+    while (n > 1) {
+        const int h = (n + 1) / 2;
+#pragma GCC unroll 8
+        for (int j = 0; j < h; ++j) a[j] = 2 * j + 1 < n ? a[2 * j] + a[2 * j + 1] * p : a[2 * j];
+        n = h;
+        p = p * p;
+    }
+    return a[0];
 }
 
 // zeta = (2/3) u^(3/2) as hi + lo, s = sqrt(u): hi is (2u s)/3 to within
@@ -125,11 +134,11 @@ KESTRUM_FMA_CLONES int airy(double x, double* ai, double* aip, double* bi, doubl
         double k = sqpii / t;
         const double z = 1.0 / zeta.hi;
         const double zz = z * z;
-        double uf = 1.0 + zz * horner(zz, AFN) / horner1(zz, AFD);
-        double ug = z * horner(zz, AGN) / horner1(zz, AGD);
+        double uf = 1.0 + zz * estrin<false>(zz, AFN) / estrin<true>(zz, AFD);
+        double ug = z * estrin<false>(zz, AGN) / estrin<true>(zz, AGD);
         // theta = zeta + pi/4 = th + tl: sin and cos of th, turned by tl
-        // (sin tl and 1 - cos tl by their series, to 2^-70 while
-        // |tl| <= ulp(th) <= 2^-7).  From zeta = 2^45 (x below -2^30) the
+        // (sin tl and 1 - cos tl by their series, to 2^-68 while
+        // |tl| <= ulp(th) <= 2^-8).  From zeta = 2^45 (x below -2^30) the
         // phase has no digits left and th alone is taken.
         const DD th = ddTwoSum(zeta.hi, PIO4_HI);
         const double s0 = std::sin(th.hi), c0 = std::cos(th.hi);
@@ -144,8 +153,8 @@ KESTRUM_FMA_CLONES int airy(double x, double* ai, double* aip, double* bi, doubl
         }
         *ai = k * (f * uf - g * ug);
         *bi = k * (g * uf + f * ug);
-        uf = 1.0 + zz * horner(zz, APFN) / horner1(zz, APFD);
-        ug = z * horner(zz, APGN) / horner1(zz, APGD);
+        uf = 1.0 + zz * estrin<false>(zz, APFN) / estrin<true>(zz, APFD);
+        ug = z * estrin<false>(zz, APGN) / estrin<true>(zz, APGD);
         k = sqpii * t;
         *aip = -k * (g * uf + f * ug);
         *bip = k * (f * uf - g * ug);
@@ -160,15 +169,15 @@ KESTRUM_FMA_CLONES int airy(double x, double* ai, double* aip, double* bi, doubl
     t = std::sqrt(t);
     double k = 2.0 * t * g;
     const double z = 1.0 / zeta.hi;
-    double f = horner(z, AN) / horner(z, AD);
+    double f = 1.0 + z * estrin<false>(z, AQ) / estrin<false>(z, AD);
     *ai = sqpii * f / k;
     k = -0.5 * sqpii * t / g;
-    f = horner(z, APN) / horner(z, APD);
+    f = 1.0 + z * estrin<false>(z, APQ) / estrin<false>(z, APD);
     *aip = f * k;
-    f = z * horner(z, BN16) / horner1(z, BD16);
+    f = z * estrin<false>(z, BN16) / estrin<true>(z, BD16);
     k = sqpii * g;
     *bi = k * (1.0 + f) / t;
-    f = z * horner(z, BPPN) / horner1(z, BPPD);
+    f = z * estrin<false>(z, BPPN) / estrin<true>(z, BPPD);
     *bip = k * t * (1.0 + f);
     return 0;
 }
