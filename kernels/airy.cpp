@@ -138,8 +138,8 @@ KESTRUM_FMA_CLONES int airy(double x, double* ai, double* aip, double* bi, doubl
         double ug = z * estrin<false>(zz, AGN) / estrin<true>(zz, AGD);
         // theta = zeta + pi/4 = th + tl: sin and cos of th, turned by tl
         // (sin tl and 1 - cos tl by their series, to 2^-68 while
-        // |tl| <= ulp(th) <= 2^-8).  From zeta = 2^45 (x below -2^30) the
-        // phase has no digits left and th alone is taken.
+        // |tl| <= ulp(th) <= 2^-8).  From zeta = 2^45 (x below about
+        // -1.3 2^30) the phase has no digits left and th alone is taken.
         const DD th = ddTwoSum(zeta.hi, PIO4_HI);
         const double s0 = std::sin(th.hi), c0 = std::cos(th.hi);
         double f = s0, g = c0;
