@@ -168,7 +168,7 @@ def main():
             a = LO + i * WIDTH
             for k in range(4):
                 q0hi, q0lo, rest, interp, err, tp, z = fits[i][k]
-                out.write("piece %2d  [%5.2f, %5.2f)  %-3s%s  fit 2^%.1f  as rounded %.3g (2^%.1f)  max |t P/q| %.3f\n"
+                out.write("piece %2d  [%6.3f, %6.3f)  %-3s%s  fit 2^%.1f  as rounded %.3g (2^%.1f)  max |t P/q| %.3f\n"
                           % (i, float(a), float(a + WIDTH), NAMES[k], " /(x-z)" if z is not None else "       ",
                              float(mp.log(interp, 2)), float(err), float(mp.log(err, 2)), float(tp)))
 
