@@ -7,6 +7,7 @@
 
 #include "kernels/error_model.h"
 #include "kernels/bessel.h"
+#include "kernels/bessel_j01.h"
 #include "kernels/bessel_zeros.h"
 #include "kernels/foundation.h"
 #include "kernels/gamma.h"
@@ -819,14 +820,21 @@ const double* zeroNear(const double (*zeros)[4], double x) {
 
 } // namespace
 
+// Below 32 the fitted pieces (kernels/bessel_j01.cpp); beyond, the C library
+// with the Taylor series next to the tabled zeros.
 double _j0(double x) {
     const double ax = std::fabs(x);
+    if (ax < J01_TABLE_LIMIT) return j0Table(ax);
     if (const double* z = zeroNear(J0_ZERO, ax)) return taylorAtZero(z, 0.0, ax);
     return ::j0(x);
 }
 
 double _j1(double x) {
     const double ax = std::fabs(x);
+    if (ax < J01_TABLE_LIMIT) {
+        const double v = j1Table(ax);
+        return std::signbit(x) ? -v : v;
+    }
     if (const double* z = zeroNear(J1_ZERO, ax)) {
         const double v = taylorAtZero(z, 1.0, ax);
         return x < 0.0 ? -v : v;
@@ -835,6 +843,11 @@ double _j1(double x) {
 }
 
 double _yn(std::int32_t n, double x) {
+    if (x > 0.0 && x < J01_TABLE_LIMIT && n >= 0) {
+        if (n == 0) return y0Table(x);
+        if (n == 1) return y1Table(x);
+        return ynTable(n, x);
+    }
     if (n == 0 || n == 1) {
         if (const double* z = zeroNear(n == 0 ? Y0_ZERO : Y1_ZERO, x)) return taylorAtZero(z, n, x);
     }

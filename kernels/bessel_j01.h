@@ -1,0 +1,22 @@
+// J0, J1, Y0, Y1 on 0 < x < 32 by fitted pieces, accurate in relative terms
+// up to the zeros, and Y of integer order there by the upward recurrence.
+#pragma once
+
+#include <cstdint>
+
+namespace kestrum::kernels {
+
+// Below this x the pieces serve; beyond it the callers take their own way.
+inline constexpr double J01_TABLE_LIMIT = 32.0;
+
+// 0 <= x < J01_TABLE_LIMIT.
+double j0Table(double x);
+double j1Table(double x);
+// 0 < x < J01_TABLE_LIMIT.
+double y0Table(double x);
+double y1Table(double x);
+// Y of order n >= 2 from Y0 and Y1 upwards (Y(k+1) = (2k/x) Y(k) - Y(k-1)),
+// stopping at -infinity; 0 < x < J01_TABLE_LIMIT.
+double ynTable(std::int32_t n, double x);
+
+} // namespace kestrum::kernels
