@@ -45,6 +45,10 @@ bool isInteger(double v) { return std::floor(v) == v; }
 // Odd integer (any magnitude).
 bool isOdd(double v) { return std::fabs(std::fmod(v, 2.0)) == 1.0; }
 
+// The same for an integer v >= 0 without the division: every double from
+// 2^53 on is even.
+bool isOddInteger(double v) { return v < 9007199254740992.0 && (static_cast<std::int64_t>(v) & 1) != 0; }
+
 // Ascending power series of J of order n.
 double jvs(double n, double x) {
     const double z = -x * x / 4.0;
@@ -360,7 +364,7 @@ double jv(double n, double x) {
     double s = 1.0;
     const double an0 = std::fabs(n);
     if (isInteger(an0)) {
-        const bool odd = isOdd(an0);
+        const bool odd = isOddInteger(an0);
         if (n < 0.0) {
             if (odd) s = -s;
             n = -n;
@@ -388,6 +392,13 @@ double jv(double n, double x) {
     }
     if (std::isinf(x)) return 0.0;
     if (ax <= 1.0) return s * jvs(n, x);
+    // Integer orders 2 to 20 below x < 32: upwards from J0 and J1 unless
+    // next to a zero of J(n), where the methods below keep the relative
+    // accuracy.
+    if (a <= 20.0 && ax > a && ax < J01_TABLE_LIMIT && isInteger(n)) {
+        double j;
+        if (jnUpward(static_cast<std::int32_t>(a), ax, &j)) return s * j;
+    }
 
     if (ax < 3.6 * std::sqrt(a) && a > 21.0) return s * jvs(n, x);
     if (a < 3.6 * std::sqrt(ax) && ax > 21.0) {

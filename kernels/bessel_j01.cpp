@@ -96,3 +96,20 @@ double ynTable(std::int32_t n, double x) {
 }
 
 } // namespace kestrum::kernels
+
+namespace kestrum::kernels {
+
+bool jnUpward(std::int32_t n, double x, double* j) {
+    double a = j0Table(x), b = j1Table(x);
+    double m = std::fabs(a) > std::fabs(b) ? std::fabs(a) : std::fabs(b);
+    for (std::int32_t k = 1; k < n; ++k) {
+        const double t = b;
+        b = (static_cast<double>(k + k) / x) * b - a;
+        a = t;
+        if (std::fabs(b) > m) m = std::fabs(b);
+    }
+    *j = b;
+    return std::fabs(b) >= 0.5 * m;
+}
+
+} // namespace kestrum::kernels

@@ -19,4 +19,11 @@ double y1Table(double x);
 // stopping at -infinity; 0 < x < J01_TABLE_LIMIT.
 double ynTable(std::int32_t n, double x);
 
+// J of order 2 <= n <= 20 at n < x < J01_TABLE_LIMIT from J0 and J1 upwards
+// (J(k+1) = (2k/x) J(k) - J(k-1)), stable below x, into *j.  True when *j
+// serves: |J(n)| is at least half the largest |J(k)| passed, of
+// whose size the rounding errors of the steps are, so that they stay within
+// a few units of J(n); false next to a zero of J(n).
+bool jnUpward(std::int32_t n, double x, double* j);
+
 } // namespace kestrum::kernels
