@@ -859,6 +859,7 @@ double _yn(std::int32_t n, double x) {
         if (n == 1) return y1Table(x);
         return ynTable(n, x);
     }
+    if (n >= 2 && x >= J01_TABLE_LIMIT && x < 1073741824.0) return ynHankel(n, x);
     if (n == 0 || n == 1) {
         if (const double* z = zeroNear(n == 0 ? Y0_ZERO : Y1_ZERO, x)) return taylorAtZero(z, n, x);
     }

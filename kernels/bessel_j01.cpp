@@ -1,5 +1,7 @@
-// J0, J1, Y0 and Y1 on 0 < x < 32.  Below 1/2 the power series in x^2 (for
-// Y with the logarithmic term apart); on [1/2, 32) the pieces of
+// J0, J1, Y0 and Y1 on 0 < x < 32, and from them Y and J of integer order
+// by the upward recurrence; Y of integer order beyond 32 from Y0 and Y1 by
+// Hankel's expansion.  Below 1/2 the power series in
+// x^2 (for Y with the logarithmic term apart); on [1/2, 32) the pieces of
 // kernels/bessel_j01_tables.h, 32 per binade (64 in [16, 32)): the piece
 // is read off the exponent and the leading bits of the significand, and on
 // it f = ((m x - z_hi) - z_lo) (q0 + s P(s)) with s = x - c exact.  Next to
@@ -11,6 +13,7 @@
 #include <bit>
 #include <cmath>
 
+#include "kernels/bessel_j01_hankel.h"
 #include "kernels/bessel_j01_tables.h"
 
 namespace kestrum::kernels {
@@ -18,6 +21,7 @@ namespace kestrum::kernels {
 namespace {
 
 constexpr double TWO_OVER_PI = 0.63661977236758134;
+constexpr double PI_D = 3.14159265358979323846;
 
 static_assert(J01_XMAX == J01_TABLE_LIMIT && J01_PIECES == 224);
 
@@ -84,8 +88,10 @@ double y1Table(double x) {
     return piece(Y1_PIECES, x);
 }
 
-double ynTable(std::int32_t n, double x) {
-    double a = y0Table(x), b = y1Table(x);
+namespace {
+
+// Upwards from Y0 = a and Y1 = b to order n.
+double yUpward(std::int32_t n, double x, double a, double b) {
     // Once Y is -infinity the next step would form -inf + inf.
     for (std::int32_t i = 1; i < n && !std::isinf(b); ++i) {
         const double t = b;
@@ -95,9 +101,35 @@ double ynTable(std::int32_t n, double x) {
     return b;
 }
 
-} // namespace kestrum::kernels
+double hankelSum(const double* c, double w) {
+    double r = c[J01_HANKEL_TERMS - 1];
+    for (int i = J01_HANKEL_TERMS - 2; i >= 0; --i) r = r * w + c[i];
+    return r;
+}
 
-namespace kestrum::kernels {
+} // namespace
+
+double ynTable(std::int32_t n, double x) { return yUpward(n, x, y0Table(x), y1Table(x)); }
+
+double ynHankel(std::int32_t n, double x) {
+    const double w = 1.0 / (x * x);
+    const double p0 = hankelSum(J01_HANKEL_P0, w), q0 = hankelSum(J01_HANKEL_Q0, w) / x;
+    const double p1 = hankelSum(J01_HANKEL_P1, w), q1 = hankelSum(J01_HANKEL_Q1, w) / x;
+    // sin and cos of x - pi/4 and x - 3pi/4 times sqrt(2) from those of x,
+    // which the C library reduces exactly: sin x - cos x and sin x + cos x,
+    // the smaller of the two (which cancels) as -cos 2x divided by the
+    // larger.
+    const double sx = std::sin(x), cx = std::cos(x);
+    double d = sx - cx, u = sx + cx;
+    const double z = -std::cos(x + x);
+    if (sx * cx < 0.0) {
+        u = z / d;
+    } else {
+        d = z / u;
+    }
+    const double r = std::sqrt(PI_D * x);
+    return yUpward(n, x, (p0 * d + q0 * u) / r, (q1 * d - p1 * u) / r);
+}
 
 bool jnUpward(std::int32_t n, double x, double* j) {
     double a = j0Table(x), b = j1Table(x);

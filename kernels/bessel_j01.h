@@ -18,6 +18,9 @@ double y1Table(double x);
 // Y of order n >= 2 from Y0 and Y1 upwards (Y(k+1) = (2k/x) Y(k) - Y(k-1)),
 // stopping at -infinity; 0 < x < J01_TABLE_LIMIT.
 double ynTable(std::int32_t n, double x);
+// The same for 32 <= x < 2^30 from Y0 and Y1 by Hankel's expansion, with one
+// sine and cosine of x for both (kernels/bessel_j01_hankel.h).
+double ynHankel(std::int32_t n, double x);
 
 // J of order 2 <= n <= 20 at n < x < J01_TABLE_LIMIT from J0 and J1 upwards
 // (J(k+1) = (2k/x) J(k) - J(k-1)), stable below x, into *j.  True when *j
