@@ -392,10 +392,11 @@ double jv(double n, double x) {
     }
     if (std::isinf(x)) return 0.0;
     if (ax <= 1.0) return s * jvs(n, x);
-    // Integer orders 2 to 20 below x < 32: upwards from J0 and J1 unless
-    // next to a zero of J(n), where the methods below keep the relative
-    // accuracy.
-    if (a <= 20.0 && ax > a && ax < J01_TABLE_LIMIT && isInteger(n)) {
+    // Integer orders 2 to 20 below x < 32: up to the order by Miller's
+    // recurrence, above it upwards from J0 and J1 unless next to a zero of
+    // J(n), which the methods below serve.
+    if (a <= 20.0 && ax < J01_TABLE_LIMIT && isInteger(n)) {
+        if (ax <= a) return s * jnMiller(static_cast<std::int32_t>(a), ax);
         double j;
         if (jnUpward(static_cast<std::int32_t>(a), ax, &j)) return s * j;
     }

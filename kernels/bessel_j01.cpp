@@ -144,4 +144,28 @@ bool jnUpward(std::int32_t n, double x, double* j) {
     return std::fabs(b) >= 0.5 * m;
 }
 
+double jnMiller(std::int32_t n, double x) {
+    // The start N: the error of the start propagates to order n as about
+    // J(N) Y(n) / (Y(N) J(n)), roughly prod_{n < k <= N} (x/2)^2 / (k (k-1))
+    // where x <= n; taken below 2^-63.
+    const double q = 0.25 * x * x;
+    double left = 1.0;
+    std::int32_t top = n;
+    while (left > 1.0842021724855044e-19) {
+        ++top;
+        left *= q / (static_cast<double>(top) * static_cast<double>(top - 1));
+    }
+    // J(k-1) = (2k/x) J(k) - J(k+1) from J(top + 1) = 0, J(top) = 1 down to
+    // orders 1 and 0, keeping the value at n, then scaled by the larger of
+    // J0 and J1.
+    double hi = 0.0, lo = 1.0, jn = 0.0;
+    for (std::int32_t k = top; k >= 1; --k) {
+        const double next = (static_cast<double>(k + k) / x) * lo - hi;
+        hi = lo;
+        lo = next;
+        if (k == n + 1) jn = lo;
+    }
+    return std::fabs(hi) > std::fabs(lo) ? jn * j1Table(x) / hi : jn * j0Table(x) / lo;
+}
+
 } // namespace kestrum::kernels

@@ -28,5 +28,10 @@ double ynHankel(std::int32_t n, double x);
 // whose size the rounding errors of the steps are, so that they stay within
 // a few units of J(n); false next to a zero of J(n).
 bool jnUpward(std::int32_t n, double x, double* j);
+// J of order 2 <= n <= 20 at 1 < x <= n by Miller's backward recurrence
+// from an order where J has fallen by about 2^-63 beneath J(n), scaled by
+// the larger of J0 and J1.  (Above the order, where the recurrence
+// oscillates, the start would have to depend on J(n) itself.)
+double jnMiller(std::int32_t n, double x);
 
 } // namespace kestrum::kernels
