@@ -26,7 +26,8 @@ using kernels::MAXNUM;
 
 // Per region the largest error within its bound, in units of 2^-52: in
 // the regions j01_* plain relative error (the pieces are accurate in
-// relative terms up to the zeros), elsewhere in units of max(1, cond).
+// relative terms up to the zeros), and in jn_miller (J has no zero below
+// its order), elsewhere in units of max(1, cond).
 // KESTRUM_BESSEL_REPORT=1 prints the maximum and median per region.
 TEST(BesselJ01, WithinBoundsOfMpmath) {
     const auto bounds = test::loadBounds(test::dataDir() + "/bessel_j01.bounds.csv");
@@ -43,7 +44,7 @@ TEST(BesselJ01, WithinBoundsOfMpmath) {
         const double got = row[0] == "jv" ? kernels::jv(a, b) : kernels::yv(a, b);
         EXPECT_EQ(merror, NO_ERROR) << row[0] << "(" << row[2] << ", " << row[3] << ") reported " << merror;
         merror = NO_ERROR;
-        const bool relative = row[1].rfind("j01_", 0) == 0;
+        const bool relative = row[1].rfind("j01_", 0) == 0 || row[1] == "jn_miller";
         const double err = test::errorUnits(got, want, 0) / (relative ? 1.0 : std::max(1.0, cond));
         const auto key = std::make_pair(row[0], row[1]);
         errors[key].push_back(err);

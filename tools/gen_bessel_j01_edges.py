@@ -12,6 +12,9 @@ condition number for rounding of b).  Regions:
   j01_series       x below 1/2 (the series in x^2), down to 1e-300
   j01_zeros        next to every zero of J0, J1, Y0, Y1 below 32: the
                    nearest doubles and relative offsets 1e-14 ... 1e-3
+  jn_miller        J of orders 2-20 at 1 < x <= n (Miller's recurrence):
+                   random points, x = n and a double either side, x just
+                   above 1
   jn_upward        J of orders 2-20 at n < x < 32, where the upward
                    recurrence serves or, next to a zero of J(n), its test
                    hands over: random points and points next to the zeros
@@ -117,6 +120,13 @@ def main():
                     pts.append((n, float(z * (1 + (d if rng.random() < 0.5 else -d)))))
             k += 3
     add("jv", "jn_upward", [(n, x) for n, x in pts if n < x < 32])
+    pts = []
+    for _ in range(60):
+        n = rng.randint(2, 20)
+        pts.append((n, rng.uniform(1, n)))
+    for n in (2, 3, 9, 14, 20):
+        pts += [(n, x) for x in both_sides(float(n))] + [(n, math.nextafter(1.0, 2.0))]
+    add("jv", "jn_miller", pts)
     add("yv", "yn_below_32", [(rng.randint(2, 20), rng.uniform(0.5, 32)) for _ in range(60)])
     add("yv", "yn_hankel", [(rng.randint(2, 40), math.exp(rng.uniform(math.log(32), math.log(1e5))))
                             for _ in range(60)] + [(n, x) for n in (2, 7, 20) for x in both_sides(32.0)])
