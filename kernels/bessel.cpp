@@ -392,7 +392,7 @@ double jv(double n, double x) {
     }
     if (std::isinf(x)) return 0.0;
     if (ax <= 1.0) return s * jvs(n, x);
-    // Integer orders 2 to 20 below x < 32: up to the order by Miller's
+    // Integer orders 2 to 20 at x < 32: up to the order by Miller's
     // recurrence, above it upwards from J0 and J1 unless next to a zero of
     // J(n), which the methods below serve.
     if (a <= 20.0 && ax < J01_TABLE_LIMIT && isInteger(n)) {
