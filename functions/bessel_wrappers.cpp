@@ -300,9 +300,10 @@ enum class Airy { Ai, Aip, Bi, Bip };
 // Beyond this the decaying Ai and Ai' are below the subnormal range and
 // the growing Bi and Bi' beyond the double range.
 constexpr double AIRY_SATURATED = 110.0;
-// Below -2^30 the rounded phase (2/3)|x|^(3/2) + pi/4 of the real kernel
-// leaves no correct digit (at -1e9 three are left); the drivers stop at
-// |z| = 2^20 for the Airy functions.  At -infinity the kernel gives the
+// The real kernel carries the phase (2/3)|x|^(3/2) + pi/4 in double-double
+// down to about -1.3 2^30 and below that rounded, which leaves no correct
+// digit; the cut is at -2^30, and the drivers stop at |z| = 2^20 for the
+// Airy functions.  At -infinity the kernel gives the
 // limits of Ai and Bi, 0; Ai' and Bi' have none.
 constexpr double AIRY_PHASE_LOST = 0x1p30;
 

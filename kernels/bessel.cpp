@@ -7,6 +7,7 @@
 
 #include "kernels/error_model.h"
 #include "kernels/bessel.h"
+#include "kernels/bessel_j01.h"
 #include "kernels/bessel_zeros.h"
 #include "kernels/foundation.h"
 #include "kernels/gamma.h"
@@ -43,6 +44,10 @@ bool isInteger(double v) { return std::floor(v) == v; }
 
 // Odd integer (any magnitude).
 bool isOdd(double v) { return std::fabs(std::fmod(v, 2.0)) == 1.0; }
+
+// The same for an integer v >= 0 without the division: every double from
+// 2^53 on is even.
+bool isOddInteger(double v) { return v < 9007199254740992.0 && (static_cast<std::int64_t>(v) & 1) != 0; }
 
 // Ascending power series of J of order n.
 double jvs(double n, double x) {
@@ -359,7 +364,7 @@ double jv(double n, double x) {
     double s = 1.0;
     const double an0 = std::fabs(n);
     if (isInteger(an0)) {
-        const bool odd = isOdd(an0);
+        const bool odd = isOddInteger(an0);
         if (n < 0.0) {
             if (odd) s = -s;
             n = -n;
@@ -387,6 +392,14 @@ double jv(double n, double x) {
     }
     if (std::isinf(x)) return 0.0;
     if (ax <= 1.0) return s * jvs(n, x);
+    // Integer orders 2 to 20 at x < 32: up to the order by Miller's
+    // recurrence, above it upwards from J0 and J1 unless next to a zero of
+    // J(n), which the methods below serve.
+    if (a <= 20.0 && ax < J01_TABLE_LIMIT && isInteger(n)) {
+        if (ax <= a) return s * jnMiller(static_cast<std::int32_t>(a), ax);
+        double j;
+        if (jnUpward(static_cast<std::int32_t>(a), ax, &j)) return s * j;
+    }
 
     if (ax < 3.6 * std::sqrt(a) && a > 21.0) return s * jvs(n, x);
     if (a < 3.6 * std::sqrt(ax) && ax > 21.0) {
@@ -819,14 +832,21 @@ const double* zeroNear(const double (*zeros)[4], double x) {
 
 } // namespace
 
+// Below 32 the fitted pieces (kernels/bessel_j01.cpp); beyond, the C library
+// with the Taylor series next to the tabled zeros.
 double _j0(double x) {
     const double ax = std::fabs(x);
+    if (ax < J01_TABLE_LIMIT) return j0Table(ax);
     if (const double* z = zeroNear(J0_ZERO, ax)) return taylorAtZero(z, 0.0, ax);
     return ::j0(x);
 }
 
 double _j1(double x) {
     const double ax = std::fabs(x);
+    if (ax < J01_TABLE_LIMIT) {
+        const double v = j1Table(ax);
+        return std::signbit(x) ? -v : v;
+    }
     if (const double* z = zeroNear(J1_ZERO, ax)) {
         const double v = taylorAtZero(z, 1.0, ax);
         return x < 0.0 ? -v : v;
@@ -835,6 +855,12 @@ double _j1(double x) {
 }
 
 double _yn(std::int32_t n, double x) {
+    if (x > 0.0 && x < J01_TABLE_LIMIT && n >= 0) {
+        if (n == 0) return y0Table(x);
+        if (n == 1) return y1Table(x);
+        return ynTable(n, x);
+    }
+    if (n >= 2 && x >= J01_TABLE_LIMIT && x < 1073741824.0) return ynHankel(n, x);
     if (n == 0 || n == 1) {
         if (const double* z = zeroNear(n == 0 ? Y0_ZERO : Y1_ZERO, x)) return taylorAtZero(z, n, x);
     }

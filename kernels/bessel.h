@@ -40,8 +40,9 @@ bool jvreal(double n, double x);
 // and 2/3 for the Airy functions).
 double ktrapezoid(double z, double p1, double p2, double q, double* s1, double* s2);
 
-// Bessel functions of integer order from the C library (x >= 0 for _j0 and
-// _j1, x > 0 for _yn).
+// Bessel functions of integer order (x >= 0 for _j0 and _j1, x > 0 for
+// _yn): below 32 from fitted pieces (kernels/bessel_j01.h), beyond from the
+// C library, with Y of order 2 and up there by Hankel's expansion of Y0, Y1.
 double _j0(double x);
 double _j1(double x);
 double _yn(std::int32_t n, double x);
