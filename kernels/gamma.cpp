@@ -3,7 +3,9 @@
 // times on any input, NaN and infinities included.
 #include "kernels/gamma.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <utility>
 
@@ -12,6 +14,8 @@
 #include "kernels/foundation.h"
 #include "kernels/gamma_series.h"
 #include "kernels/factorial_tables.h"
+#include "kernels/fma_clones.h"
+#include "kernels/psi_tables.h"
 
 namespace kestrum::kernels {
 
@@ -587,13 +591,6 @@ double psiNearNegativeZero(double x, double n, double hi, double lo) {
     return PI * std::sin(PI * h) / s - h * m;
 }
 
-// psi on [1, 2] by the series at its zero x0, in h = x - x0 (x - hi is
-// exact there, so h keeps all its digits).
-double psiRootSeries(double x) {
-    const double h = (x - PSI_ROOT_HI) - PSI_ROOT_LO;
-    return h * polevl(h, PSR, 39);
-}
-
 // Double-double logarithm and psi for the zeros of psi below
 // -PSI_NEG_COUNT.
 constexpr DD PI_DD = {3.141592653589793, 1.2246467991473532e-16};
@@ -680,7 +677,86 @@ void psiZeroBeyond(double n, double& hi, double& lo) {
 
 } // namespace
 
-double psi(double x) {
+namespace {
+
+// P(t) of a piece of PSI_PIECES by Estrin's scheme (the terms t P(t) are a
+// few hundredths of the value at most, so that the order of the operations
+// costs a small fraction of a unit).
+inline double piecePoly(const double* p, double t) {
+    static_assert(PSI_PIECE_TERMS == 9);
+    const double t2 = t * t, t4 = t2 * t2;
+    const double a = p[0] + p[1] * t, b = p[2] + p[3] * t;
+    const double c = p[4] + p[5] * t, d = p[6] + p[7] * t;
+    return (a + t2 * b) + t4 * ((c + t2 * d) + t4 * p[8]);
+}
+
+// psi at x = c + t on piece i as hi + lo (|lo| a few hundredths of |hi|).
+// On the pieces around the zero x0 the piece gives Q = psi(x)/(x - x0), and
+// h = x - x0 comes as hh - PSI_ROOT_LO with hh exact: then hh q0 is split
+// exactly by fma and the rest carries the small parts.
+inline DD psiPieceValue(int i, double t, double hh) {
+    const double* p = PSI_PIECES[i];
+    const double tail = p[1] + t * piecePoly(p + 2, t);
+    if (i < PSI_PIECE_ROOT_FIRST || i > PSI_PIECE_ROOT_LAST) return {p[0], tail};
+    const double hi = hh * p[0];
+    const double lo = std::fma(hh, p[0], -hi) + ((hh - PSI_ROOT_LO) * tail - PSI_ROOT_LO * p[0]);
+    return {hi, lo};
+}
+
+// psi for 1 <= x < 16 from the piece read off the exponent and the first
+// five bits of the significand; the piece's centre is those bits followed
+// by a one, so that t = x - c is exact.
+inline double psiPieces(double x) {
+    const std::uint64_t top = std::bit_cast<std::uint64_t>(x) >> 47;
+    const int i = static_cast<int>(top) - (1023 << 5);
+    const double c = std::bit_cast<double>((top << 47) | (std::uint64_t{1} << 46));
+    const DD v = psiPieceValue(i, x - c, x - PSI_ROOT_HI);
+    return v.hi + v.lo;
+}
+
+// psi for 0 < x < 1 as psi(1 + x) - 1/x, with psi(1 + x) from the pieces of
+// [1, 2) at t = x - (c - 1), which is exact but for the smallest x (and
+// there its rounding is far below 1/x).  1/x = q + e/x with the exact
+// remainder e = 1 - q x; |q| > 1 > |psi(1 + x)|, so that the sum of q and
+// the large part of psi(1 + x) is split exactly as well.
+inline double psiPiecesBelowOne(double x) {
+    const int i = static_cast<int>(x * 32.0);
+    const double t = x - (i + 0.5) * 0.03125;
+    const DD v = psiPieceValue(i, t, x - (PSI_ROOT_HI - 1.0));
+    const double q = 1.0 / x;
+    const double e = std::fma(-q, x, 1.0);
+    const double s = v.hi - q;
+    const double err = v.hi - (s + q);
+    return s + (err + (v.lo - e * q));
+}
+
+// psi(x) for x >= 16: ln x - 1/(2x) - sum B(2k)/(2k) x^-2k, with the terms
+// that stay above 2^-60 of the value: six below 64, four below 512, two
+// beyond (and none from 1e17 on, where the first is below 2^-116).
+inline double psiAsymptotic(double x) {
+    const double v = 1.0 / x;
+    double y = 0.0;
+    if (x < 1.0e17) {
+        const double z = v * v;
+        if (x < 64.0) {
+            y = z * (A2[6] + z * (A2[5] + z * (A2[4] + z * (A2[3] + z * (A2[2] + z * A2[1])))));
+        } else if (x < 512.0) {
+            y = z * (A2[6] + z * (A2[5] + z * (A2[4] + z * A2[3])));
+        } else {
+            y = z * (A2[6] + z * A2[5]);
+        }
+    }
+    return std::log(x) - 0.5 * v - y;
+}
+
+} // namespace
+
+KESTRUM_FMA_CLONES double psi(double x) {
+    // The common positive arguments first (NaN fails both tests).
+    if (x >= 1.0 && x < 16.0) return psiPieces(x);
+    if (x >= 16.0) return psiAsymptotic(x);
+    if (x > 0x1p-20 && x < 1.0) return psiPiecesBelowOne(x);
+
     bool negative = false;
     double c = 0.0;
     if (x <= 0.0) {
@@ -720,31 +796,19 @@ double psi(double x) {
     }
 
     double y;
-    if (x <= 10.0 && x == std::floor(x)) {
-        const int n = static_cast<int>(x);
-        y = 0.0;
-        for (int i = 1; i < n; ++i) y += 1.0 / i;
-        y -= EULER;
-    } else if (x >= 0.5 && x <= 3.0) {
-        // Around the zero x0 the sum below would leave its absolute error
-        // of some 2^-50 on a small value: the series at x0 on [1, 2], and one
-        // step of the recurrence on either side (x - 1 is exact; x + 1
-        // rounds by half a unit of x at most, against |psi(x)| >= 0.58).
-        if (x < 1.0) y = psiRootSeries(x + 1.0) - 1.0 / x;
-        else if (x > 2.0) y = psiRootSeries(x - 1.0) + 1.0 / (x - 1.0);
-        else y = psiRootSeries(x);
+    if (x >= 16.0) {
+        y = psiAsymptotic(x);
+    } else if (x >= 1.0) {
+        y = psiPieces(x);
     } else {
+        // 0 < x <= 2^-20 (or NaN): the recurrence up to 10 and the series.
         double s = x, w = 0.0;
         while (s < 10.0) {
             w += 1.0 / s;
             s += 1.0;
         }
-        if (s < 1.0e17) {
-            const double z = 1.0 / (s * s);
-            y = z * polevl(z, A2, 6);
-        } else {
-            y = 0.0;
-        }
+        const double z = 1.0 / (s * s);
+        y = z * polevl(z, A2, 6);
         y = std::log(s) - 0.5 / s - y - w;
     }
     if (negative) y -= c;
