@@ -422,6 +422,47 @@ bool stirlingBeta(double a, double b, double& m, int& e) {
     return std::isfinite(m) && m != 0.0;
 }
 
+// stirlingTail(x) from v = 1/x (rounded), for a sum of several.
+inline double stirlingTailInv(double x, double v) {
+    const double p = v * v;
+    if (x >= 1000.0)
+        return ((7.9365079365079365079365e-4 * p - 2.7777777777777777777778e-3) * p + 0.0833333333333333333333) * v;
+    return (((((A[0] * p + A[1]) * p + A[2]) * p + A[3]) * p) + A[4]) * v;
+}
+
+// B(a, b) for 13 <= b <= a < 2^11 by the same Stirling form in one pass:
+// the two powers of the exact quotients, and one exponential for all that
+// is small,
+//   B = sqrt(2 pi s/(a b)) qa^a qb^b e^(T(a) + T(b) - T(s) + a da + b db + es/(2s)),
+// with x/s = q (1 + d): (1 + d)^x = e^(x d) to 2^-100, as |d| < 2^-52.
+// The square root lies between 2^-5 and 1, so that with l = log2(qa^a qb^b)
+// B is below 2^-1075 (it rounds to +0) where l < -1080, and every factor
+// is normal where l > -1010.  In between, and outside the range, false:
+// the scaled form takes over.
+bool stirlingBetaDirect(double a, double b, double& value) {
+    if (a < b) std::swap(a, b);
+    if (!(b >= 13.0 && a < 2048.0)) return false;
+    const double s = a + b;
+    const double qa = a / s, qb = b / s;
+    // -l = s H(a/s) <= s with the binary entropy H: below s = 1000 no test.
+    if (s >= 1000.0) {
+        const double l = a * std::log2(qa) + b * std::log2(qb);
+        if (l < -1080.0) {
+            value = 0.0;
+            return true;
+        }
+        if (!(l > -1010.0)) return false;
+    }
+    const double es = sumError(a, b, s);
+    const double ia = 1.0 / a, ib = 1.0 / b, is = 1.0 / s;
+    const double da = (std::fma(-qa, s, a) - qa * es) * ia;
+    const double db = (std::fma(-qb, s, b) - qb * es) * ib;
+    const double small =
+        (stirlingTailInv(a, ia) + stirlingTailInv(b, ib) - stirlingTailInv(s, is)) + ((a * da + b * db) + 0.5 * es * is);
+    value = (SQT * std::sqrt(s * ia * ib)) * std::exp(small) * (std::pow(qa, a) * std::pow(qb, b));
+    return true;
+}
+
 // ln|B(a, b)| by logarithms; sign gets the sign of B.
 double logBeta(double a, double b, double& sign) {
     // With the larger argument x and x + y both large, gamma(x) and
@@ -467,7 +508,7 @@ bool productBeta(double a, double b, double& value) {
 
 } // namespace
 
-double beta(double a, double b) {
+KESTRUM_FMA_CLONES double beta(double a, double b) {
     if (std::isnan(a) || std::isnan(b)) return a + b;
     if (isNonPositiveInteger(a) || isNonPositiveInteger(b)) {
         mtherr("beta", KERR_OVERFLOW);
@@ -486,6 +527,7 @@ double beta(double a, double b) {
         }
     }
     double v;
+    if (stirlingBetaDirect(a, b, v)) return v;
     if (productBeta(a, b, v)) return v;
     double m;
     int e;
