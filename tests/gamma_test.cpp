@@ -392,6 +392,27 @@ TEST(GammaKernels, FactorialAndReciprocalGamma) {
     EXPECT_LE(units(rgamma(-subnormal), -subnormal), 0);
 }
 
+// Below the normal range B rounds to a subnormal or to +0, without an
+// error report: within 0.75 of the smallest subnormal of mpmath's value
+// (measured: 0.49), on both sides of the band of large a and b that the
+// one-pass Stirling form leaves to the scaled form.
+TEST(GammaKernels, BetaBelowTheNormalRange) {
+    using namespace kernels;
+    const auto rows = test::loadReference(test::dataDir() + "/gamma_beta_underflow.sub.csv");
+    ASSERT_FALSE(rows.empty());
+    int zeros = 0, subnormals = 0;
+    for (const auto& r : rows) {
+        double v = -1;
+        EXPECT_EQ(reported([&] { v = beta(r.args[0].real(), r.args[1].real()); }), NO_ERROR) << r.text;
+        EXPECT_LE(std::fabs(v - r.re) / subnormal, 0.75) << r.text;
+        EXPECT_FALSE(std::signbit(v)) << r.text;
+        (v == 0.0 ? zeros : subnormals) += 1;
+    }
+    // The table reaches both outcomes.
+    EXPECT_GT(zeros, 0);
+    EXPECT_GT(subnormals, 0);
+}
+
 TEST(GammaKernels, BetaDigammaBinomialSemifactorial) {
     using namespace kernels;
     double v = 0;
