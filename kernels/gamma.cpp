@@ -915,9 +915,27 @@ double binomialStirling(double a, double k) {
     return std::exp(-lgamDiff(a - k + 1.0, k) - lgam(k + 1.0));
 }
 
+// C(n, k) for 0 <= k <= n <= 1000 as n!/(k! (n - k)!) from the scaled
+// factorials, in double-double to about 2^-102 before the one rounding of
+// the quotient: correctly rounded but within 2^-102 of a midpoint, so that
+// every coefficient below 2^53 is exact; the power of two is exact too, and
+// C(1000, 500) = 2.7e299 stays in range.
+inline double binomialFromTable(int n, int k) {
+    const double* fn = FACTORIAL_SCALED[n];
+    const double* fk = FACTORIAL_SCALED[k];
+    const double* fm = FACTORIAL_SCALED[n - k];
+    const double p = fk[0] * fm[0];
+    const double pl = std::fma(fk[0], fm[0], -p) + (fk[0] * fm[1] + fk[1] * fm[0]);
+    const double q = fn[0] / p;
+    const double r = (std::fma(-q, p, fn[0]) + fn[1]) - q * pl;
+    const int e = FACTORIAL_EXP2[n] - FACTORIAL_EXP2[k] - FACTORIAL_EXP2[n - k];
+    const double scale = std::bit_cast<double>(static_cast<std::uint64_t>(1023 + e) << 52);
+    return (q + r / p) * scale;
+}
+
 } // namespace
 
-double bino(double a, std::int32_t k) {
+KESTRUM_FMA_CLONES double bino(double a, std::int32_t k) {
     if (k < 0) {
         mtherr("bino", KERR_DOMAIN);
         return 0.0;
@@ -935,6 +953,8 @@ double bino(double a, std::int32_t k) {
                 // the table holds them exactly.
                 const std::int32_t n = static_cast<std::int32_t>(a);
                 return BINOMIAL[n * (n + 1) / 2 + k];
+            } else if (a <= 1000.0) {
+                return binomialFromTable(static_cast<int>(a), k);
             } else {
                 // C(a, k) = C(a, a - k).  The partial products of the short
                 // product are the integers C(a - m + j, j), exact below 2^53;
