@@ -84,6 +84,14 @@ bool isNonPositiveInteger(double x) { return x <= 0.0 && x == std::floor(x); }
 // A gamma value the product formulas can use without loss: finite and normal.
 bool usable(double g) { return std::isnormal(g); }
 
+// h + l *= x, with the rounding error of h x carried into l (exact by
+// fma); l stays a few units of 2^-53 of h.
+inline void mulCarried(double& h, double& l, double x) {
+    const double p = h * x;
+    l = l * x + std::fma(h, x, -p);
+    h = p;
+}
+
 } // namespace
 
 double stirf(double x) {
@@ -103,7 +111,7 @@ double stirf(double x) {
     return SQT * y * w;
 }
 
-double gamma(double x) {
+KESTRUM_FMA_CLONES double gamma(double x) {
     sgngam = 1;
     const double q = std::fabs(x);
     if (q > 33.0) {
@@ -138,10 +146,40 @@ double gamma(double x) {
         x -= 1.0;
         z *= x;
     }
-    while (x < 0.0) {
-        if (x > -1e-9) goto small;
-        z /= x;
-        x += 1.0;
+    if (x < 0.0) {
+        // gamma(x) = gamma(x + n)/d with d = x (x + 1) ... (x + n - 1) and
+        // x + n in [2, 3): d in two independent chains, each carrying its
+        // rounding errors, and one division in which d's low part is kept.
+        double ah = 1.0, al = 0.0, bh = 1.0, bl = 0.0;
+        while (x < 1.0) {
+            if (std::fabs(x) < 1e-9) goto smallNegative;
+            mulCarried(ah, al, x);
+            x += 1.0;
+            if (!(x < 1.0)) break;
+            if (std::fabs(x) < 1e-9) goto smallNegative;
+            mulCarried(bh, bl, x);
+            x += 1.0;
+        }
+        if (x < 2.0) {
+            mulCarried(ah, al, x);
+            x += 1.0;
+        }
+        {
+            const double dh = ah * bh;
+            const double dl = std::fma(ah, bh, -dh) + (ah * bl + al * bh);
+            const double t = x - 2.0;
+            const double q = polevl(t, Q, 7);
+            return polevl(t, P, 6) / std::fma(q, dh, q * dl);
+        }
+    smallNegative:
+        if (x == 0.0) {
+            mtherr("gamma", KERR_SING);
+            return MAXNUM;
+        }
+        const double dh = ah * bh;
+        const double dl = std::fma(ah, bh, -dh) + (ah * bl + al * bh);
+        const double w = (1.0 + EULER * x) * x;
+        return 1.0 / std::fma(w, dh, w * dl);
     }
     while (x < 2.0) {
         if (x < 1e-9) goto small;
@@ -162,7 +200,7 @@ small:
     return z / ((1.0 + EULER * x) * x);
 }
 
-double lgam(double x) {
+KESTRUM_FMA_CLONES double lgam(double x) {
     sgngam = 1;
     if (x < -34.0) {
         const double q = -x;
@@ -195,25 +233,40 @@ double lgam(double x) {
             const double t = x - 1.0;
             return lgamSeries(t) - std::log1p(t);
         }
-        double z = 1.0;
-        while (x >= 3.0) {
-            x -= 1.0;
-            z *= x;
-        }
-        while (x < 2.0) {
-            if (x == 0.0) goto overflow;
-            z /= x;
-            x += 1.0;
-        }
-        if (z < 0.0) {
-            sgngam = -1;
-            z = -z;
-        } else {
+        double lz;
+        if (x >= 3.0) {
+            double z = 1.0;
+            while (x >= 3.0) {
+                x -= 1.0;
+                z *= x;
+            }
             sgngam = 1;
+            lz = std::log(z);
+        } else {
+            // ln|gamma(x)| = ln gamma(x + n) - ln|x (x + 1) ... (x + n - 1)|,
+            // the product in two independent chains that carry their
+            // rounding errors, the low part added to the logarithm.
+            double ah = 1.0, al = 0.0, bh = 1.0, bl = 0.0;
+            while (x < 1.0) {
+                const double x1 = x + 1.0;
+                if (x == 0.0 || x1 == 0.0) goto overflow;
+                mulCarried(ah, al, x);
+                mulCarried(bh, bl, x1);
+                x = x1 + 1.0;
+            }
+            if (x < 2.0) {
+                if (x == 0.0) goto overflow;
+                mulCarried(ah, al, x);
+                x += 1.0;
+            }
+            const double dh = ah * bh;
+            const double dl = std::fma(ah, bh, -dh) + (ah * bl + al * bh);
+            sgngam = dh < 0.0 ? -1 : 1;
+            lz = -(std::log(std::fabs(dh)) + dl / dh);
         }
-        if (x == 2.0) return std::log(z);
+        if (x == 2.0) return lz;
         const double t = x - 2.0;
-        return std::log(z) + t * polevl(t, B, 5) / p1evl(t, C, 6);
+        return lz + t * polevl(t, B, 5) / p1evl(t, C, 6);
     }
 
     if (x > 2.556348e305) goto overflow;

@@ -327,6 +327,10 @@ TEST(GammaKernels, GammaAndLogGamma) {
         {-2.5, -0.94530872048294188},     {1e-10, 9999999999.422784},
         {-1e-10, -10000000000.577215},    {-5e-10, -2000000000.5772155},
         {0.999, 1.0005782056293586},
+        // The near-zero form after the product of negative factors, and
+        // long products of them.
+        {-2.9999999995, -333333305.96256489}, {-1.0000000002, 4999999585.8753949},
+        {-20.3, -6.4354662049893269e-19},  {-32.7, -1.2806773645143053e-36},
     };
     for (Value t : values) EXPECT_LE(units(gamma(t.x), t.want), 4) << t.x;
     // Subnormal below -170.5 (the product |z| stirf(q) used to overflow to
