@@ -76,6 +76,15 @@ static const double A2[7] = {
     0.003968253968253968, -0.0083333333333333332, 0.083333333333333329,
 };
 
+// polevl with the degree fixed, unrolled and inline (the same
+// operations in the same order).
+template <int N>
+inline double horner(double x, const double* c) {
+    double y = c[0];
+    for (int i = 1; i <= N; ++i) y = y * x + c[i];
+    return y;
+}
+
 // ln gamma(2 + t) for |t| <= 3/4.
 double lgamSeries(double t) { return t * polevl(t, LGS, 37); }
 
@@ -168,8 +177,8 @@ KESTRUM_FMA_CLONES double gamma(double x) {
             const double dh = ah * bh;
             const double dl = std::fma(ah, bh, -dh) + (ah * bl + al * bh);
             const double t = x - 2.0;
-            const double q = polevl(t, Q, 7);
-            return polevl(t, P, 6) / std::fma(q, dh, q * dl);
+            const double q = horner<7>(t, Q);
+            return horner<6>(t, P) / std::fma(q, dh, q * dl);
         }
     smallNegative:
         if (x == 0.0) {
@@ -189,7 +198,7 @@ KESTRUM_FMA_CLONES double gamma(double x) {
     if (x == 2.0) return z;
     {
         const double t = x - 2.0;
-        return z * polevl(t, P, 6) / polevl(t, Q, 7);
+        return z * horner<6>(t, P) / horner<7>(t, Q);
     }
 
 small:
