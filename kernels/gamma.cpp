@@ -834,40 +834,6 @@ inline double psiPiecesBelowOne(double x) {
     return s + (err + (v.lo - e * q));
 }
 
-// psi for -PSI_NEG_PIECE_N < x < -2^-20 off the integers, with p =
-// floor(x) = -n: F(y) = y (1 - y) psi(x) from the pieces of n, y = x + n, and
-// psi = F/(y w) with w = 1 - y = -(x + (n - 1)).  For n >= 2 both sums are
-// exact; for n = 1 so is w = -x, and y = 1 + x comes as yhi + ylo.  F and
-// y w are taken as hi + lo, so that the quotient rounds once but for parts
-// of a few units of 2^-53 of itself.
-inline double psiNegativePieces(double x, double p) {
-    const int n = -static_cast<int>(p);
-    const double yhi = x - p;
-    const double ylo = x - (yhi + p);
-    const double w = -(x - (p + 1.0));
-    const int i = static_cast<int>(yhi * 32.0);
-    const double t = (yhi - (i + 0.5) * 0.03125) + ylo;
-    const double* root = PSI_NEG_PIECE_ROOTS[n - 1];
-    const double* c = PSI_NEG_PIECES[32 * (n - 1) + i];
-    const double tail = c[1] + t * piecePoly(c + 2, t);
-    double fhi = c[0], flo = tail;
-    if (i >= root[2] && i <= root[3]) {
-        // F = (y - f) V: y - f = hh + hl with hh = yhi - f hi exact.
-        const double hh = yhi - root[0];
-        const double hl = ylo - root[1];
-        fhi = hh * c[0];
-        flo = std::fma(hh, c[0], -fhi) + ((hh + hl) * tail + hl * c[0]);
-    }
-    const double f = fhi + flo;
-    const double fl = flo - (f - fhi);
-    const double dhi = yhi * w;
-    const double dlo = std::fma(yhi, w, -dhi) + ylo * w;
-    const double inv = 1.0 / dhi;
-    const double q = f * inv;
-    const double r = std::fma(-q, dhi, f);
-    return q + ((r + fl) - q * dlo) * inv;
-}
-
 // psi(x) for x >= 16: ln x - 1/(2x) - sum B(2k)/(2k) x^-2k, with the terms
 // that stay above 2^-60 of the value: six below 64, four below 512, two
 // beyond (and none from 1e17 on, where the first is below 2^-116).
@@ -894,10 +860,6 @@ KESTRUM_FMA_CLONES double psi(double x) {
     if (x >= 1.0 && x < 16.0) return psiPieces(x);
     if (x >= 16.0) return psiAsymptotic(x);
     if (x > 0x1p-20 && x < 1.0) return psiPiecesBelowOne(x);
-    if (x < -0x1p-20 && x > -PSI_NEG_PIECE_N) {
-        const double p = std::floor(x);
-        if (p != x) return psiNegativePieces(x, p);
-    }
 
     bool negative = false;
     double c = 0.0;
