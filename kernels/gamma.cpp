@@ -3,7 +3,9 @@
 // times on any input, NaN and infinities included.
 #include "kernels/gamma.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <utility>
 
@@ -12,6 +14,8 @@
 #include "kernels/foundation.h"
 #include "kernels/gamma_series.h"
 #include "kernels/factorial_tables.h"
+#include "kernels/fma_clones.h"
+#include "kernels/psi_tables.h"
 
 namespace kestrum::kernels {
 
@@ -72,6 +76,15 @@ static const double A2[7] = {
     0.003968253968253968, -0.0083333333333333332, 0.083333333333333329,
 };
 
+// polevl with the degree fixed, unrolled and inline (the same
+// operations in the same order).
+template <int N>
+inline double horner(double x, const double* c) {
+    double y = c[0];
+    for (int i = 1; i <= N; ++i) y = y * x + c[i];
+    return y;
+}
+
 // ln gamma(2 + t) for |t| <= 3/4.
 double lgamSeries(double t) { return t * polevl(t, LGS, 37); }
 
@@ -79,6 +92,14 @@ bool isNonPositiveInteger(double x) { return x <= 0.0 && x == std::floor(x); }
 
 // A gamma value the product formulas can use without loss: finite and normal.
 bool usable(double g) { return std::isnormal(g); }
+
+// h + l *= x, with the rounding error of h x carried into l (exact by
+// fma); l stays a few units of 2^-53 of h.
+inline void mulCarried(double& h, double& l, double x) {
+    const double p = h * x;
+    l = l * x + std::fma(h, x, -p);
+    h = p;
+}
 
 } // namespace
 
@@ -99,7 +120,7 @@ double stirf(double x) {
     return SQT * y * w;
 }
 
-double gamma(double x) {
+KESTRUM_FMA_CLONES double gamma(double x) {
     sgngam = 1;
     const double q = std::fabs(x);
     if (q > 33.0) {
@@ -134,10 +155,40 @@ double gamma(double x) {
         x -= 1.0;
         z *= x;
     }
-    while (x < 0.0) {
-        if (x > -1e-9) goto small;
-        z /= x;
-        x += 1.0;
+    if (x < 0.0) {
+        // gamma(x) = gamma(x + n)/d with d = x (x + 1) ... (x + n - 1) and
+        // x + n in [2, 3): d in two independent chains, each carrying its
+        // rounding errors, and one division in which d's low part is kept.
+        double ah = 1.0, al = 0.0, bh = 1.0, bl = 0.0;
+        while (x < 1.0) {
+            if (std::fabs(x) < 1e-9) goto smallNegative;
+            mulCarried(ah, al, x);
+            x += 1.0;
+            if (!(x < 1.0)) break;
+            if (std::fabs(x) < 1e-9) goto smallNegative;
+            mulCarried(bh, bl, x);
+            x += 1.0;
+        }
+        if (x < 2.0) {
+            mulCarried(ah, al, x);
+            x += 1.0;
+        }
+        {
+            const double dh = ah * bh;
+            const double dl = std::fma(ah, bh, -dh) + (ah * bl + al * bh);
+            const double t = x - 2.0;
+            const double q = horner<7>(t, Q);
+            return horner<6>(t, P) / std::fma(q, dh, q * dl);
+        }
+    smallNegative:
+        if (x == 0.0) {
+            mtherr("gamma", KERR_SING);
+            return MAXNUM;
+        }
+        const double dh = ah * bh;
+        const double dl = std::fma(ah, bh, -dh) + (ah * bl + al * bh);
+        const double w = (1.0 + EULER * x) * x;
+        return 1.0 / std::fma(w, dh, w * dl);
     }
     while (x < 2.0) {
         if (x < 1e-9) goto small;
@@ -147,7 +198,7 @@ double gamma(double x) {
     if (x == 2.0) return z;
     {
         const double t = x - 2.0;
-        return z * polevl(t, P, 6) / polevl(t, Q, 7);
+        return z * horner<6>(t, P) / horner<7>(t, Q);
     }
 
 small:
@@ -158,7 +209,7 @@ small:
     return z / ((1.0 + EULER * x) * x);
 }
 
-double lgam(double x) {
+KESTRUM_FMA_CLONES double lgam(double x) {
     sgngam = 1;
     if (x < -34.0) {
         const double q = -x;
@@ -191,25 +242,40 @@ double lgam(double x) {
             const double t = x - 1.0;
             return lgamSeries(t) - std::log1p(t);
         }
-        double z = 1.0;
-        while (x >= 3.0) {
-            x -= 1.0;
-            z *= x;
-        }
-        while (x < 2.0) {
-            if (x == 0.0) goto overflow;
-            z /= x;
-            x += 1.0;
-        }
-        if (z < 0.0) {
-            sgngam = -1;
-            z = -z;
-        } else {
+        double lz;
+        if (x >= 3.0) {
+            double z = 1.0;
+            while (x >= 3.0) {
+                x -= 1.0;
+                z *= x;
+            }
             sgngam = 1;
+            lz = std::log(z);
+        } else {
+            // ln|gamma(x)| = ln gamma(x + n) - ln|x (x + 1) ... (x + n - 1)|,
+            // the product in two independent chains that carry their
+            // rounding errors, the low part added to the logarithm.
+            double ah = 1.0, al = 0.0, bh = 1.0, bl = 0.0;
+            while (x < 1.0) {
+                const double x1 = x + 1.0;
+                if (x == 0.0 || x1 == 0.0) goto overflow;
+                mulCarried(ah, al, x);
+                mulCarried(bh, bl, x1);
+                x = x1 + 1.0;
+            }
+            if (x < 2.0) {
+                if (x == 0.0) goto overflow;
+                mulCarried(ah, al, x);
+                x += 1.0;
+            }
+            const double dh = ah * bh;
+            const double dl = std::fma(ah, bh, -dh) + (ah * bl + al * bh);
+            sgngam = dh < 0.0 ? -1 : 1;
+            lz = -(std::log(std::fabs(dh)) + dl / dh);
         }
-        if (x == 2.0) return std::log(z);
+        if (x == 2.0) return lz;
         const double t = x - 2.0;
-        return std::log(z) + t * polevl(t, B, 5) / p1evl(t, C, 6);
+        return lz + t * polevl(t, B, 5) / p1evl(t, C, 6);
     }
 
     if (x > 2.556348e305) goto overflow;
@@ -418,6 +484,47 @@ bool stirlingBeta(double a, double b, double& m, int& e) {
     return std::isfinite(m) && m != 0.0;
 }
 
+// stirlingTail(x) from v = 1/x (rounded), for a sum of several.
+inline double stirlingTailInv(double x, double v) {
+    const double p = v * v;
+    if (x >= 1000.0)
+        return ((7.9365079365079365079365e-4 * p - 2.7777777777777777777778e-3) * p + 0.0833333333333333333333) * v;
+    return (((((A[0] * p + A[1]) * p + A[2]) * p + A[3]) * p) + A[4]) * v;
+}
+
+// B(a, b) for 13 <= b <= a < 2^11 by the same Stirling form in one pass:
+// the two powers of the exact quotients, and one exponential for all that
+// is small,
+//   B = sqrt(2 pi s/(a b)) qa^a qb^b e^(T(a) + T(b) - T(s) + a da + b db + es/(2s)),
+// with x/s = q (1 + d): (1 + d)^x = e^(x d) to 2^-100, as |d| < 2^-52.
+// The square root lies between 2^-5 and 1, so that with l = log2(qa^a qb^b)
+// B is below 2^-1075 (it rounds to +0) where l < -1080, and every factor
+// is normal where l > -1010.  In between, and outside the range, false:
+// the scaled form takes over.
+bool stirlingBetaDirect(double a, double b, double& value) {
+    if (a < b) std::swap(a, b);
+    if (!(b >= 13.0 && a < 2048.0)) return false;
+    const double s = a + b;
+    const double qa = a / s, qb = b / s;
+    // -l = s H(a/s) <= s with the binary entropy H: below s = 1000 no test.
+    if (s >= 1000.0) {
+        const double l = a * std::log2(qa) + b * std::log2(qb);
+        if (l < -1080.0) {
+            value = 0.0;
+            return true;
+        }
+        if (!(l > -1010.0)) return false;
+    }
+    const double es = sumError(a, b, s);
+    const double ia = 1.0 / a, ib = 1.0 / b, is = 1.0 / s;
+    const double da = (std::fma(-qa, s, a) - qa * es) * ia;
+    const double db = (std::fma(-qb, s, b) - qb * es) * ib;
+    const double small =
+        (stirlingTailInv(a, ia) + stirlingTailInv(b, ib) - stirlingTailInv(s, is)) + ((a * da + b * db) + 0.5 * es * is);
+    value = (SQT * std::sqrt(s * ia * ib)) * std::exp(small) * (std::pow(qa, a) * std::pow(qb, b));
+    return true;
+}
+
 // ln|B(a, b)| by logarithms; sign gets the sign of B.
 double logBeta(double a, double b, double& sign) {
     // With the larger argument x and x + y both large, gamma(x) and
@@ -463,7 +570,7 @@ bool productBeta(double a, double b, double& value) {
 
 } // namespace
 
-double beta(double a, double b) {
+KESTRUM_FMA_CLONES double beta(double a, double b) {
     if (std::isnan(a) || std::isnan(b)) return a + b;
     if (isNonPositiveInteger(a) || isNonPositiveInteger(b)) {
         mtherr("beta", KERR_OVERFLOW);
@@ -482,6 +589,7 @@ double beta(double a, double b) {
         }
     }
     double v;
+    if (stirlingBetaDirect(a, b, v)) return v;
     if (productBeta(a, b, v)) return v;
     double m;
     int e;
@@ -587,13 +695,6 @@ double psiNearNegativeZero(double x, double n, double hi, double lo) {
     return PI * std::sin(PI * h) / s - h * m;
 }
 
-// psi on [1, 2] by the series at its zero x0, in h = x - x0 (x - hi is
-// exact there, so h keeps all its digits).
-double psiRootSeries(double x) {
-    const double h = (x - PSI_ROOT_HI) - PSI_ROOT_LO;
-    return h * polevl(h, PSR, 39);
-}
-
 // Double-double logarithm and psi for the zeros of psi below
 // -PSI_NEG_COUNT.
 constexpr DD PI_DD = {3.141592653589793, 1.2246467991473532e-16};
@@ -680,7 +781,86 @@ void psiZeroBeyond(double n, double& hi, double& lo) {
 
 } // namespace
 
-double psi(double x) {
+namespace {
+
+// P(t) of a piece of PSI_PIECES by Estrin's scheme (the terms t P(t) are a
+// few hundredths of the value at most, so that the order of the operations
+// costs a small fraction of a unit).
+inline double piecePoly(const double* p, double t) {
+    static_assert(PSI_PIECE_TERMS == 9);
+    const double t2 = t * t, t4 = t2 * t2;
+    const double a = p[0] + p[1] * t, b = p[2] + p[3] * t;
+    const double c = p[4] + p[5] * t, d = p[6] + p[7] * t;
+    return (a + t2 * b) + t4 * ((c + t2 * d) + t4 * p[8]);
+}
+
+// psi at x = c + t on piece i as hi + lo (|lo| a few hundredths of |hi|).
+// On the pieces around the zero x0 the piece gives Q = psi(x)/(x - x0), and
+// h = x - x0 comes as hh - PSI_ROOT_LO with hh exact: then hh q0 is split
+// exactly by fma and the rest carries the small parts.
+inline DD psiPieceValue(int i, double t, double hh) {
+    const double* p = PSI_PIECES[i];
+    const double tail = p[1] + t * piecePoly(p + 2, t);
+    if (i < PSI_PIECE_ROOT_FIRST || i > PSI_PIECE_ROOT_LAST) return {p[0], tail};
+    const double hi = hh * p[0];
+    const double lo = std::fma(hh, p[0], -hi) + ((hh - PSI_ROOT_LO) * tail - PSI_ROOT_LO * p[0]);
+    return {hi, lo};
+}
+
+// psi for 1 <= x < 16 from the piece read off the exponent and the first
+// five bits of the significand; the piece's centre is those bits followed
+// by a one, so that t = x - c is exact.
+inline double psiPieces(double x) {
+    const std::uint64_t top = std::bit_cast<std::uint64_t>(x) >> 47;
+    const int i = static_cast<int>(top) - (1023 << 5);
+    const double c = std::bit_cast<double>((top << 47) | (std::uint64_t{1} << 46));
+    const DD v = psiPieceValue(i, x - c, x - PSI_ROOT_HI);
+    return v.hi + v.lo;
+}
+
+// psi for 0 < x < 1 as psi(1 + x) - 1/x, with psi(1 + x) from the pieces of
+// [1, 2) at t = x - (c - 1), which is exact but for the smallest x (and
+// there its rounding is far below 1/x).  1/x = q + e/x with the exact
+// remainder e = 1 - q x; |q| > 1 > |psi(1 + x)|, so that the sum of q and
+// the large part of psi(1 + x) is split exactly as well.
+inline double psiPiecesBelowOne(double x) {
+    const int i = static_cast<int>(x * 32.0);
+    const double t = x - (i + 0.5) * 0.03125;
+    const DD v = psiPieceValue(i, t, x - (PSI_ROOT_HI - 1.0));
+    const double q = 1.0 / x;
+    const double e = std::fma(-q, x, 1.0);
+    const double s = v.hi - q;
+    const double err = v.hi - (s + q);
+    return s + (err + (v.lo - e * q));
+}
+
+// psi(x) for x >= 16: ln x - 1/(2x) - sum B(2k)/(2k) x^-2k, with the terms
+// that stay above 2^-60 of the value: six below 64, four below 512, two
+// beyond (and none from 1e17 on, where the first is below 2^-116).
+inline double psiAsymptotic(double x) {
+    const double v = 1.0 / x;
+    double y = 0.0;
+    if (x < 1.0e17) {
+        const double z = v * v;
+        if (x < 64.0) {
+            y = z * (A2[6] + z * (A2[5] + z * (A2[4] + z * (A2[3] + z * (A2[2] + z * A2[1])))));
+        } else if (x < 512.0) {
+            y = z * (A2[6] + z * (A2[5] + z * (A2[4] + z * A2[3])));
+        } else {
+            y = z * (A2[6] + z * A2[5]);
+        }
+    }
+    return std::log(x) - 0.5 * v - y;
+}
+
+} // namespace
+
+KESTRUM_FMA_CLONES double psi(double x) {
+    // The common positive arguments first (NaN fails both tests).
+    if (x >= 1.0 && x < 16.0) return psiPieces(x);
+    if (x >= 16.0) return psiAsymptotic(x);
+    if (x > 0x1p-20 && x < 1.0) return psiPiecesBelowOne(x);
+
     bool negative = false;
     double c = 0.0;
     if (x <= 0.0) {
@@ -720,31 +900,19 @@ double psi(double x) {
     }
 
     double y;
-    if (x <= 10.0 && x == std::floor(x)) {
-        const int n = static_cast<int>(x);
-        y = 0.0;
-        for (int i = 1; i < n; ++i) y += 1.0 / i;
-        y -= EULER;
-    } else if (x >= 0.5 && x <= 3.0) {
-        // Around the zero x0 the sum below would leave its absolute error
-        // of some 2^-50 on a small value: the series at x0 on [1, 2], and one
-        // step of the recurrence on either side (x - 1 is exact; x + 1
-        // rounds by half a unit of x at most, against |psi(x)| >= 0.58).
-        if (x < 1.0) y = psiRootSeries(x + 1.0) - 1.0 / x;
-        else if (x > 2.0) y = psiRootSeries(x - 1.0) + 1.0 / (x - 1.0);
-        else y = psiRootSeries(x);
+    if (x >= 16.0) {
+        y = psiAsymptotic(x);
+    } else if (x >= 1.0) {
+        y = psiPieces(x);
     } else {
+        // 0 < x <= 2^-20 (or NaN): the recurrence up to 10 and the series.
         double s = x, w = 0.0;
         while (s < 10.0) {
             w += 1.0 / s;
             s += 1.0;
         }
-        if (s < 1.0e17) {
-            const double z = 1.0 / (s * s);
-            y = z * polevl(z, A2, 6);
-        } else {
-            y = 0.0;
-        }
+        const double z = 1.0 / (s * s);
+        y = z * polevl(z, A2, 6);
         y = std::log(s) - 0.5 / s - y - w;
     }
     if (negative) y -= c;
@@ -771,9 +939,27 @@ double binomialStirling(double a, double k) {
     return std::exp(-lgamDiff(a - k + 1.0, k) - lgam(k + 1.0));
 }
 
+// C(n, k) for 0 <= k <= n <= 1000 as n!/(k! (n - k)!) from the scaled
+// factorials, in double-double to about 2^-102 before the one rounding of
+// the quotient: correctly rounded but within 2^-102 of a midpoint, so that
+// every coefficient below 2^53 is exact; the power of two is exact too, and
+// C(1000, 500) = 2.7e299 stays in range.
+inline double binomialFromTable(int n, int k) {
+    const double* fn = FACTORIAL_SCALED[n];
+    const double* fk = FACTORIAL_SCALED[k];
+    const double* fm = FACTORIAL_SCALED[n - k];
+    const double p = fk[0] * fm[0];
+    const double pl = std::fma(fk[0], fm[0], -p) + (fk[0] * fm[1] + fk[1] * fm[0]);
+    const double q = fn[0] / p;
+    const double r = (std::fma(-q, p, fn[0]) + fn[1]) - q * pl;
+    const int e = FACTORIAL_EXP2[n] - FACTORIAL_EXP2[k] - FACTORIAL_EXP2[n - k];
+    const double scale = std::bit_cast<double>(static_cast<std::uint64_t>(1023 + e) << 52);
+    return (q + r / p) * scale;
+}
+
 } // namespace
 
-double bino(double a, std::int32_t k) {
+KESTRUM_FMA_CLONES double bino(double a, std::int32_t k) {
     if (k < 0) {
         mtherr("bino", KERR_DOMAIN);
         return 0.0;
@@ -791,6 +977,8 @@ double bino(double a, std::int32_t k) {
                 // the table holds them exactly.
                 const std::int32_t n = static_cast<std::int32_t>(a);
                 return BINOMIAL[n * (n + 1) / 2 + k];
+            } else if (a <= 1000.0) {
+                return binomialFromTable(static_cast<int>(a), k);
             } else {
                 // C(a, k) = C(a, a - k).  The partial products of the short
                 // product are the integers C(a - m + j, j), exact below 2^53;

@@ -327,6 +327,10 @@ TEST(GammaKernels, GammaAndLogGamma) {
         {-2.5, -0.94530872048294188},     {1e-10, 9999999999.422784},
         {-1e-10, -10000000000.577215},    {-5e-10, -2000000000.5772155},
         {0.999, 1.0005782056293586},
+        // The near-zero form after the product of negative factors, and
+        // long products of them.
+        {-2.9999999995, -333333305.96256489}, {-1.0000000002, 4999999585.8753949},
+        {-20.3, -6.4354662049893269e-19},  {-32.7, -1.2806773645143053e-36},
     };
     for (Value t : values) EXPECT_LE(units(gamma(t.x), t.want), 4) << t.x;
     // Subnormal below -170.5 (the product |z| stirf(q) used to overflow to
@@ -390,6 +394,27 @@ TEST(GammaKernels, FactorialAndReciprocalGamma) {
     EXPECT_EQ(reported([&] { v = rgamma(180); }), KERR_UNDERFLOW);
     EXPECT_EQ(v, 0.0);
     EXPECT_LE(units(rgamma(-subnormal), -subnormal), 0);
+}
+
+// Below the normal range B rounds to a subnormal or to +0, without an
+// error report: within 0.75 of the smallest subnormal of mpmath's value
+// (measured: 0.49), on both sides of the band of large a and b that the
+// one-pass Stirling form leaves to the scaled form.
+TEST(GammaKernels, BetaBelowTheNormalRange) {
+    using namespace kernels;
+    const auto rows = test::loadReference(test::dataDir() + "/gamma_beta_underflow.sub.csv");
+    ASSERT_FALSE(rows.empty());
+    int zeros = 0, subnormals = 0;
+    for (const auto& r : rows) {
+        double v = -1;
+        EXPECT_EQ(reported([&] { v = beta(r.args[0].real(), r.args[1].real()); }), NO_ERROR) << r.text;
+        EXPECT_LE(std::fabs(v - r.re) / subnormal, 0.75) << r.text;
+        EXPECT_FALSE(std::signbit(v)) << r.text;
+        (v == 0.0 ? zeros : subnormals) += 1;
+    }
+    // The table reaches both outcomes.
+    EXPECT_GT(zeros, 0);
+    EXPECT_GT(subnormals, 0);
 }
 
 TEST(GammaKernels, BetaDigammaBinomialSemifactorial) {

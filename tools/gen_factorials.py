@@ -1,6 +1,9 @@
 """Tables of the factorials n! for n = 0 ... 55, the binomial coefficients
 C(n, k) for 0 <= k <= n <= 55 (all exact: C(55, 27) < 2^53) and the
-semifactorials n!! for n = 0 ... 300, correctly rounded.
+semifactorials n!! for n = 0 ... 300, correctly rounded; and the factorials
+up to 1000! as (hi + lo) 2^e with 1 <= hi < 2, hi + lo the correctly rounded
+double-double of n!/2^e (e = floor(log2 n!)), for the binomial coefficients
+up to n = 1000.
 
 Run with /usr/bin/python3 from any directory:
 
@@ -13,9 +16,11 @@ semifactorial below the double limit).
 """
 import math
 import os
+from fractions import Fraction
 
 N_FACT = 55
 N_SEMI = 300
+N_SCALED = 1000
 
 
 def semifact(n):
@@ -51,6 +56,25 @@ def main():
                    [math.comb(n, k) for n in range(N_FACT + 1) for k in range(n + 1)])
     lines.append("")
     lines += table("SEMIFACT", "n!! for n = 0 ... 300.", [semifact(n) for n in range(N_SEMI + 1)])
+    lines.append("")
+    lines += ["// n! = (hi + lo) 2^e for n = 0 ... %d: hi, lo." % N_SCALED,
+              "static const double FACTORIAL_SCALED[%d][2] = {" % (N_SCALED + 1)]
+    exps = []
+    for n in range(N_SCALED + 1):
+        f = math.factorial(n)
+        e = f.bit_length() - 1
+        x = Fraction(f, 2 ** e)
+        hi = float(x)
+        lo = float(x - Fraction(hi))
+        assert 1 <= hi < 2 and abs(Fraction(hi) + Fraction(lo) - x) <= Fraction(1, 2 ** 106)
+        exps.append(e)
+        lines.append("    {%r, %r}," % (hi, lo))
+    lines.append("};")
+    lines.append("// The exponents e of FACTORIAL_SCALED.")
+    lines.append("static const short FACTORIAL_EXP2[%d] = {" % (N_SCALED + 1))
+    for i in range(0, len(exps), 12):
+        lines.append("    " + ", ".join(str(v) for v in exps[i:i + 12]) + ",")
+    lines.append("};")
     lines += ["", "} // namespace kestrum::kernels", ""]
     with open(path, "w") as f:
         f.write("\n".join(lines))
