@@ -71,6 +71,22 @@ constexpr double LNPI_HI = 1.1447298858494002;
 constexpr double LNPI_LO = 1.0265951162707826e-17;
 constexpr double PI_SQRTPI = 5.5683279968317079;  // pi^(3/2)
 
+// polevl and p1evl (the same operations), inlined so that the numerator
+// and the denominator of a rational function are evaluated side by side.
+template <int N>
+inline double poly(double x, const double* c) {
+    double y = c[0];
+    for (int i = 1; i <= N; ++i) y = y * x + c[i];
+    return y;
+}
+
+template <int N>
+inline double poly1(double x, const double* c) {
+    double y = x + c[0];
+    for (int i = 1; i < N; ++i) y = y * x + c[i];
+    return y;
+}
+
 // exp(y (hi + lo)) with the product carried to twice the precision: pow of a
 // rounded base would lose |y| units of 2^-53.
 double expProduct(double y, double hi, double lo) {
@@ -99,7 +115,7 @@ double sinHalfPi(double x) {
 double zetaNearPole(double s, double sm1) {
     if (s == std::floor(s)) return 1.0 + azetac[static_cast<int>(s)];
     const double w = 1.0 / s;
-    return 1.0 + s * polevl(w, P8, 8) / (std::pow(2.0, s) * sm1 * p1evl(w, Q8, 8));
+    return 1.0 + s * poly<8>(w, P8) / (std::exp2(s) * sm1 * poly1<8>(w, Q8));
 }
 
 // zeta(x) for finite x < 0 by the reflection formula
@@ -125,7 +141,7 @@ double zetaNegative(double x) {
     const double zs = s <= 10.0 ? zetaNearPole(s, -x) : 1.0 + zetac(s);
     double b;
     if (s <= 171.0) {
-        const double g = gamma(s) * (1.0 + psi(s) * e);
+        const double g = e == 0.0 ? gamma(s) : gamma(s) * (1.0 + psi(s) * e);
         b = sn * expProduct(x, LN2PI_HI, LN2PI_LO) * g * zs / PI;
     } else {
         // gamma(s) = 2^(s-1) gamma(s/2) gamma(s/2 + 1/2)/sqrt(pi), and
@@ -196,15 +212,15 @@ double zetac(double x) {
     }
     if (x >= 127.0) return 0.0;
     if (x == std::floor(x) && x < 31.0) return azetac[static_cast<int>(x)];
-    if (x < 1.0) return polevl(x, R1, 5) / ((1.0 - x) * p1evl(x, S1, 5));
+    if (x < 1.0) return poly<5>(x, R1) / ((1.0 - x) * poly1<5>(x, S1));
     if (x <= 10.0) {
-        const double b = std::pow(2.0, x) * (x - 1.0);
+        const double b = std::exp2(x) * (x - 1.0);
         const double w = 1.0 / x;
-        return x * polevl(w, P8, 8) / (b * p1evl(w, Q8, 8));
+        return x * poly<8>(w, P8) / (b * poly1<8>(w, Q8));
     }
     if (x <= 50.0) {
-        const double b = std::pow(2.0, -x);
-        const double w = polevl(x, A3, 10) / p1evl(x, B3, 10);
+        const double b = std::exp2(-x);
+        const double w = poly<10>(x, A3) / poly1<10>(x, B3);
         return std::exp(w) + b;
     }
     // Sum over the odd numbers; 2^-x is added at the end.
