@@ -198,6 +198,22 @@ double hurwitzPositive(double x, double q) {
     return s;
 }
 
+// zeta(x) - 1 for 21 <= x <= 50 as 2^-x + 3^-x + ... + 8^-x, the terms
+// from 4^-x on as products of those of 2, 3, 5 and 7, each kept while it
+// exceeds 2^-66; what is left out stays below 2^-65.  Each power is
+// exp2(-x log2 k): the product rounds to a relative error of some 2^-47 in
+// a term below 3^-21 = 1e-10, far below the unit of 1 + zeta(x) - 1.
+double zetaSmallTerms(double x) {
+    const double t2 = std::exp2(-x);
+    const double t3 = std::exp2(-x * 1.584962500721156);  // log2 3
+    const double t5 = x < 28.5 ? std::exp2(-x * 2.321928094887362) : 0.0;
+    const double t7 = x < 23.5 ? std::exp2(-x * 2.807354922057604) : 0.0;
+    const double t4 = x < 33.0 ? t2 * t2 : 0.0;
+    const double t6 = x < 25.5 ? t2 * t3 : 0.0;
+    const double t8 = x < 22.0 ? t4 * t2 : 0.0;
+    return (((((t8 + t7) + t6) + t5) + t4) + t3) + t2;
+}
+
 } // namespace
 
 double zetac(double x) {
@@ -239,6 +255,8 @@ double zetac(double x) {
 
 double rzeta(double x) {
     if (x < 0.0 && std::isfinite(x)) return zetaNegative(x);
+    // 1 + (zeta(x) - 1) rounds once from a sum accurate to 2^-65.
+    if (x >= 21.0 && x <= 50.0) return 1.0 + zetaSmallTerms(x);
     if (x > 50.0) {
         // zeta(x) - 1 = z lies in [b, b (1 + 2^-28)] with b = 2^-x (the
         // terms from 3^-x on add less than (2/3)^50 of b), so 1 + z rounds
