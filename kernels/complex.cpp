@@ -102,7 +102,8 @@ bool lgamRight(const cmplx* z, cmplx* s) {
     const double d2 = u.r * u.r + u.i * u.i;
     cmplx v, lu;
     if (d2 <= 1e300) {
-        v = {u.r / d2, -u.i / d2};
+        const double r = 1.0 / d2;
+        v = {u.r * r, -u.i * r};
         lu = {0.5 * std::log(d2), std::atan2(u.i, u.r)};
     } else {
         // |u| beyond 1e150 (no shift): one term, and no squares.
@@ -110,15 +111,24 @@ bool lgamRight(const cmplx* z, cmplx* s) {
         clog(&u, &lu);
     }
 
-    // The series in p = v^2 from its smallest term.
+    // The series in p = v^2, as its even and odd terms in p^2 side by side,
+    // each from its smallest term.
     int K = 1;
-    while (d2 < STIRLING_D2[K - 1]) ++K;
+    for (int k = 0; k < 10; ++k) K += d2 < STIRLING_D2[k];
     const cmplx p{(v.r - v.i) * (v.r + v.i), 2.0 * v.r * v.i};
-    cmplx t{STIRLING[K - 1], 0.0};
-    for (int k = K - 2; k >= 0; --k) {
-        t = mulOf(t, p);
-        t.r += STIRLING[k];
+    const cmplx p2 = mulOf(p, p);
+    const int ke = (K - 1) & ~1, ko = (K - 2) | 1;  // the last even and odd k below K
+    cmplx te{STIRLING[ke], 0.0}, to{ko < K ? STIRLING[ko] : 0.0, 0.0};
+    for (int k = ke - 2; k >= 0; k -= 2) {
+        te = mulOf(te, p2);
+        te.r += STIRLING[k];
     }
+    for (int k = ko - 2; k >= 1; k -= 2) {
+        to = mulOf(to, p2);
+        to.r += STIRLING[k];
+    }
+    to = mulOf(to, p);
+    cmplx t{te.r + to.r, te.i + to.i};
     t = mulOf(t, v);
 
     // s = (u - 1/2) ln u - u + ln sqrt(2 pi) + t - ln((u - 1)...(u - n)),
@@ -160,26 +170,38 @@ bool lgamRight(const cmplx* z, cmplx* s) {
         // real axis exactly where its imaginary part changes sign that way,
         // and each passage adds 2 pi to the principal argument.  The sign
         // of Im(P_j / u^j) is that of Im(P_j conj(u^j)).
+        // The factors go in pairs (u - j)(u - j - 1), formed apart from
+        // the running products, which turn by less than pi per step.
         const bool up = u.i > 0.0, down = u.i < 0.0;
-        cmplx P{u.r - 1.0, u.i}, U = u;
+        const cmplx u2 = mulOf(u, u);
         // The derivative P' = P sum 1/(u - j), for psi(z') = psi(u) - P'/P.
-        cmplx dP{1.0, 0.0};
+        cmplx P{1.0, 0.0}, U{1.0, 0.0}, dP{0.0, 0.0};
+        int j = 0;
+        if (n & 1) {
+            P = {u.r - 1.0, u.i};
+            U = u;
+            dP = {1.0, 0.0};
+            j = 1;
+        }
         double before = P.i * U.r - P.r * U.i;
         int turns = 0;
-        for (int j = 2; j <= n; ++j) {
-            const cmplx f{u.r - j, u.i};
-            const cmplx nd = mulOf(dP, f);
-            dP = {P.r + nd.r, P.i + nd.i};
-            P = mulOf(P, f);
-            U = mulOf(U, u);
+        for (; j < n; j += 2) {
+            const cmplx f{u.r - (j + 1), u.i}, g{u.r - (j + 2), u.i};
+            const cmplx F = mulOf(f, g);
+            const cmplx dF{f.r + g.r, 2.0 * u.i};
+            const cmplx a = mulOf(dP, F), b = mulOf(P, dF);
+            dP = {a.r + b.r, a.i + b.i};
+            P = mulOf(P, F);
+            U = mulOf(U, u2);
             const double im = P.i * U.r - P.r * U.i;
-            if (up && before >= 0.0 && im < 0.0) ++turns;
-            if (down && before <= 0.0 && im > 0.0) --turns;
+            turns += up ? int(before >= 0.0 && im < 0.0) : -int(down && before <= 0.0 && im > 0.0);
             before = im;
         }
+        // Q = P conj(u^n) / |u^n|^2: its argument from the numerator alone.
         const double uu = U.r * U.r + U.i * U.i;
-        const cmplx q{(P.r * U.r + P.i * U.i) / uu, before / uu};
-        double lqr = 0.5 * std::log(q.r * q.r + q.i * q.i);
+        const cmplx q{P.r * U.r + P.i * U.i, before};
+        const double pp = P.r * P.r + P.i * P.i;
+        double lqr = 0.5 * std::log(pp / uu);
         double lqi = std::atan2(q.i, q.r);
         if (q.i == 0.0 && q.r < 0.0) lqi = up ? PI : -PI;
         lqi += 2.0 * PI * turns;
@@ -187,8 +209,8 @@ bool lgamRight(const cmplx* z, cmplx* s) {
         addExact(&si, &ei, -lqi);
         if (delta != 0.0) {
             // psi(u) to a few digits is enough: |delta| <= 2^-50.
-            const double pp = P.r * P.r + P.i * P.i;
-            const double gr = (dP.r * P.r + dP.i * P.i) / pp, gi = (dP.i * P.r - dP.r * P.i) / pp;
+            const double rp = 1.0 / pp;
+            const double gr = (dP.r * P.r + dP.i * P.i) * rp, gi = (dP.i * P.r - dP.r * P.i) * rp;
             const double psr = lu.r - 0.5 * v.r - gr, psi_ = lu.i - 0.5 * v.i - gi;
             er -= delta * psr;
             ei -= delta * psi_;
