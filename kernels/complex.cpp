@@ -275,20 +275,48 @@ void lnGammaDiff(const cmplx* x, const cmplx* y, cmplx* d) {
 // its principal logarithm is continuous.  1 - e^(2 pi i z) is formed from
 // the exact fractional part of x and expm1, which keeps it accurate next to
 // the zeros and keeps cosh and sinh of large |y| out of the computation.
-void lnSinPi(const cmplx* z, cmplx* L) {
+// The terms pi |y|, pi x and the constants are added without rounding, each
+// error kept in the low parts Llo.
+void lnSinPi(const cmplx* z, cmplx* L, cmplx* Llo) {
     const double x = z->r;
     const bool lower = z->i < 0.0;
     const double y = std::fabs(z->i);
     const double f = x - round(x);
     const double a = -2.0 * PI * y;
     const double em = std::expm1(a);
-    const double s1 = std::sin(PI * f);
-    cmplx w{2.0 * s1 * s1 - em * std::cos(2.0 * PI * f), -std::exp(a) * std::sin(2.0 * PI * f)};
-    cmplx lw;
-    clog(&w, &lw);
-    L->r = PI * y - LOGE2 + lw.r;
-    L->i = PIO2 - PI * x + lw.i;
-    if (lower) L->i = -L->i;
+    // cos 2 pi f and sin 2 pi f from the sine and cosine of pi f (|f| <= 1/2):
+    // the first to an absolute error of a few units of 2^-53, which is all
+    // that the product with em needs.
+    const double s1 = std::sin(PI * f), c1 = std::cos(PI * f);
+    const cmplx w{2.0 * s1 * s1 - em * ((c1 - s1) * (c1 + s1)), -std::exp(a) * (2.0 * s1 * c1)};
+    // |w| lies between 2 pi |z - n| (z next to a pole n, at least 2^-50
+    // away) and 2: its square neither overflows nor underflows.
+    const cmplx lw{0.5 * std::log(w.r * w.r + w.i * w.i), std::atan2(w.i, w.r)};
+    // pi = PI + PI_LO, pi/2 and ln 2 likewise.
+    constexpr double PI_LO = 1.2246467991473532e-16, PIO2_LO = 6.123233995736766e-17,
+                     LOGE2_LO = 2.3190468138462996e-17;
+    double lr, li, er, ei;
+    if (y < 0x1p900 && std::fabs(x) < 0x1p900) {
+        const DD py = exactProduct(PI, y), px = exactProduct(PI, x);
+        lr = py.hi;
+        er = py.lo + (PI_LO * y - LOGE2_LO);
+        li = -px.hi;
+        ei = -px.lo - PI_LO * x + PIO2_LO;
+    } else {
+        lr = PI * y;
+        li = -PI * x;
+        er = ei = 0.0;
+    }
+    addExact(&lr, &er, -LOGE2);
+    addExact(&lr, &er, lw.r);
+    addExact(&li, &ei, PIO2);
+    addExact(&li, &ei, lw.i);
+    if (lower) {
+        li = -li;
+        ei = -ei;
+    }
+    *L = {lr, li};
+    *Llo = {er, ei};
 }
 
 // c[0] t^n + ... + c[n] for a complex t.
@@ -395,10 +423,17 @@ bool clgamOk(const cmplx* z, cmplx* w) {
         *w = s;
         return true;
     }
-    cmplx L;
-    lnSinPi(z, &L);
-    w->r = (LPI - L.r) - s.r;
-    w->i = -L.i - s.i;
+    // ln pi - ln sin(pi z) - ln gamma(1 - z), the large parts added
+    // without rounding.
+    constexpr double LPI_LO = 1.0265951162707826e-17;
+    cmplx L, Llo;
+    lnSinPi(z, &L, &Llo);
+    double wr = LPI, er = LPI_LO - Llo.r, wi = -L.i, ei = -Llo.i;
+    addExact(&wr, &er, -L.r);
+    addExact(&wr, &er, -s.r);
+    addExact(&wi, &ei, -s.i);
+    w->r = wr + er;
+    w->i = wi + ei;
     return true;
 }
 
