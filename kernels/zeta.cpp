@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "kernels/double_double.h"
 #include "kernels/error_model.h"
 #include "kernels/foundation.h"
 #include "kernels/gamma.h"
@@ -63,6 +64,12 @@ const double A4[12] = {12.0,
                        -4597978722407473.0,
                        1.8152105401943546e+17,
                        -7.1661652561756672e+18};
+
+// B_2k/(2k)!, k = 1 ... 12: the same terms as multipliers.
+const double B2K[12] = {0.083333333333333333,   -0.0013888888888888889,  3.3068783068783069e-05,
+                        -8.2671957671957672e-07, 2.08767569878681e-08,    -5.284190138687493e-10,
+                        1.3382536530684679e-11,  -3.3896802963225827e-13, 8.586062056277845e-15,
+                        -2.174868698558062e-16,  5.5090028283602295e-18,  -1.3954464685812522e-19};
 
 // ln(2 pi) and ln(pi), each as a sum of two doubles.
 constexpr double LN2PI_HI = 1.8378770664093456;
@@ -164,7 +171,10 @@ double hurwitzPositive(double x, double q) {
     double s = std::pow(q, -x);
     double a = q;
     double b = s;
-    if (q < 0x1p26) {
+    // From w = q >= 0.85 (x + 22) on the Bernoulli terms fall by a factor
+    // of at least (x + 2k)^2/(2 pi w)^2 each: the twelfth is below 2^-56 of
+    // the tail, which then needs no direct terms (and no rounded q + i).
+    if (q < 0x1p26 && q < 0.85 * (x + 22.0)) {
         // Sum directly until the tail starts beyond 9 and at least 9 terms.
         int i = 0;
         while (i < 9 || a <= 9.0) {
@@ -172,30 +182,42 @@ double hurwitzPositive(double x, double q) {
             a += 1.0;
             b = std::pow(a, -x);
             s += b;
-            if (std::fabs(b / s) < MACHEP) return s;
+            if (std::fabs(b) < MACHEP * std::fabs(s)) return s;
         }
     }
     // The tail from w = a: w^(1-x)/(x - 1) - b/2 + the Bernoulli terms
     // (b = w^-x is already in s).  w^(1-x) is formed directly: b w would
     // underflow for huge w while the value itself does not.
+    // The sum is added up as head + L + (Llo + c), with L + Llo the quotient
+    // w^(1-x)/(x - 1) to twice the precision (its remainder is exact) and c
+    // the Bernoulli terms: the large parts round once.
     const double w = a;
-    s += std::pow(w, 1.0 - x) / (x - 1.0);
-    s -= 0.5 * b;
-    if (s == 0.0) return 0.0;  // underflow: every term below is smaller
-    double p = 1.0;
-    double k = 0.0;
-    for (int i = 0; i < 12; ++i) {
-        p *= x + k;
-        b /= w;
-        const double t = p * b / A4[i];
-        s += t;
-        if (std::fabs(t / s) < MACHEP) return s;
-        k += 1.0;
-        p *= x + k;
-        b /= w;
-        k += 1.0;
+    const double pw = std::pow(w, 1.0 - x), xm1 = x - 1.0;
+    const double L = pw / xm1;
+    const double Llo = std::isfinite(L) ? -std::fma(L, xm1, -pw) / xm1 : 0.0;
+    const double head = s - 0.5 * b;  // exact when s = b
+    const DD hl = ddTwoSum(head, L);
+    const double tot = hl.hi;
+    if (tot == 0.0) return 0.0;  // underflow: every term below is smaller
+    // The first correction x w^-(x+1)/12 by divisions; the later ones, below
+    // a hundredth of the sum, step by w^-2 and B_2k/(2k)! as multipliers.
+    double p = x;
+    b /= w;
+    double t = p * b / A4[0];
+    double c = t;
+    if (!(std::fabs(t) < MACHEP * std::fabs(tot))) {
+        const double rw2 = 1.0 / (w * w);
+        double k = 1.0;
+        for (int i = 1; i < 12; ++i) {
+            p *= (x + k) * (x + k + 1.0);
+            b *= rw2;
+            t = p * b * B2K[i];
+            c += t;
+            if (std::fabs(t) < MACHEP * std::fabs(tot)) break;
+            k += 2.0;
+        }
     }
-    return s;
+    return tot + ((hl.lo + Llo) + c);
 }
 
 // zeta(x) - 1 for 21 <= x <= 50 as 2^-x + 3^-x + ... + 8^-x, the terms
