@@ -94,6 +94,22 @@ inline double poly1(double x, const double* c) {
     return y;
 }
 
+// x^N polevl(1/x, c, N) and x^N p1evl(1/x, c, N): the coefficients in
+// reverse order.
+template <int N>
+inline double polyRev(double x, const double* c) {
+    double y = c[N];
+    for (int i = N - 1; i >= 0; --i) y = y * x + c[i];
+    return y;
+}
+
+template <int N>
+inline double poly1Rev(double x, const double* c) {
+    double y = c[N - 1];
+    for (int i = N - 2; i >= 0; --i) y = y * x + c[i];
+    return y * x + 1.0;
+}
+
 // exp(y (hi + lo)) with the product carried to twice the precision: pow of a
 // rounded base would lose |y| units of 2^-53.
 double expProduct(double y, double hi, double lo) {
@@ -121,8 +137,7 @@ double sinHalfPi(double x) {
 // s would otherwise dominate.
 double zetaNearPole(double s, double sm1) {
     if (s == std::floor(s)) return 1.0 + azetac[static_cast<int>(s)];
-    const double w = 1.0 / s;
-    return 1.0 + s * poly<8>(w, P8) / (std::exp2(s) * sm1 * poly1<8>(w, Q8));
+    return 1.0 + s * polyRev<8>(s, P8) / (std::exp2(s) * sm1 * poly1Rev<8>(s, Q8));
 }
 
 // zeta(x) for finite x < 0 by the reflection formula
@@ -252,9 +267,10 @@ double zetac(double x) {
     if (x == std::floor(x) && x < 31.0) return azetac[static_cast<int>(x)];
     if (x < 1.0) return poly<5>(x, R1) / ((1.0 - x) * poly1<5>(x, S1));
     if (x <= 10.0) {
+        // The same rational function times x^8/x^8: polynomials in x with
+        // positive coefficients, and no division for 1/x.
         const double b = std::exp2(x) * (x - 1.0);
-        const double w = 1.0 / x;
-        return x * poly<8>(w, P8) / (b * poly1<8>(w, Q8));
+        return x * polyRev<8>(x, P8) / (b * poly1Rev<8>(x, Q8));
     }
     if (x <= 50.0) {
         const double b = std::exp2(-x);
