@@ -81,19 +81,25 @@ bool atPole(const cmplx* z) {
 // there on the first term left out is below 2^-60.
 static const double STIRLING_D2[11] = {2.2e10, 1e6, 1.8e4, 2200, 640, 290, 170, 115, 86, 70, 0.0};
 
-// Beyond this |Im u| lgamRight sums Stirling's series without the shift.
-constexpr double CLGAM_NO_SHIFT = 1e4;
+// The same for Re u < 10 and |u| >= 10, up to |arg u| = pi/2: there the
+// remainder may reach 2^(K+1) times the first term left out, which stays
+// below 2^-56 (|ln gamma| exceeds 15 there).
+static const double STIRLING_D2_WIDE[11] = {8.7e9, 7.4e5, 1.8e4, 2500, 800, 390, 235, 165, 130, 108, 0.0};
+
+// From this |z|^2 on lgamRight sums Stirling's series without the shift.
+constexpr double CLGAM_NO_SHIFT2 = 100.0;
 
 // ln gamma(z) for Re z >= 1/2 (principal branch): Stirling's series at
 // u = z + n, n the shift that takes Re u to CLGAM_SHIFT or beyond (none for
-// |Im z| >= CLGAM_NO_SHIFT, where |u| is large enough without it).
+// |z|^2 >= CLGAM_NO_SHIFT2, where |u| is large enough without it).
 bool lgamRight(const cmplx* z, cmplx* s) {
     cmplx u = *z;
     int n = 0;
     // Re u = Re z + n rounds (ulp 2^-49 above 8): the series is summed at
     // u, that is at z' = u - n = z + delta, and -delta psi(z') is added.
     double delta = 0.0;
-    if (u.r < CLGAM_SHIFT && std::fabs(u.i) < CLGAM_NO_SHIFT) {
+    const bool wide = u.r < CLGAM_SHIFT;
+    if (wide && u.r * u.r + u.i * u.i < CLGAM_NO_SHIFT2) {
         const double d = std::ceil(CLGAM_SHIFT - u.r);
         u.r += d;
         n = static_cast<int>(d);
@@ -114,7 +120,8 @@ bool lgamRight(const cmplx* z, cmplx* s) {
     // The series in p = v^2, as its even and odd terms in p^2 side by side,
     // each from its smallest term.
     int K = 1;
-    for (int k = 0; k < 10; ++k) K += d2 < STIRLING_D2[k];
+    const double* D2 = wide && n == 0 ? STIRLING_D2_WIDE : STIRLING_D2;
+    for (int k = 0; k < 10; ++k) K += d2 < D2[k];
     const cmplx p{(v.r - v.i) * (v.r + v.i), 2.0 * v.r * v.i};
     const cmplx p2 = mulOf(p, p);
     const int ke = (K - 1) & ~1, ko = (K - 2) | 1;  // the last even and odd k below K

@@ -12,10 +12,10 @@ tests/data/zeta_hurwitz_edges.ref.csv:
   the terms of 4, 5, 6, 7 and 8 dropped above x = 33, 28.5, 25.5, 23.5 and
   22; below 21 the rational approximation of zeta - 1 takes over.  The
   doubles at and next to each of these points, and random points between.
-- lgam, shift_edges: the shift to Re z >= 10 and its absence beyond
-  |Im z| = 1e4, next to Re z = 10 and at both sides of the moduli where
-  Stirling's series changes its number of terms (|u|^2 = 70, 86, 115, 170,
-  290, 640, 2200, 1.8e4, 1e6, 2.2e10) and where the products of its large
+- lgam, shift_edges: the shift to Re z >= 10 and its absence from
+  |z| = 10 on, next to Re z = 10 and at both sides of the moduli where
+  Stirling's series changes its number of terms (|u|^2 from 70 to 2.2e10,
+  for Re u >= 10 and for the unshifted |u| >= 10 with Re u < 10) and where the products of its large
   terms stop being split (|u| = 1e150); in both half-planes and reflected.
 - Zeta2, em_switch: from q >= 0.85 (x + 22) on Hurwitz's zeta takes the
   Euler-Maclaurin tail alone, below it nine or more direct terms first: q
@@ -58,7 +58,7 @@ def lgam_row(z):
     rows.append(refgen.row("lgam", "shift_edges", [z], mpmath.loggamma(mpmath.mpc(z.real, z.imag))))
 
 
-# |Im z| at 1e4 (with and without the shift) and Re z next to 10.
+# Large |Im z| (formerly the end of the shift) and Re z next to 10.
 for x in [0.5, 3.0, 9.75, -5.25, -0.75]:
     for y in [1e4 * (1 - 1e-12), 1e4, 1e4 * (1 + 1e-12), 9999.0, 10001.0]:
         for s in [1, -1]:
@@ -68,12 +68,13 @@ for x in around(10.0) + around(9.5, 1):
         lgam_row(complex(x, y))
 # The term counts of the series: |u|^2 = T on both sides, on the real axis
 # and at angles up to pi/2 (for the reflected values, 1 - u).
-for T in [70.0, 86.0, 115.0, 170.0, 290.0, 640.0, 2200.0, 1.8e4, 1e6, 2.2e10]:
+for T in [70.0, 86.0, 108.0, 115.0, 130.0, 165.0, 170.0, 235.0, 290.0, 390.0, 640.0, 800.0, 2200.0, 2500.0, 1.8e4,
+          7.4e5, 1e6, 8.7e9, 2.2e10]:
     r = math.sqrt(T)
     for f in [1 - 1e-9, 1 + 1e-9]:
         for phi in [0.0, rnd.uniform(0.3, 1.2), rnd.uniform(1.2, 1.5)]:
             u = complex(r * f * math.cos(phi), r * f * math.sin(phi))
-            if u.real >= 10.0 or abs(u.imag) >= 1e4:
+            if u.real >= 10.0 or abs(u) >= 10.0:
                 lgam_row(u)
                 lgam_row(1 - u)
 # The products split exactly up to |u| = 1e150.
@@ -81,6 +82,15 @@ for f in [1 - 1e-12, 1 + 1e-12]:
     for phi in [0.0, 0.7, -1.4]:
         u = complex(1e150 * f * math.cos(phi), 1e150 * f * math.sin(phi))
         lgam_row(u)
+# |z| = 10, from where the series is summed without the shift (up to
+# arg z = pi/2 with more terms), on both sides and reflected.
+for f in [1 - 1e-12, 1 + 1e-12, 0.99, 1.01]:
+    for t in [0.0, 0.5, 1.0, 1.3, 1.52, math.acos(0.5 / (10.0 * f))]:
+        for s in [1, -1]:
+            z = complex(10.0 * f * math.cos(t), s * 10.0 * f * math.sin(t))
+            if z.real >= 0.5:
+                lgam_row(z)
+                lgam_row(1 - z)
 # Random points of the shifted region beyond the series' disks.
 n = 0
 while n < 60:
