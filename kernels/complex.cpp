@@ -64,10 +64,8 @@ constexpr double LOG_MAXNUM = 709.782712893384;
 // Beyond this modulus (u - 1/2) ln u overflows.
 constexpr double CLGAM_MAX = 2.556348e305;
 
-// Real part up to which clgam shifts its argument before the Stirling sum.
-// With |u| >= 10 the sum converges to double precision well within its 11
-// terms in the whole right half-plane, so a large |Im z| needs no further
-// shift.
+// Real part up to which clgam shifts its argument before the Stirling sum
+// (where |z| < 10).
 constexpr double CLGAM_SHIFT = 10.0;
 
 bool atPole(const cmplx* z) {
@@ -76,14 +74,15 @@ bool atPole(const cmplx* z) {
     return cabs(&d) < MACHEP;
 }
 
-// The number of terms of Stirling's series sum c_k / u^(2k-1) for |u|^2 at
-// least STIRLING_D2[K - 1] (and |u| >= 10 in the right half-plane): from
-// there on the first term left out is below 2^-60.
+// The number of terms K of Stirling's series sum c_k / u^(2k-1) for |u|^2
+// at least STIRLING_D2[K - 1] and Re u >= 10: from there on the first term
+// left out is below 2^-60 (and the remainder a small multiple of it, larger
+// only where |Im u| and with it |u| are large).
 static const double STIRLING_D2[11] = {2.2e10, 1e6, 1.8e4, 2200, 640, 290, 170, 115, 86, 70, 0.0};
 
 // The same for Re u < 10 and |u| >= 10, up to |arg u| = pi/2: there the
 // remainder may reach 2^(K+1) times the first term left out, which stays
-// below 2^-56 (|ln gamma| exceeds 15 there).
+// below 2^-56 (|ln gamma| exceeds 12 there).
 static const double STIRLING_D2_WIDE[11] = {8.7e9, 7.4e5, 1.8e4, 2500, 800, 390, 235, 165, 130, 108, 0.0};
 
 // From this |z|^2 on lgamRight sums Stirling's series without the shift.
