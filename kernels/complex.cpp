@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "kernels/double_double.h"
 #include "kernels/error_model.h"
 #include "kernels/foundation.h"
 #include "kernels/gamma.h"
@@ -18,6 +19,27 @@ namespace {
 constexpr double INF = std::numeric_limits<double>::infinity();
 
 double cabs(const cmplx* z) { return std::hypot(z->r, z->i); }
+
+// The products and sums of cmul and cadd, written out for the loops of this
+// file: the exported routines are called through the symbol table.
+inline cmplx mulOf(const cmplx& a, const cmplx& b) { return {b.r * a.r - b.i * a.i, b.r * a.i + b.i * a.r}; }
+
+// a b exactly (Veltkamp's splitting, no fused multiply-add), for |a|, |b|
+// below 2^995.
+inline DD exactProduct(double a, double b) {
+    constexpr double SPLIT = 134217729.0;  // 2^27 + 1
+    const double ca = SPLIT * a, ah = ca - (ca - a), al = a - ah;
+    const double cb = SPLIT * b, bh = cb - (cb - b), bl = b - bh;
+    const double p = a * b;
+    return {p, ((ah * bh - p) + ah * bl + al * bh) + al * bl};
+}
+
+// *s + a as *s plus a rounding error added to *e.
+inline void addExact(double* s, double* e, double a) {
+    const DD d = ddTwoSum(*s, a);
+    *s = d.hi;
+    *e += d.lo;
+}
 
 // Stirling series coefficients B(2k)/(2k(2k-1)), k = 1 ... 11.
 static const double STIRLING[11] = {
@@ -42,10 +64,8 @@ constexpr double LOG_MAXNUM = 709.782712893384;
 // Beyond this modulus (u - 1/2) ln u overflows.
 constexpr double CLGAM_MAX = 2.556348e305;
 
-// Real part up to which clgam shifts its argument before the Stirling sum.
-// With |u| >= 10 the sum converges to double precision well within its 11
-// terms in the whole right half-plane, so a large |Im z| needs no further
-// shift.
+// Real part up to which clgam shifts its argument before the Stirling sum
+// (where |z| < 10).
 constexpr double CLGAM_SHIFT = 10.0;
 
 bool atPole(const cmplx* z) {
@@ -54,68 +74,156 @@ bool atPole(const cmplx* z) {
     return cabs(&d) < MACHEP;
 }
 
-// ln gamma(u) for Re u >= 1/2 (principal branch): Stirling's series after a
-// shift to Re u >= CLGAM_SHIFT.  False when the series does not converge.
-bool lgamRight(cmplx u, cmplx* s) {
+// The number of terms K of Stirling's series sum c_k / u^(2k-1) for |u|^2
+// at least STIRLING_D2[K - 1] and Re u >= 10: from there on the first term
+// left out is below 2^-60 (and the remainder a small multiple of it, larger
+// only where |Im u| and with it |u| are large).
+static const double STIRLING_D2[11] = {2.2e10, 1e6, 1.8e4, 2200, 640, 290, 170, 115, 86, 70, 0.0};
+
+// The same for Re u < 10 and |u| >= 10, up to |arg u| = pi/2: there the
+// remainder may reach 2^(K+1) times the first term left out, which stays
+// below 2^-56 (|ln gamma| exceeds 12 there).
+static const double STIRLING_D2_WIDE[11] = {8.7e9, 7.4e5, 1.8e4, 2500, 800, 390, 235, 165, 130, 108, 0.0};
+
+// From this |z|^2 on lgamRight sums Stirling's series without the shift.
+constexpr double CLGAM_NO_SHIFT2 = 100.0;
+
+// ln gamma(z) for Re z >= 1/2 (principal branch): Stirling's series at
+// u = z + n, n the shift that takes Re u to CLGAM_SHIFT or beyond (none for
+// |z|^2 >= CLGAM_NO_SHIFT2, where |u| is large enough without it).
+bool lgamRight(const cmplx* z, cmplx* s) {
+    cmplx u = *z;
     int n = 0;
-    if (u.r < CLGAM_SHIFT) {
+    // Re u = Re z + n rounds (ulp 2^-49 above 8): the series is summed at
+    // u, that is at z' = u - n = z + delta, and -delta psi(z') is added.
+    double delta = 0.0;
+    const bool wide = u.r < CLGAM_SHIFT;
+    if (wide && u.r * u.r + u.i * u.i < CLGAM_NO_SHIFT2) {
         const double d = std::ceil(CLGAM_SHIFT - u.r);
         u.r += d;
         n = static_cast<int>(d);
+        delta = (u.r - d) - z->r;  // both steps exact
     }
-    // s = (u - 1/2) ln u - u + ln sqrt(2 pi), with u the shifted argument;
-    // after a shift by n the term -n ln u of the n logarithms of the
-    // recurrence is taken into the factor: (u - 1/2 - n) ln u.
-    cmplx h{(u.r - 0.5) - n, u.i}, lu;
-    clog(&u, &lu);
-    cmul(&h, &lu, s);
-    csub(&u, s, s);
-    s->r += LS2P;
-
-    cmplx v, p;
-    cddiv(&u, 1.0, &v);
-    cmul(&v, &v, &p);
-    double rel = 1.0;
-    for (int k = 0; k < 11; ++k) {
-        cmplx term;
-        cdmul(&v, STIRLING[k], &term);
-        cadd(&term, s, s);
-        const double m = cabs(s);
-        rel = m == 0.0 ? 1.0 : std::fmax(std::fabs(term.r), std::fabs(term.i)) / m;
-        cmul(&v, &p, &v);
-        if (!(rel > MACHEP)) break;
+    const double d2 = u.r * u.r + u.i * u.i;
+    cmplx v, lu;
+    if (d2 <= 1e300) {
+        const double r = 1.0 / d2;
+        v = {u.r * r, -u.i * r};
+        lu = {0.5 * std::log(d2), std::atan2(u.i, u.r)};
+    } else {
+        // |u| beyond 1e150 (no shift): one term, and no squares.
+        cddiv(&u, 1.0, &v);
+        clog(&u, &lu);
     }
-    if (rel >= MACHEP) return false;
 
-    // The rest of ln((u - 1)(u - 2)...(u - n)) = n ln u + ln Q with
-    // Q = prod (u - j)/u, taken as one logarithm: each factor has modulus
-    // below 1 (n <= 10 < 2 Re u), so Q cannot overflow, and ln Q carries one
-    // rounding instead of n.  The branch: ln Q must be the sum of the
-    // principal logarithms of the factors.  u - j and u lie on the same side
-    // of the real axis with positive real parts, so each factor turns the
-    // partial product by less than pi/2, all in the direction of the sign of
-    // Im u; the product passes the negative real axis exactly where Im q
-    // changes sign that way, and each passage adds 2 pi to the principal
-    // argument.
+    // The series in p = v^2, as its even and odd terms in p^2 side by side,
+    // each from its smallest term.
+    int K = 1;
+    const double* D2 = wide && n == 0 ? STIRLING_D2_WIDE : STIRLING_D2;
+    for (int k = 0; k < 10; ++k) K += d2 < D2[k];
+    const cmplx p{(v.r - v.i) * (v.r + v.i), 2.0 * v.r * v.i};
+    const cmplx p2 = mulOf(p, p);
+    const int ke = (K - 1) & ~1, ko = (K - 2) | 1;  // the last even and odd k below K
+    cmplx te{STIRLING[ke], 0.0}, to{ko < K ? STIRLING[ko] : 0.0, 0.0};
+    for (int k = ke - 2; k >= 0; k -= 2) {
+        te = mulOf(te, p2);
+        te.r += STIRLING[k];
+    }
+    for (int k = ko - 2; k >= 1; k -= 2) {
+        to = mulOf(to, p2);
+        to.r += STIRLING[k];
+    }
+    to = mulOf(to, p);
+    cmplx t{te.r + to.r, te.i + to.i};
+    t = mulOf(t, v);
+
+    // s = (u - 1/2) ln u - u + ln sqrt(2 pi) + t - ln((u - 1)...(u - n)),
+    // the n logarithms of the recurrence written as n ln u + ln Q with
+    // Q = prod (u - j)/u, so that the large part n ln u of the first factor
+    // cancels analytically: (u - 1/2 - n) ln u + ... - ln Q.
+    const cmplx h{(u.r - 0.5) - n, u.i};
+    // The terms, of sizes up to |u ln u|, multiplied and added without
+    // rounding (beyond |u| = 1e150 the products could not be split, and
+    // the relative error of the sum is that of ln u): each keeps its error
+    // in the low parts er, ei.
+    double sr, si, er, ei;
+    if (d2 <= 1e300) {
+        const DD a = exactProduct(h.r, lu.r), b = exactProduct(h.i, lu.i);
+        const DD c = exactProduct(h.r, lu.i), d = exactProduct(h.i, lu.r);
+        sr = a.hi;
+        si = c.hi;
+        er = a.lo - b.lo;
+        ei = c.lo + d.lo;
+        addExact(&sr, &er, -b.hi);
+        addExact(&si, &ei, d.hi);
+    } else {
+        const cmplx hl = mulOf(h, lu);
+        sr = hl.r;
+        si = hl.i;
+        er = ei = 0.0;
+    }
+    addExact(&sr, &er, -u.r);
+    addExact(&sr, &er, LS2P);
+    addExact(&si, &ei, -u.i);
     if (n > 0) {
+        // Q = P / u^n with P = (u - 1)...(u - n) (exact factors) and u^n
+        // as running products: each rounds about once per step, against
+        // a division per factor.  The branch: ln Q must be the sum of the
+        // principal logarithms of the factors (u - j)/u.  u - j and u lie on
+        // the same side of the real axis with positive real parts, so each
+        // factor turns the partial quotient by less than pi/2, all in the
+        // direction of the sign of Im u; the quotient passes the negative
+        // real axis exactly where its imaginary part changes sign that way,
+        // and each passage adds 2 pi to the principal argument.  The sign
+        // of Im(P_j / u^j) is that of Im(P_j conj(u^j)).
+        // The factors go in pairs (u - j)(u - j - 1), formed apart from
+        // the running products, which turn by less than pi per step.
         const bool up = u.i > 0.0, down = u.i < 0.0;
-        cmplx q{1.0, 0.0};
-        int turns = 0;
-        for (int j = 1; j <= n; ++j) {
-            const cmplx w{u.r - j, u.i};
-            cmplx f;
-            cdiv(&u, &w, &f);
-            const double before = q.i;
-            cmul(&q, &f, &q);
-            if (up && before >= 0.0 && q.i < 0.0) ++turns;
-            if (down && before <= 0.0 && q.i > 0.0) --turns;
+        const cmplx u2 = mulOf(u, u);
+        // The derivative P' = P sum 1/(u - j), for psi(z') = psi(u) - P'/P.
+        cmplx P{1.0, 0.0}, U{1.0, 0.0}, dP{0.0, 0.0};
+        int j = 0;
+        if (n & 1) {
+            P = {u.r - 1.0, u.i};
+            U = u;
+            dP = {1.0, 0.0};
+            j = 1;
         }
-        cmplx lq;
-        clog(&q, &lq);
-        if (q.i == 0.0 && q.r < 0.0) lq.i = up ? PI : -PI;
-        lq.i += 2.0 * PI * turns;
-        csub(&lq, s, s);
+        double before = P.i * U.r - P.r * U.i;
+        int turns = 0;
+        for (; j < n; j += 2) {
+            const cmplx f{u.r - (j + 1), u.i}, g{u.r - (j + 2), u.i};
+            const cmplx F = mulOf(f, g);
+            const cmplx dF{f.r + g.r, 2.0 * u.i};
+            const cmplx a = mulOf(dP, F), b = mulOf(P, dF);
+            dP = {a.r + b.r, a.i + b.i};
+            P = mulOf(P, F);
+            U = mulOf(U, u2);
+            const double im = P.i * U.r - P.r * U.i;
+            turns += up ? int(before >= 0.0 && im < 0.0) : -int(down && before <= 0.0 && im > 0.0);
+            before = im;
+        }
+        // Q = P conj(u^n) / |u^n|^2: its argument from the numerator alone.
+        const double uu = U.r * U.r + U.i * U.i;
+        const cmplx q{P.r * U.r + P.i * U.i, before};
+        const double pp = P.r * P.r + P.i * P.i;
+        double lqr = 0.5 * std::log(pp / uu);
+        double lqi = std::atan2(q.i, q.r);
+        if (q.i == 0.0 && q.r < 0.0) lqi = up ? PI : -PI;
+        lqi += 2.0 * PI * turns;
+        addExact(&sr, &er, -lqr);
+        addExact(&si, &ei, -lqi);
+        if (delta != 0.0) {
+            // psi(u) to a few digits is enough: |delta| <= 2^-50.
+            const double rp = 1.0 / pp;
+            const double gr = (dP.r * P.r + dP.i * P.i) * rp, gi = (dP.i * P.r - dP.r * P.i) * rp;
+            const double psr = lu.r - 0.5 * v.r - gr, psi_ = lu.i - 0.5 * v.i - gi;
+            er -= delta * psr;
+            ei -= delta * psi_;
+        }
     }
+    s->r = sr + (er + t.r);
+    s->i = si + (ei + t.i);
     return true;
 }
 
@@ -173,29 +281,58 @@ void lnGammaDiff(const cmplx* x, const cmplx* y, cmplx* d) {
 // its principal logarithm is continuous.  1 - e^(2 pi i z) is formed from
 // the exact fractional part of x and expm1, which keeps it accurate next to
 // the zeros and keeps cosh and sinh of large |y| out of the computation.
-void lnSinPi(const cmplx* z, cmplx* L) {
+// The terms pi |y|, pi x and the constants are added without rounding, each
+// error kept in the low parts Llo.
+void lnSinPi(const cmplx* z, cmplx* L, cmplx* Llo) {
     const double x = z->r;
     const bool lower = z->i < 0.0;
     const double y = std::fabs(z->i);
     const double f = x - round(x);
     const double a = -2.0 * PI * y;
     const double em = std::expm1(a);
-    const double s1 = std::sin(PI * f);
-    cmplx w{2.0 * s1 * s1 - em * std::cos(2.0 * PI * f), -std::exp(a) * std::sin(2.0 * PI * f)};
-    cmplx lw;
-    clog(&w, &lw);
-    L->r = PI * y - LOGE2 + lw.r;
-    L->i = PIO2 - PI * x + lw.i;
-    if (lower) L->i = -L->i;
+    // cos 2 pi f and sin 2 pi f from the sine and cosine of pi f (|f| <= 1/2):
+    // the first to an absolute error of a few units of 2^-53, which is all
+    // that the product with em needs.
+    const double s1 = std::sin(PI * f), c1 = std::cos(PI * f);
+    const cmplx w{2.0 * s1 * s1 - em * ((c1 - s1) * (c1 + s1)), -std::exp(a) * (2.0 * s1 * c1)};
+    // |w| lies between 2 pi |z - n| (z next to a pole n, at least 2^-50
+    // away) and 2: its square neither overflows nor underflows.
+    const cmplx lw{0.5 * std::log(w.r * w.r + w.i * w.i), std::atan2(w.i, w.r)};
+    // pi = PI + PI_LO, pi/2 and ln 2 likewise.
+    constexpr double PI_LO = 1.2246467991473532e-16, PIO2_LO = 6.123233995736766e-17,
+                     LOGE2_LO = 2.3190468138462996e-17;
+    double lr, li, er, ei;
+    if (y < 0x1p900 && std::fabs(x) < 0x1p900) {
+        const DD py = exactProduct(PI, y), px = exactProduct(PI, x);
+        lr = py.hi;
+        er = py.lo + (PI_LO * y - LOGE2_LO);
+        li = -px.hi;
+        ei = -px.lo - PI_LO * x + PIO2_LO;
+    } else {
+        lr = PI * y;
+        li = -PI * x;
+        er = ei = 0.0;
+    }
+    addExact(&lr, &er, -LOGE2);
+    addExact(&lr, &er, lw.r);
+    addExact(&li, &ei, PIO2);
+    addExact(&li, &ei, lw.i);
+    if (lower) {
+        li = -li;
+        ei = -ei;
+    }
+    *L = {lr, li};
+    *Llo = {er, ei};
 }
 
 // c[0] t^n + ... + c[n] for a complex t.
 void cpolevl(const cmplx* t, const double* c, int n, cmplx* s) {
-    *s = {c[0], 0.0};
+    cmplx p{c[0], 0.0};
     for (int j = 1; j <= n; ++j) {
-        cmul(s, t, s);
-        s->r += c[j];
+        p = mulOf(p, *t);
+        p.r += c[j];
     }
+    *s = p;
 }
 
 // ln(1 + t) without cancellation for small t.
@@ -211,10 +348,10 @@ void clog1p(const cmplx* t, cmplx* w) {
 // away again.
 bool lgamNearZeros(const cmplx* z, cmplx* w) {
     const cmplx t{z->r < 1.5 ? z->r - 1.0 : z->r - 2.0, z->i};
-    if (!(cabs(&t) <= 0.75)) return false;
+    if (!(t.r * t.r + t.i * t.i <= 0.5625)) return false;  // |t| <= 3/4
     cmplx s;
     cpolevl(&t, LGS, 37, &s);
-    cmul(&s, &t, &s);
+    s = mulOf(s, t);
     if (z->r < 1.5) {
         cmplx l;
         clog1p(&t, &l);
@@ -235,18 +372,18 @@ bool lgamWide(const cmplx* u, cmplx* w) {
     if (!(u->r >= 0.5)) return false;
     const double c = u->r < 1.5 ? 1.0 : u->r < 2.5 ? 2.0 : 3.0;
     const cmplx t{u->r - c, u->i};
-    const double at = cabs(&t);
-    if (!(at <= 1.5)) return false;
+    const double at2 = t.r * t.r + t.i * t.i;
+    if (!(at2 <= 2.25)) return false;  // |t| <= 3/2
     // The terms the series needs on |t| <= RADIUS[k] (omitted part below
-    // 2^-61); the table holds 140.
-    static const double RADIUS[6] = {1.0, 1.1, 1.2, 1.3, 1.4, 1.5};
+    // 2^-61), compared as squares; the table holds 140.
+    static const double RADIUS2[6] = {1.0, 1.21, 1.44, 1.69, 1.96, 2.25};
     static const int TERMS[6] = {56, 65, 76, 90, 108, 140};
     int k = 0;
-    while (k < 5 && at > RADIUS[k]) ++k;
+    while (k < 5 && at2 > RADIUS2[k]) ++k;
     const int n = TERMS[k];
     cmplx s;
     cpolevl(&t, LGW + (140 - n), n - 1, &s);
-    cmul(&s, &t, &s);
+    s = mulOf(s, t);
     if (c == 1.0) {
         // ln gamma(u) = ln gamma(u + 1) - ln u
         cmplx l;
@@ -269,7 +406,8 @@ bool clgamOk(const cmplx* z, cmplx* w) {
         mtherr("clgam", KERR_SING);
         return false;
     }
-    if (cabs(z) > CLGAM_MAX) {
+    // |z| <= |Re z| + |Im z|: the modulus only where the sum is large.
+    if (std::fabs(z->r) + std::fabs(z->i) > CLGAM_MAX && cabs(z) > CLGAM_MAX) {
         mtherr("clgam", KERR_OVERFLOW);
         return false;
     }
@@ -283,7 +421,7 @@ bool clgamOk(const cmplx* z, cmplx* w) {
     const bool reflect = z->r < 0.5;
     const cmplx u = reflect ? cmplx{1.0 - z->r, -z->i} : *z;
     cmplx s;
-    if (!lgamNearZeros(&u, &s) && !lgamWide(&u, &s) && !lgamRight(u, &s)) {
+    if (!lgamNearZeros(&u, &s) && !lgamWide(&u, &s) && !lgamRight(&u, &s)) {
         mtherr("clgam", KERR_TLOSS);
         return false;
     }
@@ -291,10 +429,17 @@ bool clgamOk(const cmplx* z, cmplx* w) {
         *w = s;
         return true;
     }
-    cmplx L;
-    lnSinPi(z, &L);
-    w->r = (LPI - L.r) - s.r;
-    w->i = -L.i - s.i;
+    // ln pi - ln sin(pi z) - ln gamma(1 - z), the large parts added
+    // without rounding.
+    constexpr double LPI_LO = 1.0265951162707826e-17;
+    cmplx L, Llo;
+    lnSinPi(z, &L, &Llo);
+    double wr = LPI, er = LPI_LO - Llo.r, wi = -L.i, ei = -Llo.i;
+    addExact(&wr, &er, -L.r);
+    addExact(&wr, &er, -s.r);
+    addExact(&wi, &ei, -s.i);
+    w->r = wr + er;
+    w->i = wi + ei;
     return true;
 }
 

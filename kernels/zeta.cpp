@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "kernels/double_double.h"
 #include "kernels/error_model.h"
 #include "kernels/foundation.h"
 #include "kernels/gamma.h"
@@ -64,12 +65,50 @@ const double A4[12] = {12.0,
                        1.8152105401943546e+17,
                        -7.1661652561756672e+18};
 
+// B_2k/(2k)!, k = 1 ... 12: the same terms as multipliers.
+const double B2K[12] = {0.083333333333333333,   -0.0013888888888888889,  3.3068783068783069e-05,
+                        -8.2671957671957672e-07, 2.08767569878681e-08,    -5.284190138687493e-10,
+                        1.3382536530684679e-11,  -3.3896802963225827e-13, 8.586062056277845e-15,
+                        -2.174868698558062e-16,  5.5090028283602295e-18,  -1.3954464685812522e-19};
+
 // ln(2 pi) and ln(pi), each as a sum of two doubles.
 constexpr double LN2PI_HI = 1.8378770664093456;
 constexpr double LN2PI_LO = -7.7565883161344829e-17;
 constexpr double LNPI_HI = 1.1447298858494002;
 constexpr double LNPI_LO = 1.0265951162707826e-17;
 constexpr double PI_SQRTPI = 5.5683279968317079;  // pi^(3/2)
+
+// polevl and p1evl (the same operations), inlined so that the numerator
+// and the denominator of a rational function are evaluated side by side.
+template <int N>
+inline double poly(double x, const double* c) {
+    double y = c[0];
+    for (int i = 1; i <= N; ++i) y = y * x + c[i];
+    return y;
+}
+
+template <int N>
+inline double poly1(double x, const double* c) {
+    double y = x + c[0];
+    for (int i = 1; i < N; ++i) y = y * x + c[i];
+    return y;
+}
+
+// x^N polevl(1/x, c, N) and x^N p1evl(1/x, c, N): the coefficients in
+// reverse order.
+template <int N>
+inline double polyRev(double x, const double* c) {
+    double y = c[N];
+    for (int i = N - 1; i >= 0; --i) y = y * x + c[i];
+    return y;
+}
+
+template <int N>
+inline double poly1Rev(double x, const double* c) {
+    double y = c[N - 1];
+    for (int i = N - 2; i >= 0; --i) y = y * x + c[i];
+    return y * x + 1.0;
+}
 
 // exp(y (hi + lo)) with the product carried to twice the precision: pow of a
 // rounded base would lose |y| units of 2^-53.
@@ -98,8 +137,7 @@ double sinHalfPi(double x) {
 // s would otherwise dominate.
 double zetaNearPole(double s, double sm1) {
     if (s == std::floor(s)) return 1.0 + azetac[static_cast<int>(s)];
-    const double w = 1.0 / s;
-    return 1.0 + s * polevl(w, P8, 8) / (std::pow(2.0, s) * sm1 * p1evl(w, Q8, 8));
+    return 1.0 + s * polyRev<8>(s, P8) / (std::exp2(s) * sm1 * poly1Rev<8>(s, Q8));
 }
 
 // zeta(x) for finite x < 0 by the reflection formula
@@ -125,7 +163,7 @@ double zetaNegative(double x) {
     const double zs = s <= 10.0 ? zetaNearPole(s, -x) : 1.0 + zetac(s);
     double b;
     if (s <= 171.0) {
-        const double g = gamma(s) * (1.0 + psi(s) * e);
+        const double g = e == 0.0 ? gamma(s) : gamma(s) * (1.0 + psi(s) * e);
         b = sn * expProduct(x, LN2PI_HI, LN2PI_LO) * g * zs / PI;
     } else {
         // gamma(s) = 2^(s-1) gamma(s/2) gamma(s/2 + 1/2)/sqrt(pi), and
@@ -148,7 +186,10 @@ double hurwitzPositive(double x, double q) {
     double s = std::pow(q, -x);
     double a = q;
     double b = s;
-    if (q < 0x1p26) {
+    // From w = q >= 0.85 (x + 22) on the Bernoulli terms fall by a factor
+    // of at least (x + 2k)^2/(2 pi w)^2 each: the twelfth is below 2^-56 of
+    // the tail, which then needs no direct terms (and no rounded q + i).
+    if (q < 0x1p26 && q < 0.85 * (x + 22.0)) {
         // Sum directly until the tail starts beyond 9 and at least 9 terms.
         int i = 0;
         while (i < 9 || a <= 9.0) {
@@ -156,30 +197,58 @@ double hurwitzPositive(double x, double q) {
             a += 1.0;
             b = std::pow(a, -x);
             s += b;
-            if (std::fabs(b / s) < MACHEP) return s;
+            if (std::fabs(b) < MACHEP * std::fabs(s)) return s;
         }
     }
     // The tail from w = a: w^(1-x)/(x - 1) - b/2 + the Bernoulli terms
     // (b = w^-x is already in s).  w^(1-x) is formed directly: b w would
     // underflow for huge w while the value itself does not.
+    // The sum is added up as head + L + (Llo + c), with L + Llo the quotient
+    // w^(1-x)/(x - 1) to twice the precision (its remainder is exact) and c
+    // the Bernoulli terms: the large parts round once.
     const double w = a;
-    s += std::pow(w, 1.0 - x) / (x - 1.0);
-    s -= 0.5 * b;
-    if (s == 0.0) return 0.0;  // underflow: every term below is smaller
-    double p = 1.0;
-    double k = 0.0;
-    for (int i = 0; i < 12; ++i) {
-        p *= x + k;
-        b /= w;
-        const double t = p * b / A4[i];
-        s += t;
-        if (std::fabs(t / s) < MACHEP) return s;
-        k += 1.0;
-        p *= x + k;
-        b /= w;
-        k += 1.0;
+    const double pw = std::pow(w, 1.0 - x), xm1 = x - 1.0;
+    const double L = pw / xm1;
+    const double Llo = std::isfinite(L) ? -std::fma(L, xm1, -pw) / xm1 : 0.0;
+    const double head = s - 0.5 * b;  // exact when s = b
+    const DD hl = ddTwoSum(head, L);
+    const double tot = hl.hi;
+    if (tot == 0.0) return 0.0;  // underflow: every term below is smaller
+    // The first correction x w^-(x+1)/12 by divisions; the later ones, below
+    // a hundredth of the sum, step by w^-2 and B_2k/(2k)! as multipliers.
+    double p = x;
+    b /= w;
+    double t = p * b / A4[0];
+    double c = t;
+    if (!(std::fabs(t) < MACHEP * std::fabs(tot))) {
+        const double rw2 = 1.0 / (w * w);
+        double k = 1.0;
+        for (int i = 1; i < 12; ++i) {
+            p *= (x + k) * (x + k + 1.0);
+            b *= rw2;
+            t = p * b * B2K[i];
+            c += t;
+            if (std::fabs(t) < MACHEP * std::fabs(tot)) break;
+            k += 2.0;
+        }
     }
-    return s;
+    return tot + ((hl.lo + Llo) + c);
+}
+
+// zeta(x) - 1 for 21 <= x <= 50 as 2^-x + 3^-x + ... + 8^-x, the terms
+// from 4^-x on as products of those of 2, 3, 5 and 7, each kept while it
+// exceeds 2^-66; what is left out stays below 2^-65.  Each power is
+// exp2(-x log2 k): the product rounds to a relative error of some 2^-47 in
+// a term below 3^-21 = 1e-10, far below the unit of 1 + zeta(x) - 1.
+double zetaSmallTerms(double x) {
+    const double t2 = std::exp2(-x);
+    const double t3 = std::exp2(-x * 1.584962500721156);  // log2 3
+    const double t5 = x < 28.5 ? std::exp2(-x * 2.321928094887362) : 0.0;
+    const double t7 = x < 23.5 ? std::exp2(-x * 2.807354922057604) : 0.0;
+    const double t4 = x < 33.0 ? t2 * t2 : 0.0;
+    const double t6 = x < 25.5 ? t2 * t3 : 0.0;
+    const double t8 = x < 22.0 ? t4 * t2 : 0.0;
+    return (((((t8 + t7) + t6) + t5) + t4) + t3) + t2;
 }
 
 } // namespace
@@ -196,15 +265,16 @@ double zetac(double x) {
     }
     if (x >= 127.0) return 0.0;
     if (x == std::floor(x) && x < 31.0) return azetac[static_cast<int>(x)];
-    if (x < 1.0) return polevl(x, R1, 5) / ((1.0 - x) * p1evl(x, S1, 5));
+    if (x < 1.0) return poly<5>(x, R1) / ((1.0 - x) * poly1<5>(x, S1));
     if (x <= 10.0) {
-        const double b = std::pow(2.0, x) * (x - 1.0);
-        const double w = 1.0 / x;
-        return x * polevl(w, P8, 8) / (b * p1evl(w, Q8, 8));
+        // The same rational function times x^8/x^8: polynomials in x with
+        // positive coefficients, and no division for 1/x.
+        const double b = std::exp2(x) * (x - 1.0);
+        return x * polyRev<8>(x, P8) / (b * poly1Rev<8>(x, Q8));
     }
     if (x <= 50.0) {
-        const double b = std::pow(2.0, -x);
-        const double w = polevl(x, A3, 10) / p1evl(x, B3, 10);
+        const double b = std::exp2(-x);
+        const double w = poly<10>(x, A3) / poly1<10>(x, B3);
         return std::exp(w) + b;
     }
     // Sum over the odd numbers; 2^-x is added at the end.
@@ -223,6 +293,8 @@ double zetac(double x) {
 
 double rzeta(double x) {
     if (x < 0.0 && std::isfinite(x)) return zetaNegative(x);
+    // 1 + (zeta(x) - 1) rounds once from a sum accurate to 2^-65.
+    if (x >= 21.0 && x <= 50.0) return 1.0 + zetaSmallTerms(x);
     if (x > 50.0) {
         // zeta(x) - 1 = z lies in [b, b (1 + 2^-28)] with b = 2^-x (the
         // terms from 3^-x on add less than (2/3)^50 of b), so 1 + z rounds
