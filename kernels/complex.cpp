@@ -24,16 +24,6 @@ double cabs(const cmplx* z) { return std::hypot(z->r, z->i); }
 // file: the exported routines are called through the symbol table.
 inline cmplx mulOf(const cmplx& a, const cmplx& b) { return {b.r * a.r - b.i * a.i, b.r * a.i + b.i * a.r}; }
 
-// a b exactly (Veltkamp's splitting, no fused multiply-add), for |a|, |b|
-// below 2^995.
-inline DD exactProduct(double a, double b) {
-    constexpr double SPLIT = 134217729.0;  // 2^27 + 1
-    const double ca = SPLIT * a, ah = ca - (ca - a), al = a - ah;
-    const double cb = SPLIT * b, bh = cb - (cb - b), bl = b - bh;
-    const double p = a * b;
-    return {p, ((ah * bh - p) + ah * bl + al * bh) + al * bl};
-}
-
 // *s + a as *s plus a rounding error added to *e.
 inline void addExact(double* s, double* e, double a) {
     const DD d = ddTwoSum(*s, a);
@@ -148,8 +138,8 @@ bool lgamRight(const cmplx* z, cmplx* s) {
     // in the low parts er, ei.
     double sr, si, er, ei;
     if (d2 <= 1e300) {
-        const DD a = exactProduct(h.r, lu.r), b = exactProduct(h.i, lu.i);
-        const DD c = exactProduct(h.r, lu.i), d = exactProduct(h.i, lu.r);
+        const DD a = ddTwoProdSplit(h.r, lu.r), b = ddTwoProdSplit(h.i, lu.i);
+        const DD c = ddTwoProdSplit(h.r, lu.i), d = ddTwoProdSplit(h.i, lu.r);
         sr = a.hi;
         si = c.hi;
         er = a.lo - b.lo;
@@ -303,7 +293,7 @@ void lnSinPi(const cmplx* z, cmplx* L, cmplx* Llo) {
                      LOGE2_LO = 2.3190468138462996e-17;
     double lr, li, er, ei;
     if (y < 0x1p900 && std::fabs(x) < 0x1p900) {
-        const DD py = exactProduct(PI, y), px = exactProduct(PI, x);
+        const DD py = ddTwoProdSplit(PI, y), px = ddTwoProdSplit(PI, x);
         lr = py.hi;
         er = py.lo + (PI_LO * y - LOGE2_LO);
         li = -px.hi;

@@ -28,6 +28,17 @@ inline DD ddTwoProd(double a, double b) {
     return {p, std::fma(a, b, -p)};
 }
 
+// The same exact product by splitting each factor into halves of 26 bits
+// (no fma, which is a library call on the baseline x86-64 target); |a| and
+// |b| must stay below about 2^996 for the split not to overflow.
+inline DD ddTwoProdSplit(double a, double b) {
+    constexpr double SPLIT = 134217729.0;  // 2^27 + 1
+    const double ca = SPLIT * a, ah = ca - (ca - a), al = a - ah;
+    const double cb = SPLIT * b, bh = cb - (cb - b), bl = b - bh;
+    const double p = a * b;
+    return {p, ((ah * bh - p) + ah * bl + al * bh) + al * bl};
+}
+
 inline DD ddAdd(DD a, DD b) {
     const DD s = ddTwoSum(a.hi, b.hi);
     return ddNorm(s.hi, s.lo + a.lo + b.lo);
