@@ -30,7 +30,7 @@ inline DD ddTwoProd(double a, double b) {
 
 // The same exact product by splitting each factor into halves of 26 bits
 // (no fma, which is a library call on the baseline x86-64 target); |a| and
-// |b| must stay below about 2^996 for the split not to overflow.
+// |b| must stay below about 2^995 for the split not to overflow.
 inline DD ddTwoProdSplit(double a, double b) {
     constexpr double SPLIT = 134217729.0;  // 2^27 + 1
     const double ca = SPLIT * a, ah = ca - (ca - a), al = a - ah;
