@@ -642,9 +642,20 @@ double iv(double v, double x) {
         return ivNegativeHalf(-v, x);
     }
 
+    const double ax = std::fabs(x);
+    if (v >= 0.0 && ax <= IV_SERIES_MAX_X && v < 170.0) {
+        // The power series, of positive terms, with its factor
+        // (x/2)^v / Gamma(v + 1) while that is in range.  Gamma(v + 1) as
+        // v Gamma(v) where v + 1 would be rounded: the sensitivity of Gamma
+        // to its argument, about v psi(v), would turn that rounding into
+        // tens of units.
+        const double v1 = v + 1.0;
+        const double p = std::pow(0.5 * ax, v), g = v1 - 1.0 == v ? gamma(v1) : v * gamma(v);
+        if (std::isfinite(p) && p > 1e-290 && std::isfinite(g) && p / g < 1e290)
+            return sign * (p / g) * ivSeries(v, ax);
+    }
     // Kummer's relation at |x| (the sign is that of x^v): a positive
     // argument keeps 1F1 free of cancellation and the symmetry exact.
-    const double ax = std::fabs(x);
     // (x/2)^v e^-x / Gamma(v + 1): by pow and gamma while they are in range,
     // whose errors do not grow with the exponent as those of one exp do.
     const double p = std::pow(0.5 * ax, v), e = std::exp(-ax);

@@ -55,4 +55,18 @@ void k01(double x, double* k0, double* k1) {
     *k1 = e * (g1 / r);
 }
 
+double ivSeries(double v, double x) {
+    const double q = 0.25 * (x * x);
+    double t = 1.0, s = 1.0;
+    for (double k = 1.0;; k += 1.0) {
+        const double d = k * (v + k);
+        t *= q / d;
+        s += t;
+        // Past the largest term the ratios fall below 1/2, so the tail is
+        // below the last term: stop once that is below 2^-56 of the sum.
+        if (t <= 0x1p-56 * s && d >= 2.0 * q) break;
+    }
+    return s;
+}
+
 } // namespace kestrum::kernels

@@ -10,4 +10,10 @@ namespace kestrum::kernels {
 // does for x above about 708.
 void k01(double x, double* k0, double* k1);
 
+// sum_k (x^2/4)^k / (k! (v + 1)_k), v >= 0, |x| <= IV_SERIES_MAX_X: the
+// power series of I(v, x) without its factor (x/2)^v / Gamma(v + 1).
+// All terms are positive, so the sum keeps its accuracy.
+inline constexpr double IV_SERIES_MAX_X = 30.0;
+double ivSeries(double v, double x);
+
 } // namespace kestrum::kernels
