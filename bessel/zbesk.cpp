@@ -47,6 +47,11 @@ bool nonfinite(double wr, double wi, double fnu, i32 kode, i32 n, double* cyr, d
 
 } // namespace
 
+// K(fnu + k, x), k < n, at real x > 0 in real arithmetic (zbesk_real.cpp):
+// true with the values in y when they are all far from under- and
+// overflow, else false for the complex path.
+bool zbesk_real(double x, double fnu, i32 kode, i32 n, double* y, const Limits& l);
+
 int zbesk_(const double* zr, const double* zi, const double* fnu, const i32* kode, const i32* n, double* cyr,
            double* cyi, i32* nz, i32* ierr) {
     *ierr = 0;
@@ -65,6 +70,13 @@ int zbesk_(const double* zr, const double* zi, const double* fnu, const i32* kod
     i32 nw = 0;
     i32 nn = *n;
     if (az < ufl) goto overflow;
+
+    // The positive real axis in real arithmetic; values near the under- or
+    // overflow thresholds take the complex path below.
+    if (*zi == 0.0 && *zr >= 1.0e-3 && *zr <= 600.0 && fn <= l.fnul && zbesk_real(*zr, *fnu, *kode, *n, cyr, l)) {
+        for (i32 i = 0; i < *n; ++i) cyi[i] = 0.0;
+        return 0;
+    }
 
     if (*fnu > l.fnul) {
         // Uniform asymptotic expansions for large orders.
