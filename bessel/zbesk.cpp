@@ -60,7 +60,8 @@ int zbesk_(const double* zr, const double* zi, const double* fnu, const i32* kod
     if (*ierr != 0) return 0;
     if (nonfinite(*zr, *zi, *fnu, *kode, *n, cyr, cyi, nz, ierr)) return 0;
 
-    const Limits l = limits();
+    // The limits are constants of the machine: derived once.
+    static const Limits l = limits();
     const double az = z1abs_(zr, zi);
     const double fn = *fnu + static_cast<double>(*n - 1);
     if (!withinSize(az, fn, l, nz, ierr)) return 0;

@@ -131,10 +131,12 @@ bool zbesk_real(double x, double fnu, i32 kode, i32 n, double* y, const Limits& 
         if (std::fabs(dnu) == 0.5 || ak0 == 0.0 || fhs0 == 0.0) {
             s1 = s2 = coef;
         } else {
-            const i32 i14 = 14, i5 = 5;
-            double tt = static_cast<double>(i1mach_(&i14) - 1) * d1mach_(&i5) * 3.321928094;
-            tt = std::fmin(std::fmax(tt, 12.0), 60.0);
-            const double t2 = tth * tt - 6.0;
+            static const double t2 = [] {
+                const i32 i14 = 14, i5 = 5;
+                double tt = static_cast<double>(i1mach_(&i14) - 1) * d1mach_(&i5) * 3.321928094;
+                tt = std::fmin(std::fmax(tt, 12.0), 60.0);
+                return tth * tt - 6.0;
+            }();
             double ak = ak0, fhs = fhs0, fk;
             if (x >= t2) {
                 const double etest = ak / (PI * x * tol);
