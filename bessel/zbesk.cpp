@@ -72,11 +72,18 @@ int zbesk_(const double* zr, const double* zi, const double* fnu, const i32* kod
     i32 nn = *n;
     if (az < ufl) goto overflow;
 
-    // The positive real axis in real arithmetic; values near the under- or
-    // overflow thresholds take the complex path below.
-    if (*zi == 0.0 && *zr >= 1.0e-3 && *zr <= 600.0 && fn <= l.fnul && zbesk_real(*zr, *fnu, *kode, *n, cyr, l)) {
-        for (i32 i = 0; i < *n; ++i) cyi[i] = 0.0;
-        return 0;
+    // The positive real axis in real arithmetic for runs of up to 16
+    // orders, into a buffer: values near the under- or overflow thresholds
+    // take the complex path below, which finds cyr as the caller left it.
+    if (*zi == 0.0 && *zr >= 1.0e-3 && *zr <= 600.0 && fn <= l.fnul && *n <= 16) {
+        double y[16];
+        if (zbesk_real(*zr, *fnu, *kode, *n, y, l)) {
+            for (i32 i = 0; i < *n; ++i) {
+                cyr[i] = y[i];
+                cyi[i] = 0.0;
+            }
+            return 0;
+        }
     }
 
     if (*fnu > l.fnul) {

@@ -34,9 +34,11 @@ bool zbesk_real(double x, double fnu, i32 kode, i32 n, double* y, const Limits& 
     constexpr int kmax = 30;
     const double tol = l.tol;
 
-    // 2/x = rz + rzl to about 106 bits (see twoOverZ).
-    const double rz = 2.0 / x;
-    const double rzl = std::fma(-rz, x, 2.0) / x;
+    // 2/x = rz + rzl to about 106 bits, as the complex path forms it (the
+    // correctly rounded 2/x with the rounded residual over x came out a
+    // little less accurate over long recurrences).
+    double rz, rzi, rzl, rzil;
+    twoOverZ(x, 0.0, rz, rzi, rzl, rzil);
     i32 inu = static_cast<i32>(fnu + 0.5);
     const double dnu = fnu - static_cast<double>(inu);
     const double dnu2 = (std::fabs(dnu) > tol) ? dnu * dnu : 0.0;
