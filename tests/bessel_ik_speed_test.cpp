@@ -2,7 +2,8 @@
 // the boundary x = 1 between the power series of K0, K1 and the fitted
 // pieces, every boundary of the pieces with its neighbours, and the limits
 // of the power series of I (|x| = 30, orders near 170, the factor
-// (x/2)^v / Gamma(v + 1) out of range, orders whose v + 1 rounds).
+// (x/2)^v / Gamma(v + 1) out of range, orders whose v + 1 rounds), and the
+// driver zbesk_ at the limits of its real-axis path.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,12 +14,25 @@
 #include <vector>
 
 #include "kernels/error_model.h"
+#include "bessel/zbessel.h"
 #include "kernels/bessel.h"
 #include "kernels/foundation.h"
 #include "tests/support/reference.h"
 
 namespace kestrum {
 namespace {
+
+// One order of zbesk_ on the real axis (kode 1 or 2); nz and ierr must be 0.
+double driverK(double v, double x, bessel::i32 kode) {
+    const double zi = 0.0;
+    double fr = 0.0, fi = 1.0;
+    bessel::i32 one = 1, nz = -1, ierr = -1;
+    bessel::zbesk_(&x, &zi, &v, &kode, &one, &fr, &fi, &nz, &ierr);
+    EXPECT_EQ(nz, 0) << "zbesk_(" << v << ", " << x << ", kode " << kode << ")";
+    EXPECT_EQ(ierr, 0) << "zbesk_(" << v << ", " << x << ", kode " << kode << ")";
+    EXPECT_EQ(fi, 0.0) << "zbesk_(" << v << ", " << x << ", kode " << kode << ")";
+    return fr;
+}
 
 // Every row within the bound of its region (units of 2^-52), no failure
 // reported.  KESTRUM_BESSEL_REPORT=1 prints the maximum and median.
@@ -31,7 +45,10 @@ TEST(BesselIkSwitches, WithinBoundsOfMpmath) {
         const double a = std::stod(row[2]), b = std::stod(row[3]);
         const long double want = std::strtold(row[4].c_str(), nullptr);
         merror = NO_ERROR;
-        const double got = row[0] == "kn" ? kernels::kn(static_cast<std::int32_t>(a), b) : kernels::iv(a, b);
+        const double got = row[0] == "kn"       ? kernels::kn(static_cast<std::int32_t>(a), b)
+                           : row[0] == "iv"     ? kernels::iv(a, b)
+                           : row[0] == "zbesk1" ? driverK(a, b, 1)
+                                                : driverK(a, b, 2);
         EXPECT_EQ(merror, NO_ERROR) << row[0] << "(" << row[2] << ", " << row[3] << ") reported " << merror;
         merror = NO_ERROR;
         const double err = test::errorUnits(got, want, 0);

@@ -15,6 +15,12 @@ Columns: kernel, region, a, b, value.  Regions:
               relation serves instead;
   iv_kummer   iv(a, b) just beyond those limits (orders of 170 and more,
               the factor below 1e-290), where Kummer's relation serves.
+  zbesk_real  zbesk1 / zbesk2(a, b): the driver zbesk_ for one order on the
+              real axis, plain and scaled by e^x, at the limits of its
+              real-arithmetic path (x = 1e-3 and 600 with their neighbours,
+              x = 2 between the series and the backward recurrence, the
+              orders just below fnul, about 85.9, values next to the bounds 1e-280 and 1e280 that
+              send the call to the complex path).
 Every value is evaluated at 50 and at 80 digits, which must agree to 30.
 """
 import math
@@ -31,6 +37,10 @@ def value(kernel, a, b):
     def f():
         if kernel == "kn":
             return mpmath.besselk(int(a), mpf(b))
+        if kernel == "zbesk1":
+            return mpmath.besselk(mpf(a), mpf(b))
+        if kernel == "zbesk2":
+            return mpmath.besselk(mpf(a), mpf(b)) * mpmath.exp(mpf(b))
         return mpmath.besseli(mpf(a), mpf(b))
     mp.dps = 50
     lo = f()
@@ -71,8 +81,20 @@ def main():
         rows.append(("iv", "iv_series", v, x))
     for x in (2e-147, 3e-147):
         rows.append(("iv", "iv_kummer", 2.0, x))
+    for v in (0.3, 7.6, 19.5, 60.2, 85.5):
+        for x in neighbours(1e-3) + neighbours(2.0) + neighbours(600.0):
+            for kernel in ("zbesk1", "zbesk2"):
+                if v > 61 and x < 0.01:
+                    continue  # beyond the range
+                rows.append((kernel, "zbesk_real", v, x))
+    # |K| next to 1e-280 (x about 640) and K(v, 0.001) next to 1e280.
+    for x in (640.0, 641.0, 643.0, 645.0):
+        rows.append(("zbesk1", "zbesk_real", 2.5, x))
+        rows.append(("zbesk2", "zbesk_real", 2.5, x))
+    for v in (59.5, 60.2, 60.5, 61.0):
+        rows.append(("zbesk1", "zbesk_real", v, 1e-3))
     with open(OUT, "w") as out:
-        out.write("# K0, K1 (kn) at the switch and piece boundaries, iv at the limits of its power series.\n")
+        out.write("# K0, K1 (kn) at the switch and piece boundaries, iv at the limits of its power series,\n# zbesk_ at the limits of its real-axis path.\n")
         out.write("# tools/gen_bessel_ik.py\n")
         out.write("kernel,region,a,b,value\n")
         for kernel, region, a, b in rows:
