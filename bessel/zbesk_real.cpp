@@ -4,6 +4,8 @@
 // its members, then the forward recurrence over the orders) with every
 // imaginary part, which is zero there, left out.
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "bessel/zbessel.h"
 #include "bessel/zgamma_tables.h"
@@ -25,6 +27,66 @@ bool inRange(double v) { return std::fabs(v) >= LOW && std::fabs(v) <= HIGH; }
 // A value as returned (scaled by e^x for kode 2) and unscaled, in range.
 bool inRange(double v, double unscale) { return inRange(v) && inRange(v * unscale); }
 
+// 2^k for a normal result.
+double pow2(int k) {
+    const std::uint64_t bits = static_cast<std::uint64_t>(k + 1023) << 52;
+    double r;
+    std::memcpy(&r, &bits, sizeof r);
+    return r;
+}
+
+// The binary exponent of a normal x > 0 (ilogb).
+int exponent(double x) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    return static_cast<int>(bits >> 52) - 1023;
+}
+
+// twoOverZ(x, 0) for normal x > 0, the same operations with the scalings
+// by powers of two as products.
+void twoOverX(double x, double& rr, double& rrlo) {
+    const int e = exponent(x);
+    const double a = x * pow2(-e);
+    const double d = a * a, dl = std::fma(a, a, -d);
+    const double nr = a + a;
+    const double qr = nr / d;
+    const double lr = (std::fma(-qr, d, nr) - qr * dl) / d;
+    rr = qr * pow2(-e);
+    rrlo = lr * pow2(-e);
+}
+
+// lnAbsZ(x, 0) for normal x > 0, the same operations with the scalings by
+// powers of two as products (the imaginary part adds exact zeros there).
+void lnX(double x, double& hi, double& lo) {
+    const int e = exponent(x);
+    const double a = x * pow2(-e);
+    const double aa = a * a, al = std::fma(a, a, -aa);
+    // frexp: aa = m 2^k with m in [1/2, 1).
+    int k = exponent(aa) + 1;
+    double m = aa * pow2(-k);
+    if (m < 0.70710678118654752) {
+        m += m;
+        --k;
+    }
+    const double mlo = al * pow2(-k);
+    const kernels::DD f = kernels::ddTwoSum(m - 1.0, mlo);
+    const kernels::DD den = kernels::ddAdd(kernels::DD{2.0, 0.0}, f);
+    const double sh = f.hi / den.hi;
+    const double sl = ((std::fma(-sh, den.hi, f.hi) + f.lo) - sh * den.lo) / den.hi;
+    const double s2 = sh * sh;
+    double tail = 1.0 / 19.0;
+    for (int j = 17; j >= 3; j -= 2) {
+        tail = 1.0 / j + s2 * tail;
+    }
+    tail *= 2.0 * sh * s2;
+    const kernels::DD lm = kernels::ddAdd(kernels::DD{2.0 * sh, 2.0 * sl}, kernels::DD{tail, 0.0});
+    const double fe = static_cast<double>(e) + 0.5 * static_cast<double>(k);
+    const kernels::DD r = kernels::ddAdd(kernels::ddTwoSum(fe * LN2_HI, 0.5 * lm.hi),
+                                         kernels::DD{fe * LN2_LO + 0.5 * lm.lo, 0.0});
+    hi = r.hi;
+    lo = r.lo;
+}
+
 } // namespace
 
 bool zbesk_real(double x, double fnu, i32 kode, i32 n, double* y, const Limits& l) {
@@ -37,8 +99,8 @@ bool zbesk_real(double x, double fnu, i32 kode, i32 n, double* y, const Limits& 
     // 2/x = rz + rzl to about 106 bits, as the complex path forms it (the
     // correctly rounded 2/x with the rounded residual over x came out a
     // little less accurate over long recurrences).
-    double rz, rzi, rzl, rzil;
-    twoOverZ(x, 0.0, rz, rzi, rzl, rzil);
+    double rz, rzl;
+    twoOverX(x, rz, rzl);
     i32 inu = static_cast<i32>(fnu + 0.5);
     const double dnu = fnu - static_cast<double>(inu);
     const double dnu2 = (std::fabs(dnu) > tol) ? dnu * dnu : 0.0;
@@ -52,7 +114,7 @@ bool zbesk_real(double x, double fnu, i32 kode, i32 n, double* y, const Limits& 
         double fmu = smu * dnu, fmulo = 0.0;
         if (dnu != 0.0) {
             double lzh = 0.0, lzl = 0.0;
-            lnAbsZ(x, 0.0, lzh, lzl);
+            lnX(x, lzh, lzl);
             const kernels::DD lrz = kernels::ddAdd(kernels::DD{LN2_HI, LN2_LO}, kernels::DD{-lzh, -lzl});
             fmu = lrz.hi * dnu;
             fmulo = std::fma(lrz.hi, dnu, -fmu) + lrz.lo * dnu;
