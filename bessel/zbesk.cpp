@@ -47,6 +47,11 @@ bool nonfinite(double wr, double wi, double fnu, i32 kode, i32 n, double* cyr, d
 
 } // namespace
 
+// K(fnu + k, x), k < n, at real x > 0 in real arithmetic (zbesk_real.cpp):
+// true with the values in y when they are all far from under- and
+// overflow, else false for the complex path.
+bool zbesk_real(double x, double fnu, i32 kode, i32 n, double* y, const Limits& l);
+
 int zbesk_(const double* zr, const double* zi, const double* fnu, const i32* kode, const i32* n, double* cyr,
            double* cyi, i32* nz, i32* ierr) {
     *ierr = 0;
@@ -55,7 +60,8 @@ int zbesk_(const double* zr, const double* zi, const double* fnu, const i32* kod
     if (*ierr != 0) return 0;
     if (nonfinite(*zr, *zi, *fnu, *kode, *n, cyr, cyi, nz, ierr)) return 0;
 
-    const Limits l = limits();
+    // The limits are constants of the machine: derived once.
+    static const Limits l = limits();
     const double az = z1abs_(zr, zi);
     const double fn = *fnu + static_cast<double>(*n - 1);
     if (!withinSize(az, fn, l, nz, ierr)) return 0;
@@ -65,6 +71,20 @@ int zbesk_(const double* zr, const double* zi, const double* fnu, const i32* kod
     i32 nw = 0;
     i32 nn = *n;
     if (az < ufl) goto overflow;
+
+    // The positive real axis in real arithmetic for runs of up to 16
+    // orders, into a buffer: values near the under- or overflow thresholds
+    // take the complex path below, which finds cyr as the caller left it.
+    if (*zi == 0.0 && *zr >= 1.0e-3 && *zr <= 600.0 && fn <= l.fnul && *n <= 16) {
+        double y[16];
+        if (zbesk_real(*zr, *fnu, *kode, *n, y, l)) {
+            for (i32 i = 0; i < *n; ++i) {
+                cyr[i] = y[i];
+                cyi[i] = 0.0;
+            }
+            return 0;
+        }
+    }
 
     if (*fnu > l.fnul) {
         // Uniform asymptotic expansions for large orders.

@@ -7,6 +7,7 @@
 
 #include "kernels/error_model.h"
 #include "kernels/bessel.h"
+#include "kernels/bessel_ik.h"
 #include "kernels/bessel_j01.h"
 #include "kernels/bessel_zeros.h"
 #include "kernels/foundation.h"
@@ -18,7 +19,6 @@ namespace kestrum::kernels {
 namespace {
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double EUL = 0.57721566490153287;  // Euler's constant
 
 // Transition region x ~ n: coefficients of the expansion in w = n^(-2/3),
 // polynomials in z^3.
@@ -553,29 +553,6 @@ double yv(double v, double x) {
     return y;
 }
 
-// The trapezoidal rule on
-// e^z K(nu, z) = int_0^inf e^(-z (cosh t - 1)) cosh(nu t) dt, whose integrand
-// is entire and decays doubly exponentially: a step h <= 1/(2 sqrt(z))
-// leaves a discretisation error far below the rounding; cosh t - 1 =
-// 2 sinh^2(t/2) keeps the exponent accurate.
-double ktrapezoid(double z, double p1, double p2, double q, double* s1, double* s2) {
-    double h = 0.125;
-    while (h > 0.5 / std::sqrt(z)) h *= 0.5;
-    double a = 0.5, b = 0.5;
-    for (int j = 1;; ++j) {
-        const double t = j * h;
-        const double sh = std::sinh(0.5 * t);
-        const double y = 2.0 * z * sh * sh;
-        if (y - t > 45.0) break;
-        const double e = std::exp(-y);
-        a += p1 == 0.0 ? e : e * std::cosh(p1 * t / q);
-        b += e * std::cosh(p2 * t / q);
-    }
-    *s1 = a;
-    *s2 = b;
-    return h;
-}
-
 namespace {
 
 // I of order -(k + 1/2), x > 0: I(k + 1/2) + (-1)^k (2/pi) K(k + 1/2), with
@@ -612,15 +589,6 @@ double ivNegativeHalf(double nu, double x) {
     }
     const double twoK = lt < 600.0 ? std::sqrt(2.0 / (PI * x)) * std::exp(-x) * sum : std::exp(ln2k);
     return iv(nu, x) + sign * twoK;
-}
-
-// K0 and K1 at x > 1 by the trapezoidal rule (ktrapezoid).
-void k01(double x, double* k0, double* k1) {
-    double s0, s1;
-    const double h = ktrapezoid(x, 0.0, 1.0, 1.0, &s0, &s1);
-    const double f = h * std::exp(-x);
-    *k0 = f * s0;
-    *k1 = f * s1;
 }
 
 } // namespace
@@ -664,9 +632,20 @@ double iv(double v, double x) {
         return ivNegativeHalf(-v, x);
     }
 
+    const double ax = std::fabs(x);
+    if (v >= 0.0 && ax <= IV_SERIES_MAX_X && v < 170.0) {
+        // The power series, of positive terms, with its factor
+        // (x/2)^v / Gamma(v + 1) while that is in range.  Gamma(v + 1) as
+        // v Gamma(v) where v + 1 would be rounded: the sensitivity of Gamma
+        // to its argument, about v psi(v), would turn that rounding into
+        // tens of units.
+        const double v1 = v + 1.0;
+        const double p = std::pow(0.5 * ax, v), g = v1 - 1.0 == v ? gamma(v1) : v * gamma(v);
+        if (std::isfinite(p) && p > 1e-290 && std::isfinite(g) && p / g < 1e290)
+            return sign * (p / g) * ivSeries(v, ax);
+    }
     // Kummer's relation at |x| (the sign is that of x^v): a positive
     // argument keeps 1F1 free of cancellation and the symmetry exact.
-    const double ax = std::fabs(x);
     // (x/2)^v e^-x / Gamma(v + 1): by pow and gamma while they are in range,
     // whose errors do not grow with the exponent as those of one exp do.
     const double p = std::pow(0.5 * ax, v), e = std::exp(-ax);
@@ -702,87 +681,22 @@ double kn(std::int32_t nn, double x) {
         mtherr("kn", KERR_UNDERFLOW);
         return 0.0;
     }
-    // Beyond x = 1 the series loses about e^(2x) to cancellation (and
-    // Hankel's expansion for K, cut at its smallest term, keeps only about
-    // e^(-2x)): K0 and K1 by quadrature, then upwards by the recurrence
+    // K0 and K1 (kernels/bessel_ik.cpp), then upwards by the recurrence
     // K(k+1) = K(k-1) + (2k/x) K(k), which is stable in that direction.
-    if (x > 1.0) {
-        double k0, k1;
-        k01(x, &k0, &k1);
-        if (n == 0) return k0;
-        for (std::int64_t k = 1; k < n; ++k) {
-            const double next = k0 + 2.0 * static_cast<double>(k) / x * k1;
-            k0 = k1;
-            k1 = next;
-        }
-        return k1;
+    double k0, k1;
+    k01(x, &k0, &k1);
+    if (n == 0) return k0;
+    for (std::int64_t k = 1; k < n; ++k) {
+        const double next = k0 + 2.0 * static_cast<double>(k) / x * k1;
+        k0 = k1;
+        k1 = next;
     }
-    {
-        double ans = 0.0, zmn = 1.0, fn = 1.0, pn = -EUL;
-        // Finite part: (1/2) (2/x)^n sum_{i<n} (n-i-1)!/i! (-x^2/4)^i.
-        if (n > 0) {
-            double k = 1.0;
-            for (std::int64_t i = 1; i < n; ++i) {
-                pn += 1.0 / k;
-                k += 1.0;
-                fn *= k;
-            }
-            // fn = n!, pn = psi(n)
-            zmn = 2.0 / x;
-            if (n == 1) {
-                ans = 1.0 / x;
-            } else {
-                const double nk1f0 = fn / static_cast<double>(n);  // (n-1)!
-                double kf = 1.0, s = nk1f0, z = -x * x / 4.0, zk = 1.0, nk1f = nk1f0;
-                for (std::int64_t i = 1; i < n; ++i) {
-                    nk1f /= static_cast<double>(n - i);
-                    kf *= static_cast<double>(i);
-                    zk *= z;
-                    const double t = nk1f * zk / kf;
-                    s += t;
-                    if (MAXNUM - std::fabs(t) < std::fabs(s)) goto overf;
-                    if (2.0 / x > 1.0 && MAXNUM / (2.0 / x) < zmn) goto overf;
-                    zmn *= 2.0 / x;
-                }
-                s *= 0.5;
-                const double t = std::fabs(s);
-                if (zmn > 1.0 && MAXNUM / zmn < t) goto overf;
-                if (t > 1.0 && MAXNUM / t < zmn) goto overf;
-                ans = s * zmn;
-            }
-        }
-
-        // Logarithmic part.
-        // (x/2 may underflow to 0 where x is subnormal.)
-        const double tlg = 2.0 * (std::log(x) - LOGE2);
-        double pk = -EUL, t;
-        if (n == 0) {
-            pn = pk;
-            t = 1.0;
-        } else {
-            pn = pn + 1.0 / static_cast<double>(n);
-            t = 1.0 / fn;
-        }
-        double s = (pk + pn - tlg) * t;
-        const double z0 = x * x / 4.0;
-        double k = 1.0;
-        do {
-            t *= z0 / (k * (k + static_cast<double>(n)));
-            pk += 1.0 / k;
-            pn += 1.0 / (k + static_cast<double>(n));
-            s += (pk + pn - tlg) * t;
-            k += 1.0;
-        } while (std::fabs(t / s) > MACHEP);
-        s = 0.5 * s / zmn;
-        if (n & 1) s = -s;
-        const double r = ans + s;
-        if (!std::isfinite(r)) goto overf;  // 1/x beyond the range
-        return r;
+    if (!std::isfinite(k1)) {
+        // Beyond the range (1/x, or the growth of the recurrence).
+        mtherr("kn", KERR_OVERFLOW);
+        return MAXNUM;
     }
-
-overf:
-    mtherr("kn", KERR_OVERFLOW);
-    return MAXNUM;
+    return k1;
 }
 
 namespace {

@@ -34,12 +34,6 @@ double struve(double v, double x);
 // instead).
 bool jvreal(double n, double x);
 
-// e^z K(p1/q, z) and e^z K(p2/q, z), z > 0, as sums s1 and s2 to be
-// multiplied by the step h returned: the trapezoidal rule on
-// int_0^inf e^(-z (cosh t - 1)) cosh(nu t) dt (K0 and K1, K of orders 1/3
-// and 2/3 for the Airy functions).
-double ktrapezoid(double z, double p1, double p2, double q, double* s1, double* s2);
-
 // Bessel functions of integer order (x >= 0 for _j0 and _j1, x > 0 for
 // _yn): below 32 from fitted pieces (kernels/bessel_j01.h), beyond from the
 // C library, with Y of order 2 and up there by Hankel's expansion of Y0, Y1.

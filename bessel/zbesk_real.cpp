@@ -1,0 +1,294 @@
+// K of real order on the positive real axis in real arithmetic: the
+// method of zbknu_ (the series for K(dnu) and K(dnu + 1) with |dnu| <= 1/2
+// for x <= 2, beyond Miller's backward recurrence normalised by the sum of
+// its members, then the forward recurrence over the orders) with every
+// imaginary part, which is zero there, left out.
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "bessel/zbessel.h"
+#include "bessel/zgamma_tables.h"
+#include "kernels/double_double.h"
+
+namespace kestrum::bessel {
+
+namespace {
+
+constexpr double PI = 3.1415926535897931;
+// Values are accepted between these bounds (unscaled), far inside the
+// under- and overflow thresholds of the drivers (e^-elim, 1/tol times the
+// smallest normal number, and their reciprocals), so that every test the
+// complex path makes would pass.
+constexpr double LOW = 1e-280, HIGH = 1e280;
+
+bool inRange(double v) { return std::fabs(v) >= LOW && std::fabs(v) <= HIGH; }
+
+// A value as returned (scaled by e^x for kode 2) and unscaled, in range.
+bool inRange(double v, double unscale) { return inRange(v) && inRange(v * unscale); }
+
+// 2^k for a normal result.
+double pow2(int k) {
+    const std::uint64_t bits = static_cast<std::uint64_t>(k + 1023) << 52;
+    double r;
+    std::memcpy(&r, &bits, sizeof r);
+    return r;
+}
+
+// The binary exponent of a normal x > 0 (ilogb).
+int exponent(double x) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    return static_cast<int>(bits >> 52) - 1023;
+}
+
+// twoOverZ(x, 0) for normal x > 0, the same operations with the scalings
+// by powers of two as products.
+void twoOverX(double x, double& rr, double& rrlo) {
+    const int e = exponent(x);
+    const double a = x * pow2(-e);
+    const double d = a * a, dl = std::fma(a, a, -d);
+    const double nr = a + a;
+    const double qr = nr / d;
+    const double lr = (std::fma(-qr, d, nr) - qr * dl) / d;
+    rr = qr * pow2(-e);
+    rrlo = lr * pow2(-e);
+}
+
+// lnAbsZ(x, 0) for normal x > 0, the same operations with the scalings by
+// powers of two as products (the imaginary part adds exact zeros there).
+void lnX(double x, double& hi, double& lo) {
+    const int e = exponent(x);
+    const double a = x * pow2(-e);
+    const double aa = a * a, al = std::fma(a, a, -aa);
+    // frexp: aa = m 2^k with m in [1/2, 1).
+    int k = exponent(aa) + 1;
+    double m = aa * pow2(-k);
+    if (m < 0.70710678118654752) {
+        m += m;
+        --k;
+    }
+    const double mlo = al * pow2(-k);
+    const kernels::DD f = kernels::ddTwoSum(m - 1.0, mlo);
+    const kernels::DD den = kernels::ddAdd(kernels::DD{2.0, 0.0}, f);
+    const double sh = f.hi / den.hi;
+    const double sl = ((std::fma(-sh, den.hi, f.hi) + f.lo) - sh * den.lo) / den.hi;
+    const double s2 = sh * sh;
+    double tail = 1.0 / 19.0;
+    for (int j = 17; j >= 3; j -= 2) {
+        tail = 1.0 / j + s2 * tail;
+    }
+    tail *= 2.0 * sh * s2;
+    const kernels::DD lm = kernels::ddAdd(kernels::DD{2.0 * sh, 2.0 * sl}, kernels::DD{tail, 0.0});
+    const double fe = static_cast<double>(e) + 0.5 * static_cast<double>(k);
+    const kernels::DD r = kernels::ddAdd(kernels::ddTwoSum(fe * LN2_HI, 0.5 * lm.hi),
+                                         kernels::DD{fe * LN2_LO + 0.5 * lm.lo, 0.0});
+    hi = r.hi;
+    lo = r.lo;
+}
+
+} // namespace
+
+bool zbesk_real(double x, double fnu, i32 kode, i32 n, double* y, const Limits& l) {
+    constexpr double rthpi = 1.2533141373155003;  // sqrt(pi/2)
+    constexpr double fpi = 1.8976999933151775;
+    constexpr double tth = 0.66666666666666663;
+    constexpr int kmax = 30;
+    const double tol = l.tol;
+
+    // 2/x = rz + rzl to about 106 bits, as the complex path forms it (the
+    // correctly rounded 2/x with the rounded residual over x came out a
+    // little less accurate over long recurrences).
+    double rz, rzl;
+    twoOverX(x, rz, rzl);
+    i32 inu = static_cast<i32>(fnu + 0.5);
+    const double dnu = fnu - static_cast<double>(inu);
+    const double dnu2 = (std::fabs(dnu) > tol) ? dnu * dnu : 0.0;
+    double s1 = 0.0, s2 = 0.0;
+    const bool both = inu > 0 || n > 1;
+
+    if (std::fabs(dnu) != 0.5 && x <= 2.0) {
+        // The series for K(dnu) and K(dnu + 1).
+        double fc = 1.0;
+        double smu = std::log(rz);
+        double fmu = smu * dnu, fmulo = 0.0;
+        if (dnu != 0.0) {
+            double lzh = 0.0, lzl = 0.0;
+            lnX(x, lzh, lzl);
+            const kernels::DD lrz = kernels::ddAdd(kernels::DD{LN2_HI, LN2_LO}, kernels::DD{-lzh, -lzl});
+            fmu = lrz.hi * dnu;
+            fmulo = std::fma(lrz.hi, dnu, -fmu) + lrz.lo * dnu;
+        }
+        double csh = std::sinh(fmu), cch = std::cosh(fmu);
+        {
+            const double sr = csh + fmulo * cch;
+            cch += fmulo * csh;
+            csh = sr;
+        }
+        if (dnu != 0.0) {
+            fc = dnu * PI;
+            fc /= std::sin(fc);
+            smu = csh / dnu;
+        }
+        double godd = 0.0, geven = 0.0;
+        {
+            const int nr = static_cast<int>(sizeof(rgam1) / sizeof(rgam1[0]));
+            const double d2 = dnu * dnu;
+            int k = nr - 1;
+            if (k % 2 == 0) --k;
+            for (; k >= 1; k -= 2) godd = rgam1[k] + d2 * godd;
+            k = nr - 1;
+            if (k % 2 == 1) --k;
+            for (; k >= 0; k -= 2) geven = rgam1[k] + d2 * geven;
+        }
+        const double t2 = geven + dnu * godd;
+        double t1 = geven - dnu * godd;
+        const double g1 = -godd, g2 = geven;
+        double f = fc * (cch * g1 + smu * g2);
+        double e = std::exp(fmu);
+        double pt = 0.5 / e;
+        pt -= pt * fmulo;
+        e += e * fmulo;
+        double p = 0.5 * e / t2;
+        double q = pt / t1;
+        s1 = f;
+        s2 = p;
+        double ak = 1.0, a1 = 1.0, ck = 1.0, bk = 1.0 - dnu2;
+        if (x >= tol) {
+            const double cz = 0.25 * (x * x);
+            t1 = 0.25 * x * x;
+            do {
+                f = (f * ak + p + q) / bk;
+                p *= 1.0 / (ak - dnu);
+                q *= 1.0 / (ak + dnu);
+                const double rak = 1.0 / ak;
+                ck = (ck * cz) * rak;
+                s1 += ck * f;
+                if (both) s2 += ck * (p - f * ak);
+                a1 = a1 * t1 * rak;
+                bk = bk + ak + ak + 1.0;
+                ak += 1.0;
+            } while (a1 > tol);
+        }
+        if (!both) {
+            y[0] = kode != 1 ? s1 * std::exp(x) : s1;
+            return inRange(y[0]) && inRange(s1);
+        }
+        // Where the complex path would change the scale of the recurrence.
+        if ((fnu + 1.0) * std::fabs(smu) > l.alim) return false;
+        s2 = s2 * rz + s2 * rzl;
+        if (kode != 1) {
+            const double ex = std::exp(x);
+            s1 *= ex;
+            s2 *= ex;
+        }
+    } else {
+        // Miller's backward recurrence, or the closed form at |dnu| = 1/2.
+        double coef = rthpi / std::sqrt(x);
+        if (kode == 1) {
+            // Beyond alim the complex path carries the values without e^-x.
+            if (x > l.alim) return false;
+            coef *= std::exp(-x);
+        }
+        const double ak0 = std::fabs(std::cos(PI * dnu));
+        const double fhs0 = std::fabs(0.25 - dnu2);
+        if (std::fabs(dnu) == 0.5 || ak0 == 0.0 || fhs0 == 0.0) {
+            s1 = s2 = coef;
+        } else {
+            static const double t2 = [] {
+                const i32 i14 = 14, i5 = 5;
+                double tt = static_cast<double>(i1mach_(&i14) - 1) * d1mach_(&i5) * 3.321928094;
+                tt = std::fmin(std::fmax(tt, 12.0), 60.0);
+                return tth * tt - 6.0;
+            }();
+            double ak = ak0, fhs = fhs0, fk;
+            if (x >= t2) {
+                const double etest = ak / (PI * x * tol);
+                fk = 1.0;
+                if (etest >= 1.0) {
+                    double fks = 2.0, ck = x + x + 2.0, p1 = 0.0, p2 = 1.0;
+                    bool met = false;
+                    for (int k = 0; k < kmax; ++k) {
+                        ak = fhs / fks;
+                        const double cb = ck / (fk + 1.0);
+                        const double pt = p2;
+                        p2 = cb * p2 - p1 * ak;
+                        p1 = pt;
+                        ck += 2.0;
+                        fks = fks + fk + fk + 2.0;
+                        fhs = fhs + fk + fk;
+                        fk += 1.0;
+                        if (etest < std::fabs(p2) * fk) {
+                            met = true;
+                            break;
+                        }
+                    }
+                    if (!met) return false;
+                }
+                fhs = fhs0;
+            } else {
+                const double a2 = std::sqrt(x);
+                ak = fpi * ak / (tol * std::sqrt(a2));
+                ak = std::log(ak) + x / (1.0 + 0.008 * x);
+                fk = 0.12125 * ak * ak / x + 1.5;
+            }
+            const i32 kk = static_cast<i32>(fk);
+            fk = static_cast<double>(kk);
+            double fks = fk * fk;
+            double p1 = 0.0, p2 = tol, cs = p2;
+            for (i32 j = 0; j < kk; ++j) {
+                const double a1 = fks - fk;
+                ak = (fks + fk) / (a1 + fhs);
+                const double rak = 2.0 / (fk + 1.0);
+                const double cb = (fk + x) * rak;
+                const double pt = p2;
+                p2 = (pt * cb - p1) * ak;
+                p1 = pt;
+                cs += p2;
+                fks = a1 - fk + 1.0;
+                fk -= 1.0;
+            }
+            double pt = 1.0 / std::fabs(cs);
+            s1 = p2 * pt;
+            const double csr = cs * pt;
+            s1 = (coef * s1) * csr;
+            if (both) {
+                pt = 1.0 / std::fabs(p2);
+                const double q1 = p1 * pt;
+                const double rr = q1 * (p2 * pt);
+                s2 = s1 * ((dnu + 0.5 - rr) / x + 1.0);
+            } else {
+                y[0] = s1;
+                return inRange(s1, kode == 1 ? 1.0 : std::exp(-x));
+            }
+        }
+    }
+
+    // Forward recurrence K(nu + 1) = (2 nu/x) K(nu) + K(nu - 1) to the first
+    // order asked for, the multiplier formed from the order at each step.
+    if (n == 1) inu -= 1;
+    for (i32 i = 1; i <= inu; ++i) {
+        const double ck = (dnu + static_cast<double>(i)) * rz + (dnu + static_cast<double>(i)) * rzl;
+        const double t = s2;
+        s2 = ck * t + s1;
+        s1 = t;
+    }
+    if (n == 1) s1 = s2;
+    const double unscale = kode == 1 ? 1.0 : std::exp(-x);
+    y[0] = s1;
+    if (!inRange(s1, unscale)) return false;
+    if (n == 1) return true;
+    y[1] = s2;
+    if (!inRange(s2, unscale)) return false;
+    for (i32 i = 3; i <= n; ++i) {
+        const double ck = (fnu + static_cast<double>(i - 2)) * rz + (fnu + static_cast<double>(i - 2)) * rzl;
+        const double t = s2;
+        s2 = ck * t + s1;
+        s1 = t;
+        y[i - 1] = s2;
+        if (!inRange(s2, unscale)) return false;
+    }
+    return true;
+}
+
+} // namespace kestrum::bessel
