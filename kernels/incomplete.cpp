@@ -10,6 +10,7 @@
 #include "kernels/double_double.h"
 #include "kernels/foundation.h"
 #include "kernels/gamma.h"
+#include "kernels/incomplete_log_table.h"
 
 namespace kestrum::kernels {
 
@@ -164,91 +165,59 @@ double muMinusLog(double mu, double r) {
 // mu - ln(1 + mu) with mu = (x - a)/a.
 double lambdaTerm(double a, double x) { return muMinusLog((x - a) / a, x / a); }
 
-// 1/(2k + 1) rounded (k = 0 ... 40), and the rounded remainder of the
-// first 17 (RECIP_ODD_HI + RECIP_ODD_LO is 1/(2k + 1) to about 2^-107).
-static const double RECIP_ODD_HI[41] = {
-    1.0, 0.3333333333333333, 0.2, 0.14285714285714285, 0.1111111111111111, 0.09090909090909091,
-    0.07692307692307693, 0.06666666666666667, 0.058823529411764705, 0.05263157894736842, 0.047619047619047616,
-    0.043478260869565216, 0.04, 0.037037037037037035, 0.034482758620689655, 0.03225806451612903,
-    0.030303030303030304, 0.02857142857142857, 0.02702702702702703, 0.02564102564102564, 0.024390243902439025,
-    0.023255813953488372, 0.022222222222222223, 0.02127659574468085, 0.02040816326530612, 0.0196078431372549,
-    0.018867924528301886, 0.01818181818181818, 0.017543859649122806, 0.01694915254237288, 0.01639344262295082,
-    0.015873015873015872, 0.015384615384615385, 0.014925373134328358, 0.014492753623188406,
-    0.014084507042253521, 0.0136986301369863, 0.013333333333333334, 0.012987012987012988,
-    0.012658227848101266, 0.012345679012345678,
-};
-static const double RECIP_ODD_LO[17] = {
-    0.0, 1.850371707708594e-17, -1.1102230246251566e-17, 7.93016446160826e-18, 6.1679056923619804e-18,
-    -2.523234146875356e-18, -4.270088556250602e-18, 9.251858538542971e-19, 8.163404592832033e-19,
-    2.921639538487254e-18, 2.64338815386942e-18, 1.206764157201257e-18, -8.326672684688674e-19,
-    2.05596856412066e-18, 4.785444071660157e-19, 8.953411488912552e-19, -8.410780489584519e-19,
-};
-
-// sum_{k>=1} t^(2k)/(2k + 1) for |t| <= 1/3, to double-double accuracy:
-// (atanh(t) - t)/t.  Terms fall by t^2 <= 1/9, so 40 of them are ample.
-// The terms are summed in double-double while they exceed 2^-30 of the
-// first; the rest, which moves the sum by less than 2^-30 of itself, in
-// doubles (its rounding stays below 2^-82 of the sum).
-DD atanhTail(DD t) {
-    const DD t2 = ddMul(t, t);
-    DD s{0.0, 0.0}, p = t2;
-    const double small = 9.313225746154785e-10 * std::fabs(t2.hi);  // 2^-30
-    int k = 1;
-    for (; k <= 16; ++k) {
-        const DD v = ddMul(p, DD{RECIP_ODD_HI[k], RECIP_ODD_LO[k]});
-        s = ddAdd(s, v);
-        if (std::fabs(v.hi) <= 1e-34 * std::fabs(s.hi)) return s;
-        p = ddMul(p, t2);
-        if (std::fabs(p.hi) <= small) {
-            ++k;
-            break;
-        }
-    }
-    // p = t^(2k), the next term's power.
-    double ph = p.hi, r = 0.0;
-    for (; k <= 40; ++k) {
-        const double v = ph * RECIP_ODD_HI[k];
-        r += v;
-        if (std::fabs(v) <= 1e-34 * std::fabs(s.hi) || std::fabs(v) <= 1.1102230246251565e-16 * std::fabs(r)) break;
-        ph *= t2.hi;
-    }
-    return ddAdd(s, DD{r, 0.0});
-}
-
 constexpr DD LN2_DD = {0.6931471805599453, 2.3190468138462996e-17};
+constexpr DD THIRD_DD = {0.3333333333333333, 1.850371707708594e-17};
+constexpr double SQRT_HALF = 0.7071067811865476;
+constexpr double SQRT_TWO = 1.4142135623730951;
 
 // phi = mu - ln(r), r = 1 + mu, in double-double; r is given apart
 // because it is often known more exactly than 1 + mu (x far below a, say).
-// Near mu = 0 through ln(1 + mu) = 2 atanh(t), t = mu/(2 + mu): there
-// mu - 2t = mu t, so phi = mu t - 2 (atanh(t) - t) without the cancellation
-// of mu against the logarithm; elsewhere ln(r) after taking out its power
-// of 2.
+// phi enters the exponent a phi of the incomplete integrals, which keep
+// their relative accuracy while its absolute error stays below about
+// 2^-62: phi is formed to about 2^-82 of max(|phi|, |mu|), which serves
+// every a for which e^(-a phi) is a normal double.
+// For |mu| < 1/32 through ln(1 + mu) = 2 atanh(t), t = mu/(2 + mu): there
+// mu - 2t = mu t, so phi = mu t - 2 t S, S = (atanh(t) - t)/t
+// = t^2/3 + t^4/5 + ..., without the cancellation of mu against the
+// logarithm.  The first term of S is taken in double-double, the rest
+// (below 2^-12 of it) in doubles, and the terms left out are below 2^-70
+// of S.  Elsewhere r = 2^k m with m in [sqrt(1/2), sqrt(2)), and
+// ln m = ln c + 2 atanh(s), c = 1 + j/256 the nearest point of LOG_TABLE and
+// s = (m - c)/(m + c), |s| < 2^-9.4: 2s in double-double and the rest of
+// the atanh series (three terms, below 2^-18 of 2s) in doubles.
 DD muMinusLogDD(DD mu, DD r) {
-    if (std::fabs(mu.hi) < 0.5) {
+    if (std::fabs(mu.hi) < 0.03125) {
         const DD t = ddDiv(mu, ddAdd(DD{2.0, 0.0}, mu));
-        // mu - 2 atanh(t) = mu t - 2 t S, S = (atanh(t) - t)/t.
-        const DD s = ddMul(t, atanhTail(t));
-        const DD mt = ddMul(mu, t);
-        return ddAdd(mt, DD{-2.0 * s.hi, -2.0 * s.lo});
+        const DD t2 = ddMul(t, t);
+        const double u = t2.hi;
+        const double rest =
+            u * u * (0.2 + u * (1.0 / 7.0 + u * (1.0 / 9.0 + u * (1.0 / 11.0 + u * (1.0 / 13.0 + u / 15.0)))));
+        const DD s = ddMul(t, ddAdd(ddMul(t2, THIRD_DD), DD{rest, 0.0}));
+        return ddAdd(ddMul(mu, t), DD{-2.0 * s.hi, -2.0 * s.lo});
     }
     // Below the normal range r has lost its low part (and phi is huge).
     if (!(r.hi >= MIN_NORMAL)) return DD{r.hi >= 0.0 ? INF : NaN, 0.0};
-    // r = 2^k m with m in [sqrt(1/2), sqrt(2)).
-    int k;
-    double m = std::frexp(r.hi, &k);  // m in [1/2, 1)
-    if (m < 0.7071067811865476) {
-        m *= 2.0;
-        --k;
+    int k = 0;
+    double m = r.hi, ml = r.lo;
+    if (m < SQRT_HALF || m >= SQRT_TWO) {
+        m = std::frexp(r.hi, &k);  // m in [1/2, 1)
+        if (m < SQRT_HALF) {
+            m *= 2.0;
+            --k;
+        }
+        ml = std::ldexp(r.lo, -k);
     }
-    const double ml = std::ldexp(r.lo, -k);
-    // m - 1 is exact; m + 1 is not.
-    const DD num = ddAdd(DD{m - 1.0, 0.0}, DD{ml, 0.0});
-    const DD den = ddAdd(ddTwoSum(m, 1.0), DD{ml, 0.0});
-    const DD t = ddDiv(num, den);
-    // ln m = 2 atanh(t) = 2 t + 2 t S.
-    const DD t2 = DD{2.0 * t.hi, 2.0 * t.lo};
-    const DD lnm = ddAdd(t2, ddMul(t2, atanhTail(t)));
-    const DD lnr = ddAdd(ddMul(DD{static_cast<double>(k), 0.0}, LN2_DD), lnm);
+    // The nearest table point (the sum is positive, so the conversion
+    // rounds down).
+    const int j = static_cast<int>((m - 1.0) * 256.0 + 76.5) - 76;
+    const double c = 1.0 + 0.00390625 * j;
+    // m - c is exact; m + c is not.
+    const DD s = ddDiv(ddTwoSum(m - c, ml), ddAddD(ddTwoSum(m, c), ml));
+    const double s2 = s.hi * s.hi;
+    const double rest = 2.0 * s.hi * s2 * (1.0 / 3.0 + s2 * (0.2 + s2 * (1.0 / 7.0)));
+    const double* lc = LOG_TABLE[j - LOG_TABLE_JMIN];
+    DD lnr = ddAdd(DD{lc[0], lc[1]}, ddAdd(DD{2.0 * s.hi, 2.0 * s.lo}, DD{rest, 0.0}));
+    if (k != 0) lnr = ddAdd(ddMul(DD{static_cast<double>(k), 0.0}, LN2_DD), lnr);
     return ddAdd(mu, DD{-lnr.hi, -lnr.lo});
 }
 
