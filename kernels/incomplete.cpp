@@ -11,6 +11,7 @@
 #include "kernels/foundation.h"
 #include "kernels/gamma.h"
 #include "kernels/incomplete_log_table.h"
+#include "kernels/incomplete_temme_degrees.h"
 
 namespace kestrum::kernels {
 
@@ -199,7 +200,15 @@ DD muMinusLogDD(DD mu, DD r) {
     if (!(r.hi >= MIN_NORMAL)) return DD{r.hi >= 0.0 ? INF : NaN, 0.0};
     int k = 0;
     double m = r.hi, ml = r.lo;
-    if (m < SQRT_HALF || m >= SQRT_TWO) {
+    if (m >= 0.5 && m < SQRT_HALF) {
+        m *= 2.0;
+        ml *= 2.0;
+        k = -1;
+    } else if (m >= SQRT_TWO && m < 2.0 * SQRT_TWO) {
+        m *= 0.5;
+        ml *= 0.5;
+        k = 1;
+    } else if (m < SQRT_HALF || m >= SQRT_TWO) {
         m = std::frexp(r.hi, &k);  // m in [1/2, 1)
         if (m < SQRT_HALF) {
             m *= 2.0;
@@ -228,10 +237,11 @@ DD lambdaTermDD(double a, double x) {
 }
 
 // e^-E for E = a phi in double-double, without the subnormal range for
-// E up to MAXLOG + 64.
+// E up to MAXLOG + 64.  e^-lo is taken as 1 - lo: wherever the result is
+// not 0, |lo| < 2^-43 and lo^2/2 is far below the rounding.
 double expNegDD(DD e, double scale) {
-    if (e.hi > 600.0) return std::exp(-(e.hi - 64.0)) * (scale * std::exp(-64.0)) * std::exp(-e.lo);
-    return std::exp(-e.hi) * scale * std::exp(-e.lo);
+    if (e.hi > 600.0) return std::exp(-(e.hi - 64.0)) * (scale * std::exp(-64.0)) * (1.0 - e.lo);
+    return std::exp(-e.hi) * scale * (1.0 - e.lo);
 }
 
 // x^a e^-x / Gamma(a) for a >= LARGE_A as
@@ -270,21 +280,34 @@ double temme(double a, double x, bool upper, int* status) {
         return 0.0;
     }
     const double ia = 1.0 / a;
-    // The terms c_k(eta) a^-k from where a^-k is below 2^-64 on (with
-    // |c_k(eta)| < 0.01 against |c_0| > 0.2 here) are left out: for a in the
-    // hundreds half of them.
-    int kmax = 0;
-    for (double w = ia; kmax < 11 && w > 5.421010862427522e-20; w *= ia) ++kmax;
+    // Each c_k(eta) a^-k is summed only to the degree in eta beyond which
+    // its terms are below 2^-64 for the range of a and |eta| (|eta| < 0.48
+    // here, |c_0| > 0.29): near x = a and for large a most of them.
+    int ai = 0;
+    while (ai < 6 && a >= TEMME_A_BIN[ai + 1]) ++ai;
+    const double ae = std::fabs(eta);
+    const int ei = ae <= TEMME_ETA_BIN[0] ? 0 : ae <= TEMME_ETA_BIN[1] ? 1 : ae <= TEMME_ETA_BIN[2] ? 2 : 3;
+    const signed char* deg = TEMME_DEG[ai][ei];
     double s = 0.0;
-    for (int k = kmax; k >= 0; --k) s = s * ia + polevl(eta, TEMME[k], 19);
+    for (int k = 11; k >= 0; --k) {
+        double p = 0.0;
+        if (deg[k] >= 0) {
+            const double* c = TEMME[k] + (19 - deg[k]);
+            p = c[0];
+            for (int i = 1; i <= deg[k]; ++i) p = p * eta + c[i];
+        }
+        s = s * ia + p;
+    }
     // a phi = z^2 in double-double, and z = zh + zl: erfc(z) falls like
     // e^(-z^2), so the rounding of a plain z would cost 2 z^2 units.
     const DD e = ddMul(DD{a, 0.0}, phiDD);
-    const double r = expNegDD(e, s / std::sqrt(2.0 * PI * a));
+    const double ex = std::exp(-e.hi);
+    const double scale = s / std::sqrt(2.0 * PI * a);
+    const double r = e.hi > 600.0 ? expNegDD(e, scale) : ex * scale * (1.0 - e.lo);
     const double zh = std::sqrt(e.hi);
     const double zl = zh > 0.0 ? (std::fma(-zh, zh, e.hi) + e.lo) / (2.0 * zh) : 0.0;
     // d erfc(z)/dz = -2/sqrt(pi) e^(-z^2); the correction is first order in zl.
-    const double corr = 2.0 / std::sqrt(PI) * std::exp(-e.hi) * zl;
+    const double corr = 2.0 / std::sqrt(PI) * ex * zl;
     const double z = sign * zh;
     return upper ? 0.5 * (std::erfc(z) - sign * corr) + r : 0.5 * (std::erfc(-z) + sign * corr) - r;
 }
@@ -400,10 +423,49 @@ double logDensityX(double a, double x) {
     return std::log(c) + lw;
 }
 
-// The power series: P(a, x) = s w / a with w the prefactor.
+// The power series: P(a, x) = s w / a with w the prefactor.  The terms
+// c_n = x^n / ((a + 1) ... (a + n)) above 1/16 of the sum are formed one at
+// a time; the rest four at a time from one division,
+// 1/((a + n + 1) ... (a + n + 4)), instead of one division per term (their
+// products stay far from overflow for a, x below 1e60; beyond, one term at
+// a time).  The sum is carried with the rounding error of each addition,
+// and stops after the first block whose last term is below its rounding.
 double igamSeriesSum(double a, double x, int* status) {
     double r = a, c = 1.0, s = 1.0;
     int n = 0;
+    if (a < 1e60 && x < 1e60) {
+        double e = 0.0;
+        do {
+            r += 1.0;
+            c *= x / r;
+            const DD t = ddTwoSum(s, c);
+            s = t.hi;
+            e += t.lo;
+            ++n;
+        } while (c > 0.0625 * s && n < ITMAX);
+        if (n >= ITMAX) {
+            *status |= IG_NOCONV;
+            return s + e;
+        }
+        const double x2 = x * x, x3 = x2 * x, x4 = x2 * x2;
+        while (c > MACHEP * s) {
+            const double r1 = r + 1.0, r2 = r + 2.0, r3 = r + 3.0, r4 = r + 4.0;
+            r = r4;
+            const double r34 = r3 * r4;
+            const double q = c / ((r1 * r2) * r34);
+            c = q * x4;
+            const double b = q * (x * (r2 * r34)) + q * (x2 * r34) + q * (x3 * r4) + c;
+            const DD t = ddTwoSum(s, b);
+            s = t.hi;
+            e += t.lo;
+            n += 4;
+            if (n >= ITMAX) {
+                *status |= IG_NOCONV;
+                break;
+            }
+        }
+        return s + e;
+    }
     do {
         r += 1.0;
         c *= x / r;
