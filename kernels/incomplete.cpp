@@ -42,6 +42,8 @@ constexpr double LOG_HALF_SUBNORMAL = -745.13321910194122; // ln 2^-1075
 // ---------------------------------------------------------------------------
 
 constexpr double LARGE_A = 20.0;
+// Below this a Halley step of the inverse is its last (for a >= LARGE_A).
+constexpr double HALLEY_DONE = 1e-8;
 constexpr double TEMME_SIGMA = 0.4;
 constexpr int ITMAX = 2000;
 
@@ -267,10 +269,12 @@ double logPrefactor(double a, double x) {
     return 0.5 * std::log(a / (2.0 * PI)) - a * lambdaTerm(a, x) - lgamCorrection(a);
 }
 
-// P(a, x) (upper = false) or Q(a, x) (upper = true) by the uniform expansion.
-double temme(double a, double x, bool upper, int* status) {
+// P(a, x) (upper = false) or Q(a, x) (upper = true) by the uniform expansion;
+// *aphi = a phi, the exponent of the prefactor.
+double temme(double a, double x, bool upper, int* status, double* aphi) {
     const DD phiDD = lambdaTermDD(a, x);
     const double phi = phiDD.hi;
+    *aphi = a * phi;
     const double sign = x >= a ? 1.0 : -1.0;
     const double eta = sign * std::sqrt(2.0 * phi);
     // The tail asked for is the small one: it underflows with exp(-a phi).
@@ -416,13 +420,6 @@ double directPrefactor(double a, double x, double w) {
     return num / (a <= 1.5 ? std::exp(lgam1p(a - 1.0)) : gamma(a));
 }
 
-// ln(x^a e^-x / Gamma(a)) = ln(x |dP/dx|).
-double logDensityX(double a, double x) {
-    double c, lw;
-    prefactor(a, x, &c, &lw);
-    return std::log(c) + lw;
-}
-
 // The power series: P(a, x) = s w / a with w the prefactor.  The terms
 // c_n = x^n / ((a + 1) ... (a + n)) above 1/16 of the sum are formed one at
 // a time; the rest four at a time from one division,
@@ -546,8 +543,11 @@ Tail tail(double a, double x, bool upper, bool withLog = true) {
         return r;
     }
     if (a >= LARGE_A && std::fabs(x - a) <= TEMME_SIGMA * a) {
-        r.v = r.m = temme(a, x, upper, &r.status);
-        if (withLog && r.v > 0.0) r.lk = logDensityX(a, x) - std::log(r.v);
+        double aphi;
+        r.v = r.m = temme(a, x, upper, &r.status, &aphi);
+        // ln(x^a e^-x / Gamma(a)) from the exponent a phi of the expansion.
+        if (withLog && r.v > 0.0)
+            r.lk = (0.5 * std::log(a / (2.0 * PI)) - aphi - lgamCorrection(a)) - std::log(r.v);
         return r;
     }
     if (a < 1.0 && x <= SMALL_A_XMAX) {
@@ -1006,6 +1006,7 @@ double igami(double a, double y0) {
         }
 
         double xn = NaN, ds = INF;
+        bool halley = false;
         // |d ln F / d ln x| = x |F'| / F.
         const double k = std::exp(f.lk);
         if (std::isfinite(lr) && k > 0.0 && std::isfinite(k)) {
@@ -1021,7 +1022,10 @@ double igami(double a, double y0) {
             // (a - x + k - 1)/x for ln Q in x.
             if (a >= 1.0 && std::fabs(ds) < 0.1) {
                 const double h = 0.5 * ds * (lower ? a - x - k : a - x + k - (linear ? 1.0 : 0.0));
-                if (std::fabs(h) < 0.5) ds /= 1.0 + h;
+                if (std::fabs(h) < 0.5) {
+                    ds /= 1.0 + h;
+                    halley = true;
+                }
             }
             if (linear)
                 xn = x + x * ds;
@@ -1029,8 +1033,13 @@ double igami(double a, double y0) {
                 xn = x + x * std::expm1(std::fmin(ds, 709.0));
         }
         // Converged: the step is within the rounding of x, or the steps no
-        // longer shrink because the rounding of F is reached.
+        // longer shrink because the rounding of F is reached, or (for
+        // a >= LARGE_A, where F is good to about a unit) a Halley step so
+        // short that what it leaves, of the order of its cube, is far below
+        // the rounding.  For smaller a the errors of F are larger, and the
+        // root is taken from a last step at the rounding of x.
         if (std::fabs(xn - x) <= 2.0 * MACHEP * x) return xn;
+        if (halley && a >= LARGE_A && std::fabs(ds) < HALLEY_DONE && xn > lo && xn < hi) return xn;
         if (std::fabs(ds) < 1e-9 && std::fabs(ds) >= 0.5 * std::fabs(prev)) return xn;
         const bool bracketed = lo > 0.0 && hi < INF;
         if (!(xn > lo && xn < hi) || (bracketed && std::fabs(ds) > 0.5 * std::fabs(prev) && std::fabs(ds) > 1e-9)) {
