@@ -1252,7 +1252,8 @@ double incbi(double aa, double bb, double yy0) {
 
     double a = aa, b = bb, y0 = yy0, d, y, x, x0 = 0.0, x1 = 1.0, lgm, yp, di, dithresh, yl = 0.0, yh = 1.0, xt;
     int i, dir, status = 0;
-    bool rflg = false, nflg = false;
+    bool rflg = false, nflg = false, halley = false, stepped = false;
+    double xprev = 0.0, dlast = 0.0;
     // Each swap of the roles of a and b restarts the halving; a bounded
     // number of swaps keeps the search finite whatever incbet returns.
     int swaps = 0;
@@ -1418,6 +1419,17 @@ newt:
         if (d > MAXLOG) break;
         d = std::exp(d);
         d = (y - y0) / d;
+        // Halley's correction for a, b >= 10 (where the integral is good to
+        // a few units): the density's logarithmic derivative is
+        // (a - 1)/x - (b - 1)/(1 - x).
+        halley = false;
+        if (a >= 10.0 && b >= 10.0) {
+            const double h = 0.5 * d * ((a - 1.0) / x - (b - 1.0) / (1.0 - x));
+            if (std::fabs(h) < 0.5) {
+                d /= 1.0 - h;
+                halley = true;
+            }
+        }
         xt = x - d;
         if (xt <= x0) {
             y = (x - x0) / (x1 - x0);
@@ -1429,8 +1441,18 @@ newt:
             xt = x1 - 0.5 * y * (x1 - x);
             if (xt >= 1.0) break;
         }
+        // The last step is kept apart: in the swapped frame the result is
+        // (1 - x) + d, rounded once.
+        stepped = xt == x - d;
+        xprev = x;
+        dlast = d;
         x = xt;
         if (std::fabs(d / x) < 128.0 * MACHEP) goto done;
+        // For a, b >= 10 the integral changes over a width of about
+        // sigma = sqrt(x (1 - x)/(a + b)); a Halley step below 1e-9 sigma
+        // leaves an error of the order of 1e-27 sigma, and is the last.
+        if (halley && std::fabs(d) < 1e-9 * std::sqrt(x * (1.0 - x) / (a + b))) goto done;
+        stepped = false;
     }
     // Did not converge: halve again to the tighter tolerance.
     dithresh = 256.0 * MACHEP;
@@ -1461,6 +1483,10 @@ done:
         return xo;
     }
     reportIncbet("incbi", status);
+    if (rflg && stepped && x > MACHEP) {
+        const DD u = ddTwoSum(1.0, -xprev);
+        return u.hi + (u.lo + dlast);
+    }
     if (rflg) x = x <= MACHEP ? 1.0 - MACHEP : 1.0 - x;
     return x;
 }
