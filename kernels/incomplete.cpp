@@ -542,6 +542,21 @@ Tail tail(double a, double x, bool upper, bool withLog = true) {
         r.v = r.m = (x == INF) == upper ? 0.0 : 1.0;
         return r;
     }
+    if (!withLog && a >= LARGE_A && upper == (x < a)) {
+        // The large tail is 1 to the rounding where the small one is below
+        // 2^-56.  The small one is at most
+        //   x^a e^-x / Gamma(a) / (a |mu|) < 0.4 e^(-a phi) / (sqrt(a) |mu|),
+        // mu = (x - a)/a, for |mu| >= 0.01 and a phi > 45 below 2^-61.  Lower
+        // bounds of phi = mu - ln(1 + mu): mu^2/2 - mu^3/3 + mu^4/4 for
+        // mu < 0 (the series has only positive terms) and mu^2/(2 + 4 mu/3)
+        // for mu > 0 (from ln(1 + mu) <= mu (6 + mu)/(6 + 4 mu)).
+        const double mu = (x - a) / a, am2 = a * (mu * mu);
+        if (std::fabs(mu) >= 0.01 &&
+            (mu < 0.0 ? am2 * (0.5 + mu * (-1.0 / 3.0 + 0.25 * mu)) > 45.0 : am2 > 45.0 * (2.0 + 4.0 / 3.0 * mu))) {
+            r.v = r.m = 1.0;
+            return r;
+        }
+    }
     if (a >= LARGE_A && std::fabs(x - a) <= TEMME_SIGMA * a) {
         double aphi;
         r.v = r.m = temme(a, x, upper, &r.status, &aphi);
