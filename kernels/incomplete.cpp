@@ -42,8 +42,6 @@ constexpr double LOG_HALF_SUBNORMAL = -745.13321910194122; // ln 2^-1075
 // ---------------------------------------------------------------------------
 
 constexpr double LARGE_A = 20.0;
-// Below this a Halley step of the inverse is its last (for a >= LARGE_A).
-constexpr double HALLEY_DONE = 1e-8;
 constexpr double TEMME_SIGMA = 0.4;
 constexpr int ITMAX = 2000;
 
@@ -1021,7 +1019,6 @@ double igami(double a, double y0) {
         }
 
         double xn = NaN, ds = INF;
-        bool halley = false;
         // |d ln F / d ln x| = x |F'| / F.
         const double k = std::exp(f.lk);
         if (std::isfinite(lr) && k > 0.0 && std::isfinite(k)) {
@@ -1037,10 +1034,7 @@ double igami(double a, double y0) {
             // (a - x + k - 1)/x for ln Q in x.
             if (a >= 1.0 && std::fabs(ds) < 0.1) {
                 const double h = 0.5 * ds * (lower ? a - x - k : a - x + k - (linear ? 1.0 : 0.0));
-                if (std::fabs(h) < 0.5) {
-                    ds /= 1.0 + h;
-                    halley = true;
-                }
+                if (std::fabs(h) < 0.5) ds /= 1.0 + h;
             }
             if (linear)
                 xn = x + x * ds;
@@ -1048,13 +1042,8 @@ double igami(double a, double y0) {
                 xn = x + x * std::expm1(std::fmin(ds, 709.0));
         }
         // Converged: the step is within the rounding of x, or the steps no
-        // longer shrink because the rounding of F is reached, or (for
-        // a >= LARGE_A, where F is good to about a unit) a Halley step so
-        // short that what it leaves, of the order of its cube, is far below
-        // the rounding.  For smaller a the errors of F are larger, and the
-        // root is taken from a last step at the rounding of x.
+        // longer shrink because the rounding of F is reached.
         if (std::fabs(xn - x) <= 2.0 * MACHEP * x) return xn;
-        if (halley && a >= LARGE_A && std::fabs(ds) < HALLEY_DONE && xn > lo && xn < hi) return xn;
         if (std::fabs(ds) < 1e-9 && std::fabs(ds) >= 0.5 * std::fabs(prev)) return xn;
         const bool bracketed = lo > 0.0 && hi < INF;
         if (!(xn > lo && xn < hi) || (bracketed && std::fabs(ds) > 0.5 * std::fabs(prev) && std::fabs(ds) > 1e-9)) {
