@@ -22,8 +22,8 @@ and tests/data/incomplete_edges_beta.ref.csv (ibeta, ibetai).  Regions:
     series-blocks the power series for a from 20 to 1000 at x = a/2, and
                   for a < 20 near x = a, where it sums many terms four per
                   division
-    inverse-large the inverses for large parameters, where a short Halley
-                  step is the last
+    inverse-large the inverses for large parameters, which take Halley
+                  steps (for ibetai a short one is the last)
     beta-log      ibeta for large a, b with x (a + b)/a - 1 on both sides of
                   +-1/32 and at the middle between two table points
 
