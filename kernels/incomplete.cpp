@@ -666,6 +666,13 @@ double logRatio(const Tail& f, double t) {
     return std::log(f.m) + (std::log(f.c) - std::log(t)) + f.lw;
 }
 
+// lambda - 1 with lambda - 1 - ln(lambda) = eta^2/2, lambda - 1 of the sign of
+// eta, by its Taylor series to eta^7: for |eta| < 1/2 good to about 3e-8.
+double lambdaMinusOne(double eta) {
+    return eta * (1.0 + eta * (1.0 / 3.0 + eta * (1.0 / 36.0 + eta * (-1.0 / 270.0 + eta * (1.0 / 4320.0 +
+                                                                eta * (1.0 / 17010.0 + eta * (-139.0 / 5443200.0)))))));
+}
+
 void reportIncgam(const char* name, int status) {
     if (status & IG_UNDERFLOW) mtherr(name, KERR_UNDERFLOW);
     if (status & IG_NOCONV) mtherr(name, KERR_PLOSS);
@@ -987,10 +994,24 @@ double igami(double a, double y0) {
         x = std::exp(s0);
     }
     if (a >= 1.0) {
-        // The normal approximation of the cube root of the gamma variate.
-        const double d = 1.0 / (9.0 * a);
-        const double y = 1.0 - d - ndtri(y0) * std::sqrt(d);
-        if (y > 0.0) x = std::fmax(x, a * y * y * y);
+        const double nd = ndtri(y0);
+        // For large a and |eta0| < 1/2 the first terms of the uniform
+        // expansion of the inverse: Q = erfc(eta0 sqrt(a/2))/2 gives eta0,
+        // and eta = eta0 + ln(eta0/(lambda0 - 1))/(eta0 a) with
+        // lambda0 = lambda(eta0), x = a lambda(eta), good to about 1e-7
+        // (errors of order a^-2 in eta; the cube-root form below is good to
+        // about 1e-5 there).
+        const double eta0 = a >= LARGE_A ? -nd / std::sqrt(a) : INF;
+        if (std::fabs(eta0) < 0.5) {
+            const double lm0 = lambdaMinusOne(eta0);
+            const double e1 = std::fabs(eta0) > 1e-3 ? std::log(eta0 / lm0) / eta0 : -1.0 / 3.0 + eta0 / 36.0;
+            x = a + a * lambdaMinusOne(eta0 + e1 / a);
+        } else {
+            // The normal approximation of the cube root of the gamma variate.
+            const double d = 1.0 / (9.0 * a);
+            const double y = 1.0 - d - nd * std::sqrt(d);
+            if (y > 0.0) x = std::fmax(x, a * y * y * y);
+        }
     }
     if (!lower && a < LARGE_A) {
         // Far in the upper tail Q(a, x) is about x^(a-1) e^-x / Gamma(a).
