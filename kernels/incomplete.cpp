@@ -10,6 +10,8 @@
 #include "kernels/double_double.h"
 #include "kernels/foundation.h"
 #include "kernels/gamma.h"
+#include "kernels/incomplete_log_table.h"
+#include "kernels/incomplete_temme_degrees.h"
 
 namespace kestrum::kernels {
 
@@ -164,91 +166,67 @@ double muMinusLog(double mu, double r) {
 // mu - ln(1 + mu) with mu = (x - a)/a.
 double lambdaTerm(double a, double x) { return muMinusLog((x - a) / a, x / a); }
 
-// 1/(2k + 1) rounded (k = 0 ... 40), and the rounded remainder of the
-// first 17 (RECIP_ODD_HI + RECIP_ODD_LO is 1/(2k + 1) to about 2^-107).
-static const double RECIP_ODD_HI[41] = {
-    1.0, 0.3333333333333333, 0.2, 0.14285714285714285, 0.1111111111111111, 0.09090909090909091,
-    0.07692307692307693, 0.06666666666666667, 0.058823529411764705, 0.05263157894736842, 0.047619047619047616,
-    0.043478260869565216, 0.04, 0.037037037037037035, 0.034482758620689655, 0.03225806451612903,
-    0.030303030303030304, 0.02857142857142857, 0.02702702702702703, 0.02564102564102564, 0.024390243902439025,
-    0.023255813953488372, 0.022222222222222223, 0.02127659574468085, 0.02040816326530612, 0.0196078431372549,
-    0.018867924528301886, 0.01818181818181818, 0.017543859649122806, 0.01694915254237288, 0.01639344262295082,
-    0.015873015873015872, 0.015384615384615385, 0.014925373134328358, 0.014492753623188406,
-    0.014084507042253521, 0.0136986301369863, 0.013333333333333334, 0.012987012987012988,
-    0.012658227848101266, 0.012345679012345678,
-};
-static const double RECIP_ODD_LO[17] = {
-    0.0, 1.850371707708594e-17, -1.1102230246251566e-17, 7.93016446160826e-18, 6.1679056923619804e-18,
-    -2.523234146875356e-18, -4.270088556250602e-18, 9.251858538542971e-19, 8.163404592832033e-19,
-    2.921639538487254e-18, 2.64338815386942e-18, 1.206764157201257e-18, -8.326672684688674e-19,
-    2.05596856412066e-18, 4.785444071660157e-19, 8.953411488912552e-19, -8.410780489584519e-19,
-};
-
-// sum_{k>=1} t^(2k)/(2k + 1) for |t| <= 1/3, to double-double accuracy:
-// (atanh(t) - t)/t.  Terms fall by t^2 <= 1/9, so 40 of them are ample.
-// The terms are summed in double-double while they exceed 2^-30 of the
-// first; the rest, which moves the sum by less than 2^-30 of itself, in
-// doubles (its rounding stays below 2^-82 of the sum).
-DD atanhTail(DD t) {
-    const DD t2 = ddMul(t, t);
-    DD s{0.0, 0.0}, p = t2;
-    const double small = 9.313225746154785e-10 * std::fabs(t2.hi);  // 2^-30
-    int k = 1;
-    for (; k <= 16; ++k) {
-        const DD v = ddMul(p, DD{RECIP_ODD_HI[k], RECIP_ODD_LO[k]});
-        s = ddAdd(s, v);
-        if (std::fabs(v.hi) <= 1e-34 * std::fabs(s.hi)) return s;
-        p = ddMul(p, t2);
-        if (std::fabs(p.hi) <= small) {
-            ++k;
-            break;
-        }
-    }
-    // p = t^(2k), the next term's power.
-    double ph = p.hi, r = 0.0;
-    for (; k <= 40; ++k) {
-        const double v = ph * RECIP_ODD_HI[k];
-        r += v;
-        if (std::fabs(v) <= 1e-34 * std::fabs(s.hi) || std::fabs(v) <= 1.1102230246251565e-16 * std::fabs(r)) break;
-        ph *= t2.hi;
-    }
-    return ddAdd(s, DD{r, 0.0});
-}
-
 constexpr DD LN2_DD = {0.6931471805599453, 2.3190468138462996e-17};
+constexpr DD THIRD_DD = {0.3333333333333333, 1.850371707708594e-17};
+constexpr double SQRT_HALF = 0.7071067811865476;
+constexpr double SQRT_TWO = 1.4142135623730951;
 
 // phi = mu - ln(r), r = 1 + mu, in double-double; r is given apart
 // because it is often known more exactly than 1 + mu (x far below a, say).
-// Near mu = 0 through ln(1 + mu) = 2 atanh(t), t = mu/(2 + mu): there
-// mu - 2t = mu t, so phi = mu t - 2 (atanh(t) - t) without the cancellation
-// of mu against the logarithm; elsewhere ln(r) after taking out its power
-// of 2.
+// phi enters the exponent a phi of the incomplete integrals, which keep
+// their relative accuracy while its absolute error stays below about
+// 2^-62: phi is formed to about 2^-82 of max(|phi|, |mu|), which serves
+// every a for which e^(-a phi) is a normal double.
+// For |mu| < 1/32 through ln(1 + mu) = 2 atanh(t), t = mu/(2 + mu): there
+// mu - 2t = mu t, so phi = mu t - 2 t S, S = (atanh(t) - t)/t
+// = t^2/3 + t^4/5 + ..., without the cancellation of mu against the
+// logarithm.  The first term of S is taken in double-double, the rest
+// (below 2^-12 of it) in doubles, and the terms left out are below 2^-70
+// of S.  Elsewhere r = 2^k m with m in [sqrt(1/2), sqrt(2)), and
+// ln m = ln c + 2 atanh(s), c = 1 + j/256 the nearest point of LOG_TABLE and
+// s = (m - c)/(m + c), |s| < 2^-9.4: 2s in double-double and the rest of
+// the atanh series (three terms, below 2^-18 of 2s) in doubles.
 DD muMinusLogDD(DD mu, DD r) {
-    if (std::fabs(mu.hi) < 0.5) {
+    if (std::fabs(mu.hi) < 0.03125) {
         const DD t = ddDiv(mu, ddAdd(DD{2.0, 0.0}, mu));
-        // mu - 2 atanh(t) = mu t - 2 t S, S = (atanh(t) - t)/t.
-        const DD s = ddMul(t, atanhTail(t));
-        const DD mt = ddMul(mu, t);
-        return ddAdd(mt, DD{-2.0 * s.hi, -2.0 * s.lo});
+        const DD t2 = ddMul(t, t);
+        const double u = t2.hi;
+        const double rest =
+            u * u * (0.2 + u * (1.0 / 7.0 + u * (1.0 / 9.0 + u * (1.0 / 11.0 + u * (1.0 / 13.0 + u / 15.0)))));
+        const DD s = ddMul(t, ddAdd(ddMul(t2, THIRD_DD), DD{rest, 0.0}));
+        return ddAdd(ddMul(mu, t), DD{-2.0 * s.hi, -2.0 * s.lo});
     }
     // Below the normal range r has lost its low part (and phi is huge).
     if (!(r.hi >= MIN_NORMAL)) return DD{r.hi >= 0.0 ? INF : NaN, 0.0};
-    // r = 2^k m with m in [sqrt(1/2), sqrt(2)).
-    int k;
-    double m = std::frexp(r.hi, &k);  // m in [1/2, 1)
-    if (m < 0.7071067811865476) {
+    int k = 0;
+    double m = r.hi, ml = r.lo;
+    if (m >= 0.5 && m < SQRT_HALF) {
         m *= 2.0;
-        --k;
+        ml *= 2.0;
+        k = -1;
+    } else if (m >= SQRT_TWO && m < 2.0 * SQRT_TWO) {
+        m *= 0.5;
+        ml *= 0.5;
+        k = 1;
+    } else if (m < SQRT_HALF || m >= SQRT_TWO) {
+        m = std::frexp(r.hi, &k);  // m in [1/2, 1)
+        if (m < SQRT_HALF) {
+            m *= 2.0;
+            --k;
+        }
+        ml = std::ldexp(r.lo, -k);
     }
-    const double ml = std::ldexp(r.lo, -k);
-    // m - 1 is exact; m + 1 is not.
-    const DD num = ddAdd(DD{m - 1.0, 0.0}, DD{ml, 0.0});
-    const DD den = ddAdd(ddTwoSum(m, 1.0), DD{ml, 0.0});
-    const DD t = ddDiv(num, den);
-    // ln m = 2 atanh(t) = 2 t + 2 t S.
-    const DD t2 = DD{2.0 * t.hi, 2.0 * t.lo};
-    const DD lnm = ddAdd(t2, ddMul(t2, atanhTail(t)));
-    const DD lnr = ddAdd(ddMul(DD{static_cast<double>(k), 0.0}, LN2_DD), lnm);
+    // The nearest table point (the sum is positive, so the conversion
+    // rounds down).
+    const int j = static_cast<int>((m - 1.0) * 256.0 + 76.5) - 76;
+    const double c = 1.0 + 0.00390625 * j;
+    // m - c is exact; m + c is not.
+    const DD s = ddDiv(ddTwoSum(m - c, ml), ddAddD(ddTwoSum(m, c), ml));
+    const double s2 = s.hi * s.hi;
+    const double rest = 2.0 * s.hi * s2 * (1.0 / 3.0 + s2 * (0.2 + s2 * (1.0 / 7.0)));
+    const double* lc = LOG_TABLE[j - LOG_TABLE_JMIN];
+    DD lnr = ddAdd(DD{lc[0], lc[1]}, ddAdd(DD{2.0 * s.hi, 2.0 * s.lo}, DD{rest, 0.0}));
+    if (k != 0) lnr = ddAdd(ddMul(DD{static_cast<double>(k), 0.0}, LN2_DD), lnr);
     return ddAdd(mu, DD{-lnr.hi, -lnr.lo});
 }
 
@@ -259,10 +237,11 @@ DD lambdaTermDD(double a, double x) {
 }
 
 // e^-E for E = a phi in double-double, without the subnormal range for
-// E up to MAXLOG + 64.
+// E up to MAXLOG + 64.  e^-lo is taken as 1 - lo: wherever the result is
+// not 0, |lo| < 2^-43 and lo^2/2 is far below the rounding.
 double expNegDD(DD e, double scale) {
-    if (e.hi > 600.0) return std::exp(-(e.hi - 64.0)) * (scale * std::exp(-64.0)) * std::exp(-e.lo);
-    return std::exp(-e.hi) * scale * std::exp(-e.lo);
+    if (e.hi > 600.0) return std::exp(-(e.hi - 64.0)) * (scale * std::exp(-64.0)) * (1.0 - e.lo);
+    return std::exp(-e.hi) * scale * (1.0 - e.lo);
 }
 
 // x^a e^-x / Gamma(a) for a >= LARGE_A as
@@ -288,10 +267,12 @@ double logPrefactor(double a, double x) {
     return 0.5 * std::log(a / (2.0 * PI)) - a * lambdaTerm(a, x) - lgamCorrection(a);
 }
 
-// P(a, x) (upper = false) or Q(a, x) (upper = true) by the uniform expansion.
-double temme(double a, double x, bool upper, int* status) {
+// P(a, x) (upper = false) or Q(a, x) (upper = true) by the uniform expansion;
+// *aphi = a phi, the exponent of the prefactor.
+double temme(double a, double x, bool upper, int* status, double* aphi) {
     const DD phiDD = lambdaTermDD(a, x);
     const double phi = phiDD.hi;
+    *aphi = a * phi;
     const double sign = x >= a ? 1.0 : -1.0;
     const double eta = sign * std::sqrt(2.0 * phi);
     // The tail asked for is the small one: it underflows with exp(-a phi).
@@ -301,21 +282,34 @@ double temme(double a, double x, bool upper, int* status) {
         return 0.0;
     }
     const double ia = 1.0 / a;
-    // The terms c_k(eta) a^-k from where a^-k is below 2^-64 on (with
-    // |c_k(eta)| < 0.01 against |c_0| > 0.2 here) are left out: for a in the
-    // hundreds half of them.
-    int kmax = 0;
-    for (double w = ia; kmax < 11 && w > 5.421010862427522e-20; w *= ia) ++kmax;
+    // Each c_k(eta) a^-k is summed only to the degree in eta beyond which
+    // its terms are below 2^-64 for the range of a and |eta| (|eta| < 0.48
+    // here, |c_0| > 0.29): near x = a and for large a most of them.
+    int ai = 0;
+    while (ai < 6 && a >= TEMME_A_BIN[ai + 1]) ++ai;
+    const double ae = std::fabs(eta);
+    const int ei = ae <= TEMME_ETA_BIN[0] ? 0 : ae <= TEMME_ETA_BIN[1] ? 1 : ae <= TEMME_ETA_BIN[2] ? 2 : 3;
+    const signed char* deg = TEMME_DEG[ai][ei];
     double s = 0.0;
-    for (int k = kmax; k >= 0; --k) s = s * ia + polevl(eta, TEMME[k], 19);
+    for (int k = 11; k >= 0; --k) {
+        double p = 0.0;
+        if (deg[k] >= 0) {
+            const double* c = TEMME[k] + (19 - deg[k]);
+            p = c[0];
+            for (int i = 1; i <= deg[k]; ++i) p = p * eta + c[i];
+        }
+        s = s * ia + p;
+    }
     // a phi = z^2 in double-double, and z = zh + zl: erfc(z) falls like
     // e^(-z^2), so the rounding of a plain z would cost 2 z^2 units.
     const DD e = ddMul(DD{a, 0.0}, phiDD);
-    const double r = expNegDD(e, s / std::sqrt(2.0 * PI * a));
+    const double ex = std::exp(-e.hi);
+    const double scale = s / std::sqrt(2.0 * PI * a);
+    const double r = e.hi > 600.0 ? expNegDD(e, scale) : ex * scale * (1.0 - e.lo);
     const double zh = std::sqrt(e.hi);
     const double zl = zh > 0.0 ? (std::fma(-zh, zh, e.hi) + e.lo) / (2.0 * zh) : 0.0;
     // d erfc(z)/dz = -2/sqrt(pi) e^(-z^2); the correction is first order in zl.
-    const double corr = 2.0 / std::sqrt(PI) * std::exp(-e.hi) * zl;
+    const double corr = 2.0 / std::sqrt(PI) * ex * zl;
     const double z = sign * zh;
     return upper ? 0.5 * (std::erfc(z) - sign * corr) + r : 0.5 * (std::erfc(-z) + sign * corr) - r;
 }
@@ -424,17 +418,49 @@ double directPrefactor(double a, double x, double w) {
     return num / (a <= 1.5 ? std::exp(lgam1p(a - 1.0)) : gamma(a));
 }
 
-// ln(x^a e^-x / Gamma(a)) = ln(x |dP/dx|).
-double logDensityX(double a, double x) {
-    double c, lw;
-    prefactor(a, x, &c, &lw);
-    return std::log(c) + lw;
-}
-
-// The power series: P(a, x) = s w / a with w the prefactor.
+// The power series: P(a, x) = s w / a with w the prefactor.  The terms
+// c_n = x^n / ((a + 1) ... (a + n)) above 1/16 of the sum are formed one at
+// a time; the rest four at a time from one division,
+// 1/((a + n + 1) ... (a + n + 4)), instead of one division per term (their
+// products stay far from overflow for a, x below 1e60; beyond, one term at
+// a time).  The sum is carried with the rounding error of each addition,
+// and stops after the first block whose last term is below its rounding.
 double igamSeriesSum(double a, double x, int* status) {
     double r = a, c = 1.0, s = 1.0;
     int n = 0;
+    if (a < 1e60 && x < 1e60) {
+        double e = 0.0;
+        do {
+            r += 1.0;
+            c *= x / r;
+            const DD t = ddTwoSum(s, c);
+            s = t.hi;
+            e += t.lo;
+            ++n;
+        } while (c > 0.0625 * s && n < ITMAX);
+        if (n >= ITMAX) {
+            *status |= IG_NOCONV;
+            return s + e;
+        }
+        const double x2 = x * x, x3 = x2 * x, x4 = x2 * x2;
+        while (c > MACHEP * s) {
+            const double r1 = r + 1.0, r2 = r + 2.0, r3 = r + 3.0, r4 = r + 4.0;
+            r = r4;
+            const double r34 = r3 * r4;
+            const double q = c / ((r1 * r2) * r34);
+            c = q * x4;
+            const double b = q * (x * (r2 * r34)) + q * (x2 * r34) + q * (x3 * r4) + c;
+            const DD t = ddTwoSum(s, b);
+            s = t.hi;
+            e += t.lo;
+            n += 4;
+            if (n >= ITMAX) {
+                *status |= IG_NOCONV;
+                break;
+            }
+        }
+        return s + e;
+    }
     do {
         r += 1.0;
         c *= x / r;
@@ -514,9 +540,27 @@ Tail tail(double a, double x, bool upper, bool withLog = true) {
         r.v = r.m = (x == INF) == upper ? 0.0 : 1.0;
         return r;
     }
+    if (!withLog && a >= LARGE_A && upper == (x < a)) {
+        // The large tail is 1 to the rounding where the small one is below
+        // 2^-56.  The small one is at most
+        //   x^a e^-x / Gamma(a) / (a |mu|) < 0.4 e^(-a phi) / (sqrt(a) |mu|),
+        // mu = (x - a)/a, for |mu| >= 0.01 and a phi > 45 below 2^-61.  Lower
+        // bounds of phi = mu - ln(1 + mu): mu^2/2 - mu^3/3 + mu^4/4 for
+        // mu < 0 (the series has only positive terms) and mu^2/(2 + 4 mu/3)
+        // for mu > 0 (from ln(1 + mu) <= mu (6 + mu)/(6 + 4 mu)).
+        const double mu = (x - a) / a, am2 = a * (mu * mu);
+        if (std::fabs(mu) >= 0.01 &&
+            (mu < 0.0 ? am2 * (0.5 + mu * (-1.0 / 3.0 + 0.25 * mu)) > 45.0 : am2 > 45.0 * (2.0 + 4.0 / 3.0 * mu))) {
+            r.v = r.m = 1.0;
+            return r;
+        }
+    }
     if (a >= LARGE_A && std::fabs(x - a) <= TEMME_SIGMA * a) {
-        r.v = r.m = temme(a, x, upper, &r.status);
-        if (withLog && r.v > 0.0) r.lk = logDensityX(a, x) - std::log(r.v);
+        double aphi;
+        r.v = r.m = temme(a, x, upper, &r.status, &aphi);
+        // ln(x^a e^-x / Gamma(a)) from the exponent a phi of the expansion.
+        if (withLog && r.v > 0.0)
+            r.lk = (0.5 * std::log(a / (2.0 * PI)) - aphi - lgamCorrection(a)) - std::log(r.v);
         return r;
     }
     if (a < 1.0 && x <= SMALL_A_XMAX) {
@@ -620,6 +664,13 @@ double logRatio(const Tail& f, double t) {
         if (std::isfinite(rho) && rho >= MIN_NORMAL) return std::log(rho);
     }
     return std::log(f.m) + (std::log(f.c) - std::log(t)) + f.lw;
+}
+
+// lambda - 1 with lambda - 1 - ln(lambda) = eta^2/2, lambda - 1 of the sign of
+// eta, by its Taylor series to eta^7: for |eta| < 1/2 good to about 3e-8.
+double lambdaMinusOne(double eta) {
+    return eta * (1.0 + eta * (1.0 / 3.0 + eta * (1.0 / 36.0 + eta * (-1.0 / 270.0 + eta * (1.0 / 4320.0 +
+                                                                eta * (1.0 / 17010.0 + eta * (-139.0 / 5443200.0)))))));
 }
 
 void reportIncgam(const char* name, int status) {
@@ -943,10 +994,24 @@ double igami(double a, double y0) {
         x = std::exp(s0);
     }
     if (a >= 1.0) {
-        // The normal approximation of the cube root of the gamma variate.
-        const double d = 1.0 / (9.0 * a);
-        const double y = 1.0 - d - ndtri(y0) * std::sqrt(d);
-        if (y > 0.0) x = std::fmax(x, a * y * y * y);
+        const double nd = ndtri(y0);
+        // For large a and |eta0| < 1/2 the first terms of the uniform
+        // expansion of the inverse: Q = erfc(eta0 sqrt(a/2))/2 gives eta0,
+        // and eta = eta0 + ln(eta0/(lambda0 - 1))/(eta0 a) with
+        // lambda0 = lambda(eta0), x = a lambda(eta), good to about 1e-7
+        // (errors of order a^-2 in eta; the cube-root form below is good to
+        // about 1e-5 there).
+        const double eta0 = a >= LARGE_A ? -nd / std::sqrt(a) : INF;
+        if (std::fabs(eta0) < 0.5) {
+            const double lm0 = lambdaMinusOne(eta0);
+            const double e1 = std::fabs(eta0) > 1e-3 ? std::log(eta0 / lm0) / eta0 : -1.0 / 3.0 + eta0 / 36.0;
+            x = a + a * lambdaMinusOne(eta0 + e1 / a);
+        } else {
+            // The normal approximation of the cube root of the gamma variate.
+            const double d = 1.0 / (9.0 * a);
+            const double y = 1.0 - d - nd * std::sqrt(d);
+            if (y > 0.0) x = std::fmax(x, a * y * y * y);
+        }
     }
     if (!lower && a < LARGE_A) {
         // Far in the upper tail Q(a, x) is about x^(a-1) e^-x / Gamma(a).
@@ -1212,7 +1277,8 @@ double incbi(double aa, double bb, double yy0) {
 
     double a = aa, b = bb, y0 = yy0, d, y, x, x0 = 0.0, x1 = 1.0, lgm, yp, di, dithresh, yl = 0.0, yh = 1.0, xt;
     int i, dir, status = 0;
-    bool rflg = false, nflg = false;
+    bool rflg = false, nflg = false, halley = false, stepped = false;
+    double xprev = 0.0, dlast = 0.0;
     // Each swap of the roles of a and b restarts the halving; a bounded
     // number of swaps keeps the search finite whatever incbet returns.
     int swaps = 0;
@@ -1378,6 +1444,17 @@ newt:
         if (d > MAXLOG) break;
         d = std::exp(d);
         d = (y - y0) / d;
+        // Halley's correction for a, b >= 10 (where the integral is good to
+        // a few units): the density's logarithmic derivative is
+        // (a - 1)/x - (b - 1)/(1 - x).
+        halley = false;
+        if (a >= 10.0 && b >= 10.0) {
+            const double h = 0.5 * d * ((a - 1.0) / x - (b - 1.0) / (1.0 - x));
+            if (std::fabs(h) < 0.5) {
+                d /= 1.0 - h;
+                halley = true;
+            }
+        }
         xt = x - d;
         if (xt <= x0) {
             y = (x - x0) / (x1 - x0);
@@ -1389,8 +1466,18 @@ newt:
             xt = x1 - 0.5 * y * (x1 - x);
             if (xt >= 1.0) break;
         }
+        // The last step is kept apart: in the swapped frame the result is
+        // (1 - x) + d, rounded once.
+        stepped = xt == x - d;
+        xprev = x;
+        dlast = d;
         x = xt;
         if (std::fabs(d / x) < 128.0 * MACHEP) goto done;
+        // For a, b >= 10 the integral changes over a width of about
+        // sigma = sqrt(x (1 - x)/(a + b)); a Halley step below 1e-9 sigma
+        // leaves an error of the order of 1e-27 sigma, and is the last.
+        if (halley && std::fabs(d) < 1e-9 * std::sqrt(x * (1.0 - x) / (a + b))) goto done;
+        stepped = false;
     }
     // Did not converge: halve again to the tighter tolerance.
     dithresh = 256.0 * MACHEP;
@@ -1421,6 +1508,10 @@ done:
         return xo;
     }
     reportIncbet("incbi", status);
+    if (rflg && stepped && x > MACHEP) {
+        const DD u = ddTwoSum(1.0, -xprev);
+        return u.hi + (u.lo + dlast);
+    }
     if (rflg) x = x <= MACHEP ? 1.0 - MACHEP : 1.0 - x;
     return x;
 }
