@@ -13,6 +13,7 @@
 #include <limits>
 #include <utility>
 
+#include "kernels/amplitude_table.h"
 #include "kernels/double_double.h"
 #include "kernels/error_model.h"
 #include "kernels/fma_clones.h"
@@ -287,12 +288,18 @@ INLINE DD twice(DD a) { return {2.0 * a.hi, 2.0 * a.lo}; }
 // double arithmetic.  Values are normalised where they leave.
 INLINE DD mul(DD a, DD b) {
     const double p = a.hi * b.hi;
-    return {p, std::fma(a.hi, b.hi, -p) + (a.hi * b.lo + a.lo * b.hi)};
+    return {p, std::fma(a.hi, b.hi, -p) + std::fma(a.lo, b.hi, a.hi * b.lo)};
 }
 
 INLINE DD add(DD a, DD b) {
     const DD s = ddTwoSum(a.hi, b.hi);
     return {s.hi, s.lo + (a.lo + b.lo)};
+}
+
+// The same for |a| >= |b|.
+INLINE DD addOrdered(DD a, DD b) {
+    const double s = a.hi + b.hi;
+    return {s, (b.hi - (s - a.hi)) + (a.lo + b.lo)};
 }
 
 INLINE DD norm(DD a) { return ddNorm(a.hi, a.lo); }
@@ -342,10 +349,10 @@ INLINE void sinCosSmall(DD b, DD& sb, DD& cb) {
                            x * (2.48015873015873e-05 +
                                 x * (-2.755731922398589e-07 + x * (2.08767569878681e-09 - x * 1.1470745597729725e-11))));
     const DD z2 = mul(z, z);
-    const DD ps = add(mul(z2, DD{INV120.hi, INV120.lo + ts}), mul(z, DD{-INV6.hi, -INV6.lo}));
+    const DD ps = addOrdered(mul(z, DD{-INV6.hi, -INV6.lo}), mul(z2, DD{INV120.hi, INV120.lo + ts}));
     sb = mul(b, onePlus(ps));
     const DD half = {0.5 * z.hi, 0.5 * z.lo};
-    cb = add(oneMinus(half), mul(z2, DD{INV24.hi, INV24.lo + tc}));
+    cb = addOrdered(oneMinus(half), mul(z2, DD{INV24.hi, INV24.lo + tc}));
 }
 
 // sin and cos of theta in [0, pi/4] (double-double): those of the nearest
@@ -366,18 +373,18 @@ INLINE void ddSinCos(DD th, DD& sn, DD& cs) {
     sinCosSmall(b, sb, cb);
     const DD sa = {e[0], e[1]}, ca = {e[2], e[3]};
     sn = add(mul(sa, cb), mul(ca, sb));
-    cs = add(mul(ca, cb), mul(sa, DD{-sb.hi, -sb.lo}));
+    cs = addOrdered(mul(ca, cb), mul(sa, DD{-sb.hi, -sb.lo}));
 }
 
 // Most descending Landen steps the parameters can need: the modulus falls
-// below 2^-26 in 8 steps from k' = 1e-8 (about the smallest a double
+// below 2^-18 in 7 steps from k' = 1e-8 (about the smallest a double
 // parameter below 1 allows), in 12 from the smallest positive m1, and in
 // 1 from m = 1e-9.
 constexpr int LANDEN_STEPS = 24;
 
-// Below this modulus the functions are their expansions to first order in
-// m = k^2 (the next terms below m^2 < 2^-104).
-constexpr double SMALL_MODULUS = 0x1p-26;
+// Below this modulus the functions are their expansions to second order in
+// m = k^2 (the next terms below m^3 < 2^-108).
+constexpr double SMALL_MODULUS = 0x1p-18;
 
 // The descending Landen sequence from k'^2 = m1 by the arithmetic-geometric
 // mean of a(0) = 1 and b(0) = k' (double-double):
@@ -388,19 +395,20 @@ constexpr double SMALL_MODULUS = 0x1p-26;
 // functions depend on it to first order); 1 - k, which dn needs to its
 // relative accuracy near k = 1, is formed without cancellation.  The
 // quotients are off the path of the mean, which takes one root per step.
-// Stops at the first k(N) below 2^-26.  k[n], k1[n], kp1[n] hold k(n+1),
-// 1 - k(n+1) and 1 + k(n+1) for n < N; returns N and a(N), which is
+// Stops at the first k(N) below 2^-18.  k[n], kp1[n] hold k(n+1) and
+// 1 + k(n+1) for n < N, and k1[n] 1 - k(n+1) where k(n+1) >= 1/2 (below,
+// the values do without it); returns N and a(N), which is
 // 1 / prod (1 + k(n)), so that K = K(k(N)) / a(N).
 KESTRUM_FMA_CLONES int landenSequence(DD m1, DD* k, DD* k1, DD* kp1, DD& aN) {
     DD a = {1.0, 0.0}, b = ddSqrt(m1), s;
     int n = 0;
     while (true) {
-        s = add(a, b);
-        const DD d = norm(add(a, DD{-b.hi, -b.lo}));
+        s = addOrdered(a, b);
+        const DD d = norm(addOrdered(a, DD{-b.hi, -b.lo}));
         const DD rs = recip(s);
         k[n] = mul(d, rs);
-        k1[n] = mul(twice(b), rs);
-        kp1[n] = mul(twice(a), rs);
+        kp1[n] = onePlus(k[n]);
+        if (k[n].hi >= 0.5) k1[n] = mul(twice(b), rs);
         ++n;
         if (d.hi < SMALL_MODULUS * s.hi || n == LANDEN_STEPS) break;
         b = ddSqrt(mul(a, b));
@@ -411,17 +419,17 @@ KESTRUM_FMA_CLONES int landenSequence(DD m1, DD* k, DD* k1, DD* kp1, DD& aN) {
 }
 
 // sn, cn, dn of modulus k(0) at v = x / a(N) in [0, K], from the Landen
-// sequence.  At the bottom, modulus k(N) < 2^-26 and m = k(N)^2, the
-// expansions
-//   sn(x) = sin x - (m/4) cos x (x - sin x cos x),
-//   cn(x) = cos x + (m/4) sin x (x - sin x cos x),  dn(x) = 1 - (m/2) sin^2 x;
-// past K/2 the caller gives x for K - v and sets fromTop, and the values
-// at K(k(N)) - x are taken:
-//   sn = cos x + (m/4) sin x (x + sin x cos x),
-//   cn = sin x - (m/4) cos x (x + sin x cos x),  dn = 1 - (m/2) cos^2 x,
-// so that cn keeps its relative accuracy near its zero at K.  (The terms of
-// m are below 2^-53 of the values, so that they need only double.)  Then
-// the relations of each step
+// sequence.  At the bottom, modulus k(N) < 2^-18 and m = k(N)^2, the
+// expansions to second order in m (from am' = dn = sqrt(1 - m sn^2)):
+//   am(x) = x + m f1 + m^2 f2,  f1 = -(x - sin x cos x)/4,
+//   f2 = -x cos 2x/16 - 5x/64 + sin 2x/16 + sin 4x/256,
+//   sn = sin x + m cos x f1 + m^2 (cos x f2 - sin x f1^2/2),
+//   cn = cos x - m sin x f1 - m^2 (sin x f2 + cos x f1^2/2),
+//   dn = 1 - m sin^2 x/2 + m^2 (x sin x cos x/4 - sin^2 x cos^2 x/4 - sin^4 x/8).
+// Past K/2 the caller gives x for K - v and sets fromTop: the values at
+// K(k(N)) - x are cd, k' sd and k' nd of x, which start the relations
+// below as numerators over dn(x), so that cn keeps its relative accuracy
+// near its zero at K.  Then the relations of each step
 //   sn(v | k) = (1 + k1) s / (1 + k1 s^2),  cn(v | k) = c d / (1 + k1 s^2),
 //   dn(v | k) = ((1 - k1) + k1 c^2) / (1 + k1 s^2),
 // with k1 the next modulus and s, c, d = sn, cn, dn(v / (1 + k1) | k1),
@@ -432,31 +440,48 @@ KESTRUM_FMA_CLONES int landenSequence(DD m1, DD* k, DD* k1, DD* kp1, DD& aN) {
 // near k = 1 each step roughly doubles the relative errors it is handed
 // (cn of the doubled argument is about the square of cn), which
 // double-double absorbs.
-KESTRUM_FMA_CLONES void landenValues(int N, const DD* k, const DD* k1, const DD* kp1, double m, DD x, bool fromTop,
+KESTRUM_FMA_CLONES void landenValues(int N, const DD* k, const DD* k1, const DD* kp1, DD m, DD x, bool fromTop,
                                      DD& sn, DD& cn, DD& dn) {
     DD S, C;
     ddSinCos(x, S, C);
-    const double sc = S.hi * C.hi;
-    DD s, c, d;
+    // The bottom: the terms of m (below 2^-37 of the values) in
+    // double-double, those of m^2 in double.
+    const DD sc = mul(S, C);
+    const DD g = norm(add(x, DD{-sc.hi, -sc.lo}));
+    const DD mf1 = mul(m, DD{-0.25 * g.hi, -0.25 * g.lo});
+    const double sh = S.hi, ch = C.hi, xh = x.hi, f1 = -0.25 * g.hi, m2 = m.hi * m.hi;
+    const double s2 = sh * sh, cos2 = 1.0 - 2.0 * s2, sin2 = 2.0 * sh * ch;
+    const double f2 = (1.0 / 16.0) * (sin2 - xh * (cos2 + 1.25)) + (1.0 / 128.0) * sin2 * cos2;
+    DD s0 = addOrdered(S, mul(C, mf1));
+    s0.lo += m2 * (ch * f2 - 0.5 * sh * f1 * f1);
+    DD c0 = addOrdered(C, mul(S, DD{-mf1.hi, -mf1.lo}));
+    c0.lo -= m2 * (sh * f2 + 0.5 * ch * f1 * f1);
+    const DD ms2 = mul(m, mul(S, S));
+    DD d0 = oneMinus(DD{0.5 * ms2.hi, 0.5 * ms2.lo});
+    d0.lo += m2 * (0.25 * xh * sin2 * 0.5 - 0.25 * s2 * (1.0 - s2) - 0.125 * s2 * s2);
+    DD s, c, d, W;
     if (!fromTop) {
-        const double w = 0.25 * m * (x.hi - sc);
-        s = ddAddD(S, -C.hi * w);
-        c = ddAddD(C, S.hi * w);
-        d = ddNorm(1.0, -0.5 * m * S.hi * S.hi);
+        s = s0;
+        c = c0;
+        d = d0;
+        W = {1.0, 0.0};
     } else {
-        const double w = 0.25 * m * (x.hi + sc);
-        s = ddAddD(C, S.hi * w);
-        c = ddAddD(S, -C.hi * w);
-        d = ddNorm(1.0, -0.5 * m * C.hi * C.hi);
+        // k' = 1 - m/2 - m^2/8 - ...
+        DD kp = oneMinus(DD{0.5 * m.hi, 0.5 * m.lo});
+        kp.lo -= 0.125 * m2;
+        s = c0;
+        c = mul(kp, s0);
+        d = kp;
+        W = d0;
     }
-    DD W = {1.0, 0.0};
     for (int i = N; i-- > 0;) {
         const DD W2 = mul(W, W);
         const DD T = mul(k[i], mul(s, s));
-        const DD W1 = norm(add(W2, T));
+        const DD W1 = norm(addOrdered(W2, T));
         // D' = W^2 - k1 S^2, as C^2 = W^2 - S^2; it cancels by less than half
         // while k1 < 1/2.
-        const DD d1 = k[i].hi < 0.5 ? add(W2, DD{-T.hi, -T.lo}) : add(mul(k1[i], W2), mul(k[i], mul(c, c)));
+        const DD d1 =
+            k[i].hi < 0.5 ? addOrdered(W2, DD{-T.hi, -T.lo}) : add(mul(k1[i], W2), mul(k[i], mul(c, c)));
         c = mul(c, d);
         d = d1;
         s = mul(kp1[i], mul(s, W));
@@ -473,6 +498,34 @@ KESTRUM_FMA_CLONES void landenValues(int N, const DD* k, const DD* k1, const DD*
     sn = norm(mul(s, rW));
     cn = norm(mul(c, rW));
     dn = norm(mul(d, rW));
+}
+
+// The amplitude atan2(s, c) in [0, pi/2] of s, c >= 0 with s^2 + c^2 = 1
+// (double-double, to about 2^-67), without a division: for the smaller of
+// the two, a = sin alpha with alpha <= pi/4 (and b = cos alpha), the nearest
+// j/64 = sin theta_j from the table, and alpha = theta_j + asin(delta) with
+// delta = sin(alpha - theta_j) = a cos theta_j - b j/64, |delta| < 0.0111,
+// whose series ends at delta^13 (the next term below 2^-84 of delta; the
+// terms from delta^3, below 2^-15 of delta, in double).  Past pi/4 the
+// angle is pi/2 - alpha.
+INLINE DD amplitude(DD s, DD c) {
+    const bool top = s.hi > c.hi;
+    const DD a = top ? c : s, b = top ? s : c;
+    int j = static_cast<int>(a.hi * 64.0 + 0.5);  // a may be a rounding below 0
+    if (j < 0) j = 0;
+    if (j >= AMPLITUDE_TABLE_COUNT) j = AMPLITUDE_TABLE_COUNT - 1;
+    const double* e = AMPLITUDE_TABLE[j];
+    const DD q = mul(b, DD{j * (1.0 / 64.0), 0.0});
+    const DD delta = norm(add(mul(a, DD{e[2], e[3]}), DD{-q.hi, -q.lo}));
+    const double d = delta.hi, d2 = d * d;
+    const double tail =
+        d * d2 *
+        (0.16666666666666666 +
+         d2 * (0.075 + d2 * (0.044642857142857144 +
+                             d2 * (0.030381944444444444 + d2 * (0.022372159090909092 + d2 * 0.017352764423076924)))));
+    DD alpha = add(DD{e[0], e[1]}, delta);
+    alpha.lo += tail;
+    return top ? add(PIO2_DD, DD{-alpha.hi, -alpha.lo}) : alpha;
 }
 
 double clampUnit(double x) { return x > 1.0 ? 1.0 : (x < -1.0 ? -1.0 : x); }
@@ -538,15 +591,16 @@ KESTRUM_FMA_CLONES int ellpjc(double u, double m, double m1, double m1lo, double
     if (std::fabs(u) >= 1.0 / MACHEP) mtherr("ellpj", KERR_TLOSS);
 
     // The Landen sequence gives a(N), with the quarter period
-    // K = (pi/2) (1 + m/4 + 9 m^2/64) / a(N), m = k(N)^2 < 2^-52, in
+    // K = (pi/2) (1 + m/4 + 9 m^2/64) / a(N), m = k(N)^2 < 2^-36, in
     // double-double.  The reduction runs in x = u a(N), where the half
     // period 2K is Pi = pi (1 + m/4 + 9 m^2/64): r in [-Pi/2, Pi/2]; sn and
     // cn change sign over a half period, dn does not, and the amplitude
     // grows by pi.
     DD k[LANDEN_STEPS], k1[LANDEN_STEPS], kp1[LANDEN_STEPS], aN;
     const int N = landenSequence(DD{m1, m1lo}, k, k1, kp1, aN);
-    const double mN = k[N - 1].hi * k[N - 1].hi;
-    const DD Pi = ddAddD(DD{PI, PI_LO}, PI * (mN * (0.25 + 0.140625 * mN)));
+    const DD mN = mul(k[N - 1], k[N - 1]);
+    DD Pi = addOrdered(DD{PI, PI_LO}, mul(DD{0.25 * PI, 0.25 * PI_LO}, mN));
+    Pi = ddNorm(Pi.hi, Pi.lo + 0.140625 * PI * mN.hi * mN.hi);
     double n;
     bool odd;
     DD r;
@@ -577,13 +631,11 @@ KESTRUM_FMA_CLONES int ellpjc(double u, double m, double m1, double m1lo, double
     const DD x = fromTop ? ddAdd(DD{0.5 * Pi.hi, 0.5 * Pi.lo}, DD{-r.hi, -r.lo}) : r;
     DD sd, cd, dd;
     landenValues(N, k, k1, kp1, mN, x, fromTop, sd, cd, dd);
-    // The amplitude atan2(sn, cn), corrected to first order for the low
-    // parts (sn^2 + cn^2 = 1).
-    double p = std::atan2(sd.hi, cd.hi) + (sd.lo * cd.hi - cd.lo * sd.hi);
+    DD am = amplitude(sd, cd);
     double sv = sd.hi, cv = cd.hi;
     if (negative) {
         sv = -sv;
-        p = -p;
+        am = {-am.hi, -am.lo};
     }
     if (odd) {
         sv = -sv;
@@ -596,8 +648,8 @@ KESTRUM_FMA_CLONES int ellpjc(double u, double m, double m1, double m1lo, double
     {
         const double q = n * PI;
         const double qe = std::fma(n, PI, -q) + n * PI_LO;
-        const DD a = ddTwoSum(q, p);
-        *ph = a.hi + (a.lo + qe);
+        const DD a = ddTwoSum(q, am.hi);
+        *ph = a.hi + (a.lo + (am.lo + qe));
     }
     return 0;
 }
