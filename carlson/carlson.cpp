@@ -41,11 +41,13 @@ double rc_(const double* x, const double* y, const double* errtol, std::int32_t*
     if (std::max(*x, *y) > uplim) return NaN;
     *ierr = 0;
 
-    double xn = *x, yn = *y, mu = 0.0, sn = 0.0;
+    double xn = *x, yn = *y;
+    const double tol = *errtol;
     for (int pass = 0;; ++pass) {
-        mu = (xn + yn + yn) / 3.0;
-        sn = (yn + mu) / mu - 2.0;
-        if (std::fabs(sn) < *errtol) break;
+        // The deviation (y - mu)/mu below errtol, with mu = sum/3, tested as
+        // |3y - sum| < errtol sum: no division per pass.
+        const double sum = xn + yn + yn;
+        if (std::fabs(3.0 * yn - sum) < tol * sum) break;
         if (pass == MAX_PASSES) {
             *ierr = 1;
             return NaN;
@@ -54,6 +56,8 @@ double rc_(const double* x, const double* y, const double* errtol, std::int32_t*
         xn = (xn + lamda) * 0.25;
         yn = (yn + lamda) * 0.25;
     }
+    const double mu = (xn + yn + yn) / 3.0;
+    const double sn = (yn + mu) / mu - 2.0;
     const double s = sn * sn * (0.3 + sn * (c1 + sn * (0.375 + sn * c2)));
     return (1.0 + s) / std::sqrt(mu);
 }
@@ -73,14 +77,13 @@ double rf_(const double* x, const double* y, const double* z, const double* errt
     *ierr = 0;
 
     double xn = *x, yn = *y, zn = *z;
-    double mu = 0.0, xndev = 0.0, yndev = 0.0, zndev = 0.0;
+    const double tol = *errtol;
     for (int pass = 0;; ++pass) {
-        mu = (xn + yn + zn) / 3.0;
-        xndev = 2.0 - (mu + xn) / mu;
-        yndev = 2.0 - (mu + yn) / mu;
-        zndev = 2.0 - (mu + zn) / mu;
-        const double epslon = std::max({std::fabs(xndev), std::fabs(yndev), std::fabs(zndev)});
-        if (epslon < *errtol) break;
+        // Every deviation (mu - a)/mu below errtol, with mu = sum/3, tested
+        // as |sum - 3a| < errtol sum: no division per pass.
+        const double sum = xn + yn + zn, lim = tol * sum;
+        if (std::fabs(sum - 3.0 * xn) < lim && std::fabs(sum - 3.0 * yn) < lim && std::fabs(sum - 3.0 * zn) < lim)
+            break;
         if (pass == MAX_PASSES) {
             *ierr = 1;
             return NaN;
@@ -91,6 +94,10 @@ double rf_(const double* x, const double* y, const double* z, const double* errt
         yn = (yn + lamda) * 0.25;
         zn = (zn + lamda) * 0.25;
     }
+    const double mu = (xn + yn + zn) / 3.0;
+    const double xndev = 2.0 - (mu + xn) / mu;
+    const double yndev = 2.0 - (mu + yn) / mu;
+    const double zndev = 2.0 - (mu + zn) / mu;
     const double e2 = xndev * yndev - zndev * zndev;
     const double e3 = xndev * yndev * zndev;
     const double s = 1.0 + (c1 * e2 - 0.1 - c2 * e3) * e2 + c3 * e3;
@@ -114,14 +121,14 @@ double rd_(const double* x, const double* y, const double* z, const double* errt
 
     double xn = *x, yn = *y, zn = *z;
     double sigma = 0.0, power4 = 1.0;
-    double mu = 0.0, xndev = 0.0, yndev = 0.0, zndev = 0.0;
+    const double tol = *errtol;
+    double mu = 0.0;
     for (int pass = 0;; ++pass) {
+        // Every deviation (mu - a)/mu below errtol, tested as
+        // |mu - a| < errtol mu: no division per pass.
         mu = (xn + yn + 3.0 * zn) * 0.2;
-        xndev = (mu - xn) / mu;
-        yndev = (mu - yn) / mu;
-        zndev = (mu - zn) / mu;
-        const double epslon = std::max({std::fabs(xndev), std::fabs(yndev), std::fabs(zndev)});
-        if (epslon < *errtol) break;
+        const double lim = tol * mu;
+        if (std::fabs(mu - xn) < lim && std::fabs(mu - yn) < lim && std::fabs(mu - zn) < lim) break;
         if (pass == MAX_PASSES) {
             *ierr = 1;
             return NaN;
@@ -134,6 +141,9 @@ double rd_(const double* x, const double* y, const double* z, const double* errt
         yn = (yn + lamda) * 0.25;
         zn = (zn + lamda) * 0.25;
     }
+    const double xndev = (mu - xn) / mu;
+    const double yndev = (mu - yn) / mu;
+    const double zndev = (mu - zn) / mu;
     const double ea = xndev * yndev;
     const double eb = zndev * zndev;
     const double ec = ea - eb;
@@ -163,16 +173,16 @@ double rj_(const double* x, const double* y, const double* z, const double* p, c
     double xn = *x, yn = *y, zn = *z, pn = *p;
     double sigma = 0.0, power4 = 1.0;
     const double etolrc = 0.5 * *errtol;
-    double mu = 0.0, xndev = 0.0, yndev = 0.0, zndev = 0.0, pndev = 0.0;
+    const double tol = *errtol;
+    double mu = 0.0;
     for (int pass = 0;; ++pass) {
+        // Every deviation (mu - a)/mu below errtol, tested as
+        // |mu - a| < errtol mu: no division per pass.
         mu = (xn + yn + zn + pn + pn) * 0.2;
-        xndev = (mu - xn) / mu;
-        yndev = (mu - yn) / mu;
-        zndev = (mu - zn) / mu;
-        pndev = (mu - pn) / mu;
-        const double epslon =
-            std::max({std::fabs(xndev), std::fabs(yndev), std::fabs(zndev), std::fabs(pndev)});
-        if (epslon < *errtol) break;
+        const double lim = tol * mu;
+        if (std::fabs(mu - xn) < lim && std::fabs(mu - yn) < lim && std::fabs(mu - zn) < lim &&
+            std::fabs(mu - pn) < lim)
+            break;
         if (pass == MAX_PASSES) {
             *ierr = 1;
             return NaN;
@@ -190,6 +200,10 @@ double rj_(const double* x, const double* y, const double* z, const double* p, c
         zn = (zn + lamda) * 0.25;
         pn = (pn + lamda) * 0.25;
     }
+    const double xndev = (mu - xn) / mu;
+    const double yndev = (mu - yn) / mu;
+    const double zndev = (mu - zn) / mu;
+    const double pndev = (mu - pn) / mu;
     const double ea = xndev * (yndev + zndev) + yndev * zndev;
     const double eb = xndev * yndev * zndev;
     const double ec = pndev * pndev;
