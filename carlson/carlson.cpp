@@ -68,6 +68,8 @@ double rf_(const double* x, const double* y, const double* z, const double* errt
     static const double c1 = 0.04166666666666666;  // 1/24
     static const double c2 = 0.06818181818181818;  // 3/44
     static const double c3 = 0.07142857142857142;  // 1/14
+    static const double c4 = 5.0 / 208.0;
+    static const double c5 = 3.0 / 104.0;
 
     *ierr = 1;
     if (anyNaN(*x, *y, *z)) return NaN;
@@ -77,10 +79,14 @@ double rf_(const double* x, const double* y, const double* z, const double* errt
     *ierr = 0;
 
     double xn = *x, yn = *y, zn = *z;
-    const double tol = *errtol;
+    // The series below runs to the seventh order in the deviations, its
+    // truncation about 0.016 d^8 for the largest deviation d, against
+    // 0.024 d^6 of the fifth-order series that errtol was set for: the same
+    // error bound is reached at d = errtol^(3/4) (0.0056 for 0.001), about
+    // one pass earlier.  The test is |sum - 3a| < tol sum with mu = sum/3:
+    // no division per pass.
+    const double tol = std::sqrt(*errtol * std::sqrt(*errtol));
     for (int pass = 0;; ++pass) {
-        // Every deviation (mu - a)/mu below errtol, with mu = sum/3, tested
-        // as |sum - 3a| < errtol sum: no division per pass.
         const double sum = xn + yn + zn, lim = tol * sum;
         if (std::fabs(sum - 3.0 * xn) < lim && std::fabs(sum - 3.0 * yn) < lim && std::fabs(sum - 3.0 * zn) < lim)
             break;
@@ -94,14 +100,24 @@ double rf_(const double* x, const double* y, const double* z, const double* errt
         yn = (yn + lamda) * 0.25;
         zn = (zn + lamda) * 0.25;
     }
-    const double mu = (xn + yn + zn) / 3.0;
-    const double xndev = 2.0 - (mu + xn) / mu;
-    const double yndev = 2.0 - (mu + yn) / mu;
-    const double zndev = 2.0 - (mu + zn) / mu;
+    // mu = sum/3 as mu + mul, with the roundings of the sum and of the
+    // quotient (the remainder sum - 3 mu is exact).
+    const double s1 = xn + yn, e1 = (xn - (s1 - (s1 - xn))) + (yn - (s1 - xn));
+    const double sum = s1 + zn, es = (s1 - (sum - (sum - s1))) + (zn - (sum - s1)) + e1;
+    const double mu = sum / 3.0, mul = (std::fma(-3.0, mu, sum) + es) / 3.0;
+    const double rmu = 1.0 / mu;
+    const double xndev = (mu - xn) * rmu, yndev = (mu - yn) * rmu, zndev = (mu - zn) * rmu;
     const double e2 = xndev * yndev - zndev * zndev;
     const double e3 = xndev * yndev * zndev;
-    const double s = 1.0 + (c1 * e2 - 0.1 - c2 * e3) * e2 + c3 * e3;
-    return s / std::sqrt(mu);
+    // 1 + t with t = -E2/10 + E3/14 + E2^2/24 - 3 E2 E3/44 - 5 E2^3/208 + 3 E3^2/104 + E2^2 E3/16
+    const double t = e2 * (-0.1 + e2 * (c1 - c4 * e2 + e3 / 16.0) - c2 * e3) + e3 * (c3 + c5 * e3);
+    // (1 + t) / sqrt(mu + mul) = r (1 + t + d1 + d2) to about 2^-60, with
+    // r = 1/h, h = sqrt(mu) rounded: d1 = 1 - r h (exact by fma) and
+    // d2 = -(mu + mul - h^2) / (2 h^2).
+    const double h = std::sqrt(mu), r = 1.0 / h;
+    const double d1 = -std::fma(r, h, -1.0);
+    const double d2 = -0.5 * (std::fma(-h, h, mu) + mul) * (r * r);
+    return r + r * (t + (d1 + d2));
 }
 
 double rd_(const double* x, const double* y, const double* z, const double* errtol, std::int32_t* ierr) {
