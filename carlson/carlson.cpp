@@ -101,10 +101,12 @@ double rf_(const double* x, const double* y, const double* z, const double* errt
         zn = (zn + lamda) * 0.25;
     }
     // mu = sum/3 as mu + mul, with the roundings of the sum and of the
-    // quotient (the remainder sum - 3 mu is exact).
+    // product by 1/3 (the remainder sum - 3 mu is exact: a small multiple
+    // of the unit of mu's last place).
+    constexpr double third = 1.0 / 3.0;
     const double s1 = xn + yn, e1 = (xn - (s1 - (s1 - xn))) + (yn - (s1 - xn));
     const double sum = s1 + zn, es = (s1 - (sum - (sum - s1))) + (zn - (sum - s1)) + e1;
-    const double mu = sum / 3.0, mul = (std::fma(-3.0, mu, sum) + es) / 3.0;
+    const double mu = sum * third, mul = (std::fma(-3.0, mu, sum) + es) * third;
     const double rmu = 1.0 / mu;
     const double xndev = (mu - xn) * rmu, yndev = (mu - yn) * rmu, zndev = (mu - zn) * rmu;
     const double e2 = xndev * yndev - zndev * zndev;
@@ -112,11 +114,11 @@ double rf_(const double* x, const double* y, const double* z, const double* errt
     // 1 + t with t = -E2/10 + E3/14 + E2^2/24 - 3 E2 E3/44 - 5 E2^3/208 + 3 E3^2/104 + E2^2 E3/16
     const double t = e2 * (-0.1 + e2 * (c1 - c4 * e2 + e3 / 16.0) - c2 * e3) + e3 * (c3 + c5 * e3);
     // (1 + t) / sqrt(mu + mul) = r (1 + t + d1 + d2) to about 2^-60, with
-    // r = 1/h, h = sqrt(mu) rounded: d1 = 1 - r h (exact by fma) and
-    // d2 = -(mu + mul - h^2) / (2 h^2).
-    const double h = std::sqrt(mu), r = 1.0 / h;
+    // h = sqrt(mu) rounded and r = h / mu (the root and the quotient side by
+    // side): d1 = 1 - r h and d2 = -(mu + mul - h^2) / (2 h^2).
+    const double h = std::sqrt(mu), r = h * rmu;
     const double d1 = -std::fma(r, h, -1.0);
-    const double d2 = -0.5 * (std::fma(-h, h, mu) + mul) * (r * r);
+    const double d2 = -0.5 * (std::fma(-h, h, mu) + mul) * rmu;
     return r + r * (t + (d1 + d2));
 }
 
