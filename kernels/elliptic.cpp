@@ -326,6 +326,7 @@ INLINE DD ddSqrt(DD a) {
 // pi/2 and pi in double-double.
 constexpr DD PIO2_DD = {1.5707963267948966, 6.123233995736766e-17};
 constexpr double PI_LO = 1.2246467991473532e-16;
+constexpr double INV_PI = 0.3183098861837907;
 
 // 1/6, 1/120, 1/24 as double-doubles: the leading coefficients of the sine
 // and cosine series.
@@ -477,7 +478,7 @@ KESTRUM_FMA_CLONES void landenValues(int N, const DD* k, const DD* k1, const DD*
     for (int i = N; i-- > 0;) {
         const DD W2 = mul(W, W);
         const DD T = mul(k[i], mul(s, s));
-        const DD W1 = norm(addOrdered(W2, T));
+        const DD W1 = addOrdered(W2, T);
         // D' = W^2 - k1 S^2, as C^2 = W^2 - S^2; it cancels by less than half
         // while k1 < 1/2.
         const DD d1 =
@@ -607,8 +608,11 @@ KESTRUM_FMA_CLONES int ellpjc(double u, double m, double m1, double m1lo, double
     if (std::fabs(u) < 1.0 / MACHEP) {
         const DD X = ddMulD(aN, u);
         // The nearest integer to X / Pi (below 2^51 in size), by the
-        // rounding of the addition.
-        n = (X.hi / Pi.hi + 0x1.8p52) - 0x1.8p52;
+        // rounding of the addition, with 1/Pi = (1/pi) (1 - m/4) to about
+        // 2^-52 + m^2: only a quotient within that of a half-integer can
+        // round the other way, leaving r just beyond Pi/2, which the rest
+        // takes as it comes.
+        n = (X.hi * (INV_PI * (1.0 - 0.25 * mN.hi)) + 0x1.8p52) - 0x1.8p52;
         odd = (static_cast<std::int64_t>(n) & 1) != 0;
         const double p = n * Pi.hi;
         const double pe = std::fma(n, Pi.hi, -p);
