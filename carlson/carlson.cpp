@@ -41,11 +41,13 @@ double rc_(const double* x, const double* y, const double* errtol, std::int32_t*
     if (std::max(*x, *y) > uplim) return NaN;
     *ierr = 0;
 
-    double xn = *x, yn = *y, mu = 0.0, sn = 0.0;
+    double xn = *x, yn = *y;
+    const double tol = *errtol;
     for (int pass = 0;; ++pass) {
-        mu = (xn + yn + yn) / 3.0;
-        sn = (yn + mu) / mu - 2.0;
-        if (std::fabs(sn) < *errtol) break;
+        // The deviation (y - mu)/mu below errtol, with mu = sum/3, tested as
+        // |3y - sum| < errtol sum: no division per pass.
+        const double sum = xn + yn + yn;
+        if (std::fabs(3.0 * yn - sum) < tol * sum) break;
         if (pass == MAX_PASSES) {
             *ierr = 1;
             return NaN;
@@ -54,6 +56,8 @@ double rc_(const double* x, const double* y, const double* errtol, std::int32_t*
         xn = (xn + lamda) * 0.25;
         yn = (yn + lamda) * 0.25;
     }
+    const double mu = (xn + yn + yn) / 3.0;
+    const double sn = (yn + mu) / mu - 2.0;
     const double s = sn * sn * (0.3 + sn * (c1 + sn * (0.375 + sn * c2)));
     return (1.0 + s) / std::sqrt(mu);
 }
@@ -64,6 +68,8 @@ double rf_(const double* x, const double* y, const double* z, const double* errt
     static const double c1 = 0.04166666666666666;  // 1/24
     static const double c2 = 0.06818181818181818;  // 3/44
     static const double c3 = 0.07142857142857142;  // 1/14
+    static const double c4 = 5.0 / 208.0;
+    static const double c5 = 3.0 / 104.0;
 
     *ierr = 1;
     if (anyNaN(*x, *y, *z)) return NaN;
@@ -73,14 +79,17 @@ double rf_(const double* x, const double* y, const double* z, const double* errt
     *ierr = 0;
 
     double xn = *x, yn = *y, zn = *z;
-    double mu = 0.0, xndev = 0.0, yndev = 0.0, zndev = 0.0;
+    // The series below runs to the seventh order in the deviations, its
+    // truncation about 0.016 d^8 for the largest deviation d, against
+    // 0.024 d^6 of the fifth-order series that errtol was set for: the same
+    // error bound is reached at d = errtol^(3/4) (0.0056 for 0.001), about
+    // one pass earlier.  The test is |sum - 3a| < tol sum with mu = sum/3:
+    // no division per pass.
+    const double tol = std::sqrt(*errtol * std::sqrt(*errtol));
     for (int pass = 0;; ++pass) {
-        mu = (xn + yn + zn) / 3.0;
-        xndev = 2.0 - (mu + xn) / mu;
-        yndev = 2.0 - (mu + yn) / mu;
-        zndev = 2.0 - (mu + zn) / mu;
-        const double epslon = std::max({std::fabs(xndev), std::fabs(yndev), std::fabs(zndev)});
-        if (epslon < *errtol) break;
+        const double sum = xn + yn + zn, lim = tol * sum;
+        if (std::fabs(sum - 3.0 * xn) < lim && std::fabs(sum - 3.0 * yn) < lim && std::fabs(sum - 3.0 * zn) < lim)
+            break;
         if (pass == MAX_PASSES) {
             *ierr = 1;
             return NaN;
@@ -91,10 +100,26 @@ double rf_(const double* x, const double* y, const double* z, const double* errt
         yn = (yn + lamda) * 0.25;
         zn = (zn + lamda) * 0.25;
     }
+    // mu = sum/3 as mu + mul, with the roundings of the sum and of the
+    // product by 1/3 (the remainder sum - 3 mu is exact: a small multiple
+    // of the unit of mu's last place).
+    constexpr double third = 1.0 / 3.0;
+    const double s1 = xn + yn, e1 = (xn - (s1 - (s1 - xn))) + (yn - (s1 - xn));
+    const double sum = s1 + zn, es = (s1 - (sum - (sum - s1))) + (zn - (sum - s1)) + e1;
+    const double mu = sum * third, mul = (std::fma(-3.0, mu, sum) + es) * third;
+    const double rmu = 1.0 / mu;
+    const double xndev = (mu - xn) * rmu, yndev = (mu - yn) * rmu, zndev = (mu - zn) * rmu;
     const double e2 = xndev * yndev - zndev * zndev;
     const double e3 = xndev * yndev * zndev;
-    const double s = 1.0 + (c1 * e2 - 0.1 - c2 * e3) * e2 + c3 * e3;
-    return s / std::sqrt(mu);
+    // 1 + t with t = -E2/10 + E3/14 + E2^2/24 - 3 E2 E3/44 - 5 E2^3/208 + 3 E3^2/104 + E2^2 E3/16
+    const double t = e2 * (-0.1 + e2 * (c1 - c4 * e2 + e3 / 16.0) - c2 * e3) + e3 * (c3 + c5 * e3);
+    // (1 + t) / sqrt(mu + mul) = r (1 + t + d1 + d2) to about 2^-60, with
+    // h = sqrt(mu) rounded and r = h / mu (the root and the quotient side by
+    // side): d1 = 1 - r h and d2 = -(mu + mul - h^2) / (2 h^2).
+    const double h = std::sqrt(mu), r = h * rmu;
+    const double d1 = -std::fma(r, h, -1.0);
+    const double d2 = -0.5 * (std::fma(-h, h, mu) + mul) * rmu;
+    return r + r * (t + (d1 + d2));
 }
 
 double rd_(const double* x, const double* y, const double* z, const double* errtol, std::int32_t* ierr) {
@@ -114,14 +139,14 @@ double rd_(const double* x, const double* y, const double* z, const double* errt
 
     double xn = *x, yn = *y, zn = *z;
     double sigma = 0.0, power4 = 1.0;
-    double mu = 0.0, xndev = 0.0, yndev = 0.0, zndev = 0.0;
+    const double tol = *errtol;
+    double mu = 0.0;
     for (int pass = 0;; ++pass) {
+        // Every deviation (mu - a)/mu below errtol, tested as
+        // |mu - a| < errtol mu: no division per pass.
         mu = (xn + yn + 3.0 * zn) * 0.2;
-        xndev = (mu - xn) / mu;
-        yndev = (mu - yn) / mu;
-        zndev = (mu - zn) / mu;
-        const double epslon = std::max({std::fabs(xndev), std::fabs(yndev), std::fabs(zndev)});
-        if (epslon < *errtol) break;
+        const double lim = tol * mu;
+        if (std::fabs(mu - xn) < lim && std::fabs(mu - yn) < lim && std::fabs(mu - zn) < lim) break;
         if (pass == MAX_PASSES) {
             *ierr = 1;
             return NaN;
@@ -134,6 +159,9 @@ double rd_(const double* x, const double* y, const double* z, const double* errt
         yn = (yn + lamda) * 0.25;
         zn = (zn + lamda) * 0.25;
     }
+    const double xndev = (mu - xn) / mu;
+    const double yndev = (mu - yn) / mu;
+    const double zndev = (mu - zn) / mu;
     const double ea = xndev * yndev;
     const double eb = zndev * zndev;
     const double ec = ea - eb;
@@ -163,16 +191,16 @@ double rj_(const double* x, const double* y, const double* z, const double* p, c
     double xn = *x, yn = *y, zn = *z, pn = *p;
     double sigma = 0.0, power4 = 1.0;
     const double etolrc = 0.5 * *errtol;
-    double mu = 0.0, xndev = 0.0, yndev = 0.0, zndev = 0.0, pndev = 0.0;
+    const double tol = *errtol;
+    double mu = 0.0;
     for (int pass = 0;; ++pass) {
+        // Every deviation (mu - a)/mu below errtol, tested as
+        // |mu - a| < errtol mu: no division per pass.
         mu = (xn + yn + zn + pn + pn) * 0.2;
-        xndev = (mu - xn) / mu;
-        yndev = (mu - yn) / mu;
-        zndev = (mu - zn) / mu;
-        pndev = (mu - pn) / mu;
-        const double epslon =
-            std::max({std::fabs(xndev), std::fabs(yndev), std::fabs(zndev), std::fabs(pndev)});
-        if (epslon < *errtol) break;
+        const double lim = tol * mu;
+        if (std::fabs(mu - xn) < lim && std::fabs(mu - yn) < lim && std::fabs(mu - zn) < lim &&
+            std::fabs(mu - pn) < lim)
+            break;
         if (pass == MAX_PASSES) {
             *ierr = 1;
             return NaN;
@@ -190,6 +218,10 @@ double rj_(const double* x, const double* y, const double* z, const double* p, c
         zn = (zn + lamda) * 0.25;
         pn = (pn + lamda) * 0.25;
     }
+    const double xndev = (mu - xn) / mu;
+    const double yndev = (mu - yn) / mu;
+    const double zndev = (mu - zn) / mu;
+    const double pndev = (mu - pn) / mu;
     const double ea = xndev * (yndev + zndev) + yndev * zndev;
     const double eb = xndev * yndev * zndev;
     const double ec = pndev * pndev;

@@ -9,9 +9,11 @@
 #include "kernels/elliptic.h"
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <utility>
 
+#include "kernels/amplitude_table.h"
 #include "kernels/double_double.h"
 #include "kernels/error_model.h"
 #include "kernels/fma_clones.h"
@@ -260,248 +262,271 @@ namespace {
 // -- double-double arithmetic ----------------------------------------------
 // The double-double code of the Jacobian functions is compiled for FMA
 // beside the baseline (kernels/fma_clones.h): there each fma would be a
-// library call, about a quarter of their time.  The small operations below
-// are inlined into each version.
+// library call.  The small operations below are inlined into each version.
+// Divisions and square roots take most of the time of a step, so each
+// double-double quotient or root here costs one of them.
 #define INLINE [[gnu::always_inline]] inline
 
-// A value is the unevaluated sum a[0] + a[1] with |a[1]| <= ulp(a[0]) / 2,
-// good to about 2^-104 relative; these take and give pairs in arrays and
-// leave the arithmetic to kernels/double_double.h.
-
-INLINE DD pair(const double* a) { return {a[0], a[1]}; }
-
-INLINE void store(DD v, double* r) {
-    r[0] = v.hi;
-    r[1] = v.lo;
+// 1 + a and 1 - a for |a| <= 1 (the larger term known); 1 - a normalised,
+// as it may cancel.
+INLINE DD onePlus(DD a) {
+    const double s = 1.0 + a.hi;
+    return {s, (a.hi - (s - 1.0)) + a.lo};
 }
 
-INLINE void twoSum(double a, double b, double& s, double& e) {
-    const DD v = ddTwoSum(a, b);
-    s = v.hi;
-    e = v.lo;
+INLINE DD oneMinus(DD a) {
+    const double s = 1.0 - a.hi;
+    return ddNorm(s, ((1.0 - s) - a.hi) - a.lo);
 }
 
-INLINE void quickTwoSum(double a, double b, double* r) { store(ddNorm(a, b), r); }
+INLINE DD twice(DD a) { return {2.0 * a.hi, 2.0 * a.lo}; }
 
-INLINE void ddSet(double a, double b, double* r) {
-    const DD v = ddTwoSum(a, b);
-    store(ddNorm(v.hi, v.lo), r);
+// Products and sums whose low part is left unnormalised: each stays within
+// a few units of 2^-53 of its high part, which the next operation takes as
+// it is (its products with the low parts are rounded to 2^-53 of
+// themselves), while the high parts follow each other at the pace of plain
+// double arithmetic.  Values are normalised where they leave.
+INLINE DD mul(DD a, DD b) {
+    const double p = a.hi * b.hi;
+    return {p, std::fma(a.hi, b.hi, -p) + std::fma(a.lo, b.hi, a.hi * b.lo)};
 }
 
-INLINE void ddAdd(const double* a, const double* b, double* r) { store(kernels::ddAdd(pair(a), pair(b)), r); }
-
-INLINE void ddSub(const double* a, const double* b, double* r) {
-    store(kernels::ddAdd(pair(a), DD{-b[0], -b[1]}), r);
+INLINE DD add(DD a, DD b) {
+    const DD s = ddTwoSum(a.hi, b.hi);
+    return {s.hi, s.lo + (a.lo + b.lo)};
 }
 
-INLINE void ddMul(const double* a, const double* b, double* r) { store(kernels::ddMul(pair(a), pair(b)), r); }
+// The same for |a| >= |b|.
+INLINE DD addOrdered(DD a, DD b) {
+    const double s = a.hi + b.hi;
+    return {s, (b.hi - (s - a.hi)) + (a.lo + b.lo)};
+}
 
-INLINE void ddDiv(const double* a, const double* b, double* r) { store(kernels::ddDiv(pair(a), pair(b)), r); }
+INLINE DD norm(DD a) { return ddNorm(a.hi, a.lo); }
 
-INLINE void ddSqrt(const double* a, double* r) {
-    const double h = std::sqrt(a[0]);
-    if (h == 0.0) {
-        r[0] = r[1] = 0.0;
-        return;
-    }
-    quickTwoSum(h, (std::fma(-h, h, a[0]) + a[1]) / (2.0 * h), r);
+// 1/b to about 2^-105 from one division: r = 1/b.hi rounded, and
+// 1 - r b.hi exact by fma.
+INLINE DD recip(DD b) {
+    const double r = 1.0 / b.hi;
+    return {r, -(std::fma(r, b.hi, -1.0) + r * b.lo) * r};
+}
+
+// sqrt(a) for a > 0: h = sqrt(a.hi) corrected by (a - h^2) / (2h), the
+// divisor taken as 2 a.hi / h (relative error 2^-52 in a correction below
+// ulp(h)), so that the division runs beside the root.  Below 2^-1000 the
+// reciprocal of a.hi would overflow: there the plain quotient.
+INLINE DD ddSqrt(DD a) {
+    const double h = std::sqrt(a.hi);
+    const double r = (std::fma(-h, h, a.hi) + a.lo);
+    if (a.hi < 0x1p-1000) return {h, r / (2.0 * h)};
+    const double y = 0.5 / a.hi;
+    return {h, r * (h * y)};
 }
 
 // pi/2 and pi in double-double.
-constexpr double PIO2_DD[2] = {1.5707963267948966, 6.123233995736766e-17};
+constexpr DD PIO2_DD = {1.5707963267948966, 6.123233995736766e-17};
 constexpr double PI_LO = 1.2246467991473532e-16;
-constexpr double ONE_DD[2] = {1.0, 0.0};
+constexpr double INV_PI = 0.3183098861837907;
 
-// 1/((2j)(2j+1)) and 1/((2j-1)(2j)) for j = 1 ... 16 as hi + lo: the ratios
-// of consecutive Taylor terms of the sine and the cosine.
-static const double SIN_RATIO[16][2] = {
-    {0.16666666666666666, 9.25185853854297e-18},     {0.05, -2.7755575615628915e-18},
-    {0.023809523809523808, 1.32169407693471e-18},    {0.013888888888888888, 7.709882115452476e-19},
-    {0.00909090909090909, 4.415659757031872e-19},    {0.00641025641025641, 2.2240044563805217e-19},
-    {0.004761904761904762, -4.295505750037808e-19},  {0.003676470588235294, 5.102127870520021e-20},
-    {0.0029239766081871343, 1.6231330769373633e-19}, {0.002380952380952381, -2.147752875018904e-19},
-    {0.001976284584980237, 1.3370398332627564e-19},  {0.0016666666666666668, -1.0697461435190311e-19},
-    {0.0014245014245014246, -7.104458680104445e-20}, {0.0012315270935960591, -1.3886333243656708e-20},
-    {0.001075268817204301, 9.326470300950576e-22},   {0.000946969696969697, -2.6283689029951623e-20},
-};
-static const double COS_RATIO[16][2] = {
-    {0.5, 0.0},                                      {0.08333333333333333, 4.625929269271485e-18},
-    {0.03333333333333333, 4.625929269271486e-19},    {0.017857142857142856, 9.912705577010326e-19},
-    {0.011111111111111112, -4.2404351634988616e-19}, {0.007575757575757576, -2.1026951223961299e-19},
-    {0.005494505494505495, -4.2891514515910067e-19}, {0.004166666666666667, 5.782411586589357e-20},
-    {0.0032679738562091504, -9.920804192677818e-20}, {0.002631578947368421, 5.934580312552235e-20},
-    {0.0021645021645021645, 1.8774063592822588e-21}, {0.0018115942028985507, -2.199830494898125e-20},
-    {0.0015384615384615385, 1.3344026738283131e-21}, {0.0013227513227513227, 7.3427448718595e-20},
-    {0.0011494252873563218, 1.595148023886719e-20},  {0.0010080645161290322, 2.7979410902851727e-20},
-};
+// 1/6, 1/120, 1/24 as double-doubles: the leading coefficients of the sine
+// and cosine series.
+constexpr DD INV6 = {0.16666666666666666, 9.25185853854297e-18};
+constexpr DD INV120 = {0.008333333333333333, 1.1564823173178714e-19};
+constexpr DD INV24 = {0.041666666666666664, 2.3129646346357427e-18};
 
-// sin and cos of a small b (double-double, |b| <= 1/64) by their Taylor
-// series, summed until the terms fall below 2^-110 of the sum (about six
-// terms).  Each term is the last times -b^2 and the tabled ratio; the terms
-// below 2^-56 of the sums are summed in double, their roundings staying
-// below 2^-108 of the sum.
-INLINE void ddSinCosSeries(const double* th, double* sn, double* cs) {
-    double x2[2];
-    ddMul(th, th, x2);
-    const double mx2[2] = {-x2[0], -x2[1]};
-    double ts[2] = {th[0], th[1]}, tc[2] = {1.0, 0.0};
-    sn[0] = th[0];
-    sn[1] = th[1];
-    cs[0] = 1.0;
-    cs[1] = 0.0;
-    int j = 0;
-    while (j < 16) {
-        double p[2];
-        ddMul(ts, mx2, p);
-        ddMul(p, SIN_RATIO[j], ts);
-        ddMul(tc, mx2, p);
-        ddMul(p, COS_RATIO[j], tc);
-        ddAdd(sn, ts, sn);
-        ddAdd(cs, tc, cs);
-        ++j;
-        if (std::fabs(tc[0]) < 0x1p-56 * cs[0] && std::fabs(ts[0]) <= 0x1p-56 * std::fabs(sn[0])) break;
-    }
-    double s = ts[0], c = tc[0], stail = 0.0, ctail = 0.0;
-    for (; j < 16; ++j) {
-        s *= mx2[0] * SIN_RATIO[j][0];
-        c *= mx2[0] * COS_RATIO[j][0];
-        stail += s;
-        ctail += c;
-        if (std::fabs(c) < 0x1p-110 * cs[0] && std::fabs(s) <= 0x1p-110 * std::fabs(sn[0])) break;
-    }
-    store(ddAddD(pair(sn), stail), sn);
-    store(ddAddD(pair(cs), ctail), cs);
+// sin and cos of a small b (double-double, |b| <= 1/64), with z = b^2 <= 2^-12:
+//   sin b = b (1 - z/6 + z^2 (1/120 - z/5040 + ...)),
+//   cos b = 1 - z/2 + z^2 (1/24 - z/720 + ...).
+// The terms from z^3/5040 of the sine (below 2^-48 of it) and z^3/720 of
+// the cosine (below 2^-45) are summed in double, their roundings below
+// 2^-100; the rest in double-double.  The series end where the terms fall
+// below 2^-104 (z^6/13! and z^7/14!).
+INLINE void sinCosSmall(DD b, DD& sb, DD& cb) {
+    const DD z = mul(b, b);
+    const double x = z.hi;
+    const double ts = x * (-1.9841269841269841e-04 +
+                           x * (2.7557319223985893e-06 + x * (-2.505210838544172e-08 + x * 1.6059043836821613e-10)));
+    const double tc = x * (-1.388888888888889e-03 +
+                           x * (2.48015873015873e-05 +
+                                x * (-2.755731922398589e-07 + x * (2.08767569878681e-09 - x * 1.1470745597729725e-11))));
+    const DD z2 = mul(z, z);
+    const DD ps = addOrdered(mul(z, DD{-INV6.hi, -INV6.lo}), mul(z2, DD{INV120.hi, INV120.lo + ts}));
+    sb = mul(b, onePlus(ps));
+    const DD half = {0.5 * z.hi, 0.5 * z.lo};
+    cb = addOrdered(oneMinus(half), mul(z2, DD{INV24.hi, INV24.lo + tc}));
 }
 
 // sin and cos of theta in [0, pi/4] (double-double): those of the nearest
 // a = i/32 from the table, combined with those of b = theta - a by the
 // addition formulas (the products of the sine formula cancel by at most
 // half, those of the cosine formula hardly at all).
-KESTRUM_FMA_CLONES void ddSinCos(const double* th, double* sn, double* cs) {
+INLINE void ddSinCos(DD th, DD& sn, DD& cs) {
     // The nearest table point, kept inside the table for an angle that
     // rounding has left just outside [0, pi/4] (and for NaN, which then
     // stays NaN through the formulas).
-    const double t = th[0] * 32.0 + 0.5;
+    const double t = th.hi * 32.0 + 0.5;
     int i = 0;
     if (t >= SINCOS_TABLE_COUNT) i = SINCOS_TABLE_COUNT - 1;
     else if (t >= 1.0) i = static_cast<int>(t);
     const double* e = SINCOS_TABLE[i];
-    double b[2];
-    twoSum(th[0] - i / 32.0, th[1], b[0], b[1]);  // the difference is exact
-    double sb[2], cb[2];
-    ddSinCosSeries(b, sb, cb);
-    const double sa[2] = {e[0], e[1]}, ca[2] = {e[2], e[3]};
-    double p[2], q[2];
-    ddMul(sa, cb, p);
-    ddMul(ca, sb, q);
-    ddAdd(p, q, sn);
-    ddMul(ca, cb, p);
-    ddMul(sa, sb, q);
-    ddSub(p, q, cs);
+    const DD b = ddTwoSum(th.hi - i / 32.0, th.lo);  // the difference is exact
+    DD sb, cb;
+    sinCosSmall(b, sb, cb);
+    const DD sa = {e[0], e[1]}, ca = {e[2], e[3]};
+    sn = add(mul(sa, cb), mul(ca, sb));
+    cs = addOrdered(mul(ca, cb), mul(sa, DD{-sb.hi, -sb.lo}));
 }
 
 // Most descending Landen steps the parameters can need: the modulus falls
-// below 1e-17 in 9 steps from k' = 1e-8 (about the smallest a double
-// parameter below 1 allows), in 13 from the smallest positive m1, and in
-// 2 from m = 1e-9.
+// below 2^-18 in 7 steps from k' = 1e-8 (about the smallest a double
+// parameter below 1 allows), in 12 from the smallest positive m1, and in
+// 1 from m = 1e-9.
 constexpr int LANDEN_STEPS = 24;
 
-// The descending Landen sequence from k'^2 = m1 (double-double):
-//   k(n+1) = (1 - k'(n)) / (1 + k'(n)),  k'(n+1) = 2 sqrt(k'(n)) / (1 + k'(n)),
-// both without cancellation from k'; also 1 - k(n+1) = 2 k'(n) / (1 + k'(n)).
-// Stops at the first k(N) below 1e-17, where sn and cn of modulus k(N) are
-// the sine and cosine of the argument to within k(N)^2 / 4 < 2^-114.
-// k[n], k1[n] hold k(n+1) and 1 - k(n+1) for n < N; P = prod (1 + k(n)),
-// so that K = (pi/2) P.  Returns N.
-KESTRUM_FMA_CLONES int landenSequence(const double* m1, double (*k)[2], double (*k1)[2], double* P) {
-    double kp[2];
-    ddSqrt(m1, kp);
-    P[0] = 1.0;
-    P[1] = 0.0;
+// Below this modulus the functions are their expansions to second order in
+// m = k^2 (the next terms below m^3 < 2^-108).
+constexpr double SMALL_MODULUS = 0x1p-18;
+
+// The descending Landen sequence from k'^2 = m1 by the arithmetic-geometric
+// mean of a(0) = 1 and b(0) = k' (double-double):
+//   a(n+1) = (a(n) + b(n)) / 2,  b(n+1) = sqrt(a(n) b(n)),
+//   k(n+1) = (a(n) - b(n)) / (a(n) + b(n)),
+//   1 - k(n+1) = 2 b(n) / (a(n) + b(n)),  1 + k(n+1) = 2 a(n) / (a(n) + b(n)).
+// The difference a - b is good to 2^-104 of a, all that k needs (the
+// functions depend on it to first order); 1 - k, which dn needs to its
+// relative accuracy near k = 1, is formed without cancellation.  The
+// quotients are off the path of the mean, which takes one root per step.
+// Stops at the first k(N) below 2^-18.  k[n], kp1[n] hold k(n+1) and
+// 1 + k(n+1) for n < N, and k1[n] 1 - k(n+1) where k(n+1) >= 1/2 (below,
+// the values do without it); returns N and a(N), which is
+// 1 / prod (1 + k(n)), so that K = K(k(N)) / a(N).
+KESTRUM_FMA_CLONES int landenSequence(DD m1, DD* k, DD* k1, DD* kp1, DD& aN) {
+    DD a = {1.0, 0.0}, b = ddSqrt(m1), s;
     int n = 0;
-    while (n < LANDEN_STEPS) {
-        double q[2], t[2], r[2], rq[2];
-        ddAdd(ONE_DD, kp, q);
-        ddDiv(ONE_DD, q, rq);
-        ddSub(ONE_DD, kp, t);
-        ddMul(t, rq, k[n]);
-        const double two_kp[2] = {2.0 * kp[0], 2.0 * kp[1]};
-        ddMul(two_kp, rq, k1[n]);
-        ddAdd(ONE_DD, k[n], t);
-        ddMul(P, t, r);
-        P[0] = r[0];
-        P[1] = r[1];
+    while (true) {
+        s = addOrdered(a, b);
+        const DD d = norm(addOrdered(a, DD{-b.hi, -b.lo}));
+        const DD rs = recip(s);
+        k[n] = mul(d, rs);
+        kp1[n] = onePlus(k[n]);
+        if (k[n].hi >= 0.5) k1[n] = mul(twice(b), rs);
         ++n;
-        if (k[n - 1][0] < 1e-17) break;
-        ddSqrt(kp, t);
-        t[0] *= 2.0;
-        t[1] *= 2.0;
-        ddMul(t, rq, kp);
+        if (d.hi < SMALL_MODULUS * s.hi || n == LANDEN_STEPS) break;
+        b = ddSqrt(mul(a, b));
+        a = {0.5 * s.hi, 0.5 * s.lo};
     }
+    aN = norm(DD{0.5 * s.hi, 0.5 * s.lo});
     return n;
 }
 
-// sn, cn, dn of v = theta (2K / pi) in [0, K] of modulus k(0) from the
-// Landen sequence, by the relations of each step
+// sn, cn, dn of modulus k(0) at v = x / a(N) in [0, K], from the Landen
+// sequence.  At the bottom, modulus k(N) < 2^-18 and m = k(N)^2, the
+// expansions to second order in m (from am' = dn = sqrt(1 - m sn^2)):
+//   am(x) = x + m f1 + m^2 f2,  f1 = -(x - sin x cos x)/4,
+//   f2 = -x cos 2x/16 - 5x/64 + sin 2x/16 + sin 4x/256,
+//   sn = sin x + m cos x f1 + m^2 (cos x f2 - sin x f1^2/2),
+//   cn = cos x - m sin x f1 - m^2 (sin x f2 + cos x f1^2/2),
+//   dn = 1 - m sin^2 x/2 + m^2 (x sin x cos x/4 - sin^2 x cos^2 x/4 - sin^4 x/8).
+// Past K/2 the caller gives x for K - v and sets fromTop: the values at
+// K(k(N)) - x are cd, k' sd and k' nd of x, which start the relations
+// below as numerators over dn(x), so that cn keeps its relative accuracy
+// near its zero at K.  Then the relations of each step
 //   sn(v | k) = (1 + k1) s / (1 + k1 s^2),  cn(v | k) = c d / (1 + k1 s^2),
 //   dn(v | k) = ((1 - k1) + k1 c^2) / (1 + k1 s^2),
 // with k1 the next modulus and s, c, d = sn, cn, dn(v / (1 + k1) | k1),
-// starting from the sine and cosine of theta at the bottom.  Past K/2 the
-// caller gives theta for K - v and sets fromTop: the sine and cosine
-// exchange places, so that cn keeps its relative accuracy near its zero at
-// K.  Each step is a quotient of sums of positive terms; near k = 1 it
-// roughly doubles the relative errors it is handed (cn of the doubled
-// argument is about the square of cn), which double-double absorbs.
-KESTRUM_FMA_CLONES void landenValues(int N, const double (*k)[2], const double (*k1)[2], const double* theta, bool fromTop,
-                  double* sn, double* cn, double* dn) {
-    double s[2], c[2];
-    ddSinCos(theta, s, c);
-    if (fromTop) std::swap(s, c);
-    double d[2] = {1.0, 0.0};
-    int n = N;
-    if (n > 0 && k[n - 1][0] < 1e-17) {
-        // The last modulus k is below 1e-17, and so is t = k s^2: to within
-        // t k and t^2 (below 2^-112) the step gives
-        //   sn = s (1 + k - t),  cn = c (1 - t),  dn = (1 - t)/(1 + t) = 1 - 2t
-        // (its numerator (1 - k) + k c^2 is 1 - k s^2, as s^2 + c^2 = 1).
-        --n;
-        const double kn = k[n][0];
-        const double t = kn * s[0] * s[0];
-        store(ddAddD(pair(s), s[0] * (kn - t)), s);
-        store(ddAddD(pair(c), -c[0] * t), c);
-        d[1] = -2.0 * t;
+// carried as S/W, C/W, D/W over a common denominator:
+//   W' = W^2 + k1 S^2,  S' = (1 + k1) S W,  C' = C D,  D' = (1 - k1) W^2 + k1 C^2,
+// with one division at the end.  Every term is a sum of positive terms,
+// and W grows at most like 2^(2^steps) (rescaled by 2^-512 past 2^512);
+// near k = 1 each step roughly doubles the relative errors it is handed
+// (cn of the doubled argument is about the square of cn), which
+// double-double absorbs.
+KESTRUM_FMA_CLONES void landenValues(int N, const DD* k, const DD* k1, const DD* kp1, DD m, DD x, bool fromTop,
+                                     DD& sn, DD& cn, DD& dn) {
+    DD S, C;
+    ddSinCos(x, S, C);
+    // The bottom: the terms of m (below 2^-37 of the values) in
+    // double-double, those of m^2 in double.
+    const DD sc = mul(S, C);
+    const DD g = norm(add(x, DD{-sc.hi, -sc.lo}));
+    const DD mf1 = mul(m, DD{-0.25 * g.hi, -0.25 * g.lo});
+    const double sh = S.hi, ch = C.hi, xh = x.hi, f1 = -0.25 * g.hi, m2 = m.hi * m.hi;
+    const double s2 = sh * sh, cos2 = 1.0 - 2.0 * s2, sin2 = 2.0 * sh * ch;
+    const double f2 = (1.0 / 16.0) * (sin2 - xh * (cos2 + 1.25)) + (1.0 / 128.0) * sin2 * cos2;
+    DD s0 = addOrdered(S, mul(C, mf1));
+    s0.lo += m2 * (ch * f2 - 0.5 * sh * f1 * f1);
+    DD c0 = addOrdered(C, mul(S, DD{-mf1.hi, -mf1.lo}));
+    c0.lo -= m2 * (sh * f2 + 0.5 * ch * f1 * f1);
+    const DD ms2 = mul(m, mul(S, S));
+    DD d0 = oneMinus(DD{0.5 * ms2.hi, 0.5 * ms2.lo});
+    d0.lo += m2 * (0.25 * xh * sin2 * 0.5 - 0.25 * s2 * (1.0 - s2) - 0.125 * s2 * s2);
+    DD s, c, d, W;
+    if (!fromTop) {
+        s = s0;
+        c = c0;
+        d = d0;
+        W = {1.0, 0.0};
+    } else {
+        // k' = 1 - m/2 - m^2/8 - ...
+        DD kp = oneMinus(DD{0.5 * m.hi, 0.5 * m.lo});
+        kp.lo -= 0.125 * m2;
+        s = c0;
+        c = mul(kp, s0);
+        d = kp;
+        W = d0;
     }
-    for (int i = n; i-- > 0;) {
-        double ss[2], t[2], den[2], num[2], rden[2];
-        ddMul(s, s, ss);
-        ddMul(k[i], ss, t);
-        ddAdd(ONE_DD, t, den);
-        ddDiv(ONE_DD, den, rden);
-        // sn
-        ddAdd(ONE_DD, k[i], t);
-        ddMul(t, s, num);
-        double s1[2];
-        ddMul(num, rden, s1);
-        // cn
-        ddMul(c, d, num);
-        double c1[2];
-        ddMul(num, rden, c1);
-        // dn
-        ddMul(c, c, t);
-        ddMul(k[i], t, num);
-        ddAdd(k1[i], num, t);
-        ddMul(t, rden, d);
-        s[0] = s1[0];
-        s[1] = s1[1];
-        c[0] = c1[0];
-        c[1] = c1[1];
+    for (int i = N; i-- > 0;) {
+        const DD W2 = mul(W, W);
+        const DD T = mul(k[i], mul(s, s));
+        const DD W1 = addOrdered(W2, T);
+        // D' = W^2 - k1 S^2, as C^2 = W^2 - S^2; it cancels by less than half
+        // while k1 < 1/2.
+        const DD d1 =
+            k[i].hi < 0.5 ? addOrdered(W2, DD{-T.hi, -T.lo}) : add(mul(k1[i], W2), mul(k[i], mul(c, c)));
+        c = mul(c, d);
+        d = d1;
+        s = mul(kp1[i], mul(s, W));
+        W = W1;
+        if (W.hi > 0x1p512) {
+            const DD t = {0x1p-512, 0.0};
+            W = mul(W, t);
+            s = mul(s, t);
+            c = mul(c, t);
+            d = mul(d, t);
+        }
     }
-    sn[0] = s[0];
-    sn[1] = s[1];
-    cn[0] = c[0];
-    cn[1] = c[1];
-    dn[0] = d[0];
-    dn[1] = d[1];
+    const DD rW = recip(W);
+    sn = norm(mul(s, rW));
+    cn = norm(mul(c, rW));
+    dn = norm(mul(d, rW));
+}
+
+// The amplitude atan2(s, c) in [0, pi/2] of s, c >= 0 with s^2 + c^2 = 1
+// (double-double, to about 2^-67), without a division: for the smaller of
+// the two, a = sin alpha with alpha <= pi/4 (and b = cos alpha), the nearest
+// j/64 = sin theta_j from the table, and alpha = theta_j + asin(delta) with
+// delta = sin(alpha - theta_j) = a cos theta_j - b j/64, |delta| < 0.0111,
+// whose series ends at delta^13 (the next term below 2^-84 of delta; the
+// terms from delta^3, below 2^-15 of delta, in double).  Past pi/4 the
+// angle is pi/2 - alpha.
+INLINE DD amplitude(DD s, DD c) {
+    const bool top = s.hi > c.hi;
+    const DD a = top ? c : s, b = top ? s : c;
+    int j = static_cast<int>(a.hi * 64.0 + 0.5);  // a may be a rounding below 0
+    if (j < 0) j = 0;
+    if (j >= AMPLITUDE_TABLE_COUNT) j = AMPLITUDE_TABLE_COUNT - 1;
+    const double* e = AMPLITUDE_TABLE[j];
+    const DD q = mul(b, DD{j * (1.0 / 64.0), 0.0});
+    const DD delta = norm(add(mul(a, DD{e[2], e[3]}), DD{-q.hi, -q.lo}));
+    const double d = delta.hi, d2 = d * d;
+    const double tail =
+        d * d2 *
+        (0.16666666666666666 +
+         d2 * (0.075 + d2 * (0.044642857142857144 +
+                             d2 * (0.030381944444444444 + d2 * (0.022372159090909092 + d2 * 0.017352764423076924)))));
+    DD alpha = add(DD{e[0], e[1]}, delta);
+    alpha.lo += tail;
+    return top ? add(PIO2_DD, DD{-alpha.hi, -alpha.lo}) : alpha;
 }
 
 double clampUnit(double x) { return x > 1.0 ? 1.0 : (x < -1.0 ? -1.0 : x); }
@@ -510,9 +535,8 @@ double clampUnit(double x) { return x > 1.0 ? 1.0 : (x < -1.0 ? -1.0 : x); }
 
 int ellpj(double u, double m, double* sn, double* cn, double* dn, double* ph) {
     // 1 - m exactly, as a double-double.
-    double m1[2];
-    ddSet(1.0, -m, m1);
-    return ellpjc(u, m, m1[0], m1[1], sn, cn, dn, ph);
+    const DD m1 = ddTwoSum(1.0, -m);
+    return ellpjc(u, m, m1.hi, m1.lo, sn, cn, dn, ph);
 }
 
 KESTRUM_FMA_CLONES int ellpjc(double u, double m, double m1, double m1lo, double* sn, double* cn, double* dn, double* ph) {
@@ -567,66 +591,69 @@ KESTRUM_FMA_CLONES int ellpjc(double u, double m, double m1, double m1lo, double
     // Beyond 1/MACHEP the half periods can no longer be counted.
     if (std::fabs(u) >= 1.0 / MACHEP) mtherr("ellpj", KERR_TLOSS);
 
-    // The Landen sequence gives the quarter period K = (pi/2) P in
-    // double-double.  Reduce u by the half period 2K to r in [-K, K]: sn
-    // and cn change sign over a half period, dn does not, and the amplitude
+    // The Landen sequence gives a(N), with the quarter period
+    // K = (pi/2) (1 + m/4 + 9 m^2/64) / a(N), m = k(N)^2 < 2^-36, in
+    // double-double.  The reduction runs in x = u a(N), where the half
+    // period 2K is Pi = pi (1 + m/4 + 9 m^2/64): r in [-Pi/2, Pi/2]; sn and
+    // cn change sign over a half period, dn does not, and the amplitude
     // grows by pi.
-    const double m1dd[2] = {m1, m1lo};
-    double k[LANDEN_STEPS][2], k1[LANDEN_STEPS][2], P[2], K[2];
-    const int N = landenSequence(m1dd, k, k1, P);
-    ddMul(PIO2_DD, P, K);
-    double n, r[2];
+    DD k[LANDEN_STEPS], k1[LANDEN_STEPS], kp1[LANDEN_STEPS], aN;
+    const int N = landenSequence(DD{m1, m1lo}, k, k1, kp1, aN);
+    const DD mN = mul(k[N - 1], k[N - 1]);
+    DD Pi = addOrdered(DD{PI, PI_LO}, mul(DD{0.25 * PI, 0.25 * PI_LO}, mN));
+    Pi = ddNorm(Pi.hi, Pi.lo + 0.140625 * PI * mN.hi * mN.hi);
+    double n;
+    bool odd;
+    DD r;
     if (std::fabs(u) < 1.0 / MACHEP) {
-        n = kernels::round(u / (2.0 * K[0]));
-        const double p = n * (2.0 * K[0]);
-        const double pe = std::fma(n, 2.0 * K[0], -p);
-        double a, e;
-        twoSum(u, -p, a, e);
-        quickTwoSum(a, e - (pe + n * (2.0 * K[1])), r);
+        const DD X = ddMulD(aN, u);
+        // The nearest integer to X / Pi (below 2^51 in size), by the
+        // rounding of the addition, with 1/Pi = (1/pi) (1 - m/4) to about
+        // 2^-52 + m^2: only a quotient within that of a half-integer can
+        // round the other way, leaving r just beyond Pi/2, which the rest
+        // takes as it comes.
+        n = (X.hi * (INV_PI * (1.0 - 0.25 * mN.hi)) + 0x1.8p52) - 0x1.8p52;
+        odd = (static_cast<std::int64_t>(n) & 1) != 0;
+        const double p = n * Pi.hi;
+        const double pe = std::fma(n, Pi.hi, -p);
+        const DD a = ddTwoSum(X.hi, -p);
+        r = ddNorm(a.hi, a.lo + (X.lo - (pe + n * Pi.lo)));
     } else {
         // Nothing of the phase is left: a value in range, with the
         // remainder by the double 2K (exact).
-        r[0] = std::remainder(u, 2.0 * K[0]);
-        r[1] = 0.0;
-        n = kernels::round((u - r[0]) / (2.0 * K[0]));
+        const double twoK = ddMul(Pi, recip(aN)).hi;
+        const double ru = std::remainder(u, twoK);
+        n = kernels::round((u - ru) / twoK);
+        odd = std::fmod(n, 2.0) != 0.0;
+        r = ddMulD(aN, ru);
     }
-    const bool negative = r[0] < 0.0;
-    if (negative) {
-        r[0] = -r[0];
-        r[1] = -r[1];
-    }
-    // theta = v pi / (2K) = v / P, from v itself up to K/2 and from K - v
-    // beyond, so that sn and cn keep their relative accuracy near their
-    // zeros at 0 and K.
-    const bool fromTop = r[0] > 0.5 * K[0];
-    double v[2] = {r[0], r[1]};
-    if (fromTop) ddSub(K, r, v);
-    double theta[2];
-    ddDiv(v, P, theta);
-    double s[2], c[2], d[2];
-    landenValues(N, k, k1, theta, fromTop, s, c, d);
-    // The amplitude atan2(sn, cn), corrected to first order for the low
-    // parts.
-    double p = std::atan2(s[0], c[0]) + (s[1] * c[0] - c[1] * s[0]) / (s[0] * s[0] + c[0] * c[0]);
-    double sv = s[0], cv = c[0];
+    const bool negative = r.hi < 0.0;
+    if (negative) r = {-r.hi, -r.lo};
+    // x from v itself up to K/2 and from K - v beyond, so that sn and cn
+    // keep their relative accuracy near their zeros at 0 and K.
+    const bool fromTop = r.hi > 0.25 * Pi.hi;
+    const DD x = fromTop ? ddAdd(DD{0.5 * Pi.hi, 0.5 * Pi.lo}, DD{-r.hi, -r.lo}) : r;
+    DD sd, cd, dd;
+    landenValues(N, k, k1, kp1, mN, x, fromTop, sd, cd, dd);
+    DD am = amplitude(sd, cd);
+    double sv = sd.hi, cv = cd.hi;
     if (negative) {
         sv = -sv;
-        p = -p;
+        am = {-am.hi, -am.lo};
     }
-    if (std::fmod(n, 2.0) != 0.0) {
+    if (odd) {
         sv = -sv;
         cv = -cv;
     }
     *sn = clampUnit(sv);
     *cn = clampUnit(cv);
-    *dn = d[0] > 1.0 ? 1.0 : d[0];
+    *dn = dd.hi > 1.0 ? 1.0 : dd.hi;
     // n pi + am(r), with n pi in double-double.
     {
         const double q = n * PI;
         const double qe = std::fma(n, PI, -q) + n * PI_LO;
-        double a, e;
-        twoSum(q, p, a, e);
-        *ph = a + (e + qe);
+        const DD a = ddTwoSum(q, am.hi);
+        *ph = a.hi + (a.lo + (am.lo + qe));
     }
     return 0;
 }
