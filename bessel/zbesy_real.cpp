@@ -1,0 +1,280 @@
+// Y of real order on the positive real axis in real arithmetic, the fast
+// path of zbesy_.  The orders asked for are reached from Y at the two orders
+// mu and mu + 1 of the same fractional part (|mu| <= 1/2) by the upward
+// recurrence Y(v + 1) = (2v/x) Y(v) - Y(v - 1), which is stable for Y.  At
+// the base orders: the closed forms at half-integer orders, Temme's series
+// for x <= 2, Steed's method (the ratio of J from the backward recurrence,
+// H'/H from the complex continued fraction, the Wronskian for the scale)
+// for 2 < x < 20, and Hankel's expansion beyond.
+#include "bessel/zbesy_real.h"
+
+#include <cmath>
+
+#include "bessel/zgamma_tables.h"
+#include "kernels/fma_clones.h"
+
+namespace kestrum::bessel {
+
+namespace {
+
+constexpr double pi = 3.1415926535897931;
+constexpr double twoOverPi = 0.63661977236758134;
+constexpr double piHi = 3.1415926535897931, piLo = 1.2246467991473532e-16;
+// Beyond this many orders the complex path serves (its uniform expansions
+// are made for large orders); below, the recurrence is short.
+constexpr double maxOrder = 60.0;
+// Results beyond this size are left to the complex path, whose overflow
+// tests decide near the end of the range.
+constexpr double maxValue = 1e250;
+// Hankel's expansion at orders up to 3/2 reaches 2^-60 of the amplitude
+// before its smallest term from here on.
+constexpr double hankelFrom = 20.0;
+
+// 2v/x for the order v = k + mu (an integer k >= 1 and |mu| <= 1/2, kept
+// apart: k + mu rounded would shift the orders of a whole recurrence the
+// same way) as c + cl to about 2^-106: 2k + 2mu is split exactly, and its
+// remainder after c x is exact by fma.
+inline void ratio(double k, double mu, double x, double* c, double* cl) {
+    const double a = k + k, b = mu + mu;
+    const double t = a + b, te = (a - t) + b;
+    *c = t / x;
+    *cl = (std::fma(-*c, x, t) + te) / x;
+}
+
+// One step of the three-term recurrence, f(v -+ 1) = (2v/x) f(v) - f(v +- 1),
+// v = k + mu, rounded twice.
+inline double step(double k, double mu, double x, double f, double g) {
+    double c, cl;
+    ratio(k, mu, x, &c, &cl);
+    return std::fma(c, f, std::fma(cl, f, -g));
+}
+
+// The same step in double-double, f = fh + fl, g = gh + gl, for the orders
+// below x, where the recurrence neither damps nor amplifies the rounding
+// errors of the steps and they would add up.
+inline void stepDD(double k, double mu, double x, double fh, double fl, double gh, double gl, double* rh,
+                   double* rl) {
+    double c, cl;
+    ratio(k, mu, x, &c, &cl);
+    const double p = c * fh;
+    const double pe = std::fma(c, fh, -p) + std::fma(c, fl, cl * fh);
+    const double s = p - gh;
+    const double bb = s - p;
+    const double se = ((p - (s - bb)) - (gh + bb)) + (pe - gl);
+    const double h = s + se;
+    *rh = h;
+    *rl = se - (h - s);
+}
+
+// Y(mu, x) and Y(mu + 1, x), |mu| <= 1/2, 0 < x <= 2, by Temme's series:
+// Y(mu) = -sum c_k g_k, Y(mu + 1) = -(2/x) sum c_k h_k with
+// c_k = (-x^2/4)^k / k!, g_k = f_k + (mu pi^2/2) (sin(mu pi/2)/(mu pi/2))^2 q_k,
+// h_k = p_k - k g_k, f_k = (k f_(k-1) + p_(k-1) + q_(k-1)) / (k^2 - mu^2),
+// p_k = p_(k-1)/(k - mu), q_k = q_(k-1)/(k + mu), and
+// p_0 = (2/x)^mu Gamma(1 + mu)/pi, q_0 = (x/2)^mu Gamma(1 - mu)/pi,
+// f_0 = (2/pi) (mu pi/sin(mu pi)) (G1 cosh s + G2 ln(2/x) sinh(s)/s),
+// s = mu ln(2/x), G1 = (1/Gamma(1-mu) - 1/Gamma(1+mu))/(2 mu) and
+// G2 = (1/Gamma(1-mu) + 1/Gamma(1+mu))/2, both from the Taylor series of
+// 1/Gamma(1 + mu) (even in mu, free of the cancellation at small mu).
+bool temme(double mu, double x, double* y0, double* y1) {
+    const double m2 = mu * mu;
+    const int nr = static_cast<int>(sizeof(rgam1) / sizeof(rgam1[0]));
+    int k = nr - 1;
+    if (k % 2 == 0) --k;
+    double godd = 0.0, geven = 0.0;
+    for (; k >= 1; k -= 2) godd = rgam1[k] + m2 * godd;
+    for (k = (nr - 1) % 2 == 0 ? nr - 1 : nr - 2; k >= 0; k -= 2) geven = rgam1[k] + m2 * geven;
+    const double g1 = -godd, g2 = geven;
+    const double gp = g2 - mu * g1;  // 1/Gamma(1 + mu)
+    const double gm = g2 + mu * g1;  // 1/Gamma(1 - mu)
+    const double ln2x = std::log(2.0 / x);
+    const double s = mu * ln2x;
+    // The rounding of s is a relative error of (2/x)^mu: beyond |s| = 1 the
+    // complex path, whose exponent is carried further, serves.
+    if (std::fabs(s) > 1.0) return false;
+    const double e = std::exp(s);
+    const double ei = 1.0 / e;
+    const double sinhc = s == 0.0 ? 1.0 : std::sinh(s) / s;
+    const double pmu = pi * mu;
+    const double fact = mu == 0.0 ? 1.0 : pmu / std::sin(pmu);
+    const double h = 0.5 * pmu;
+    const double sinc = mu == 0.0 ? 1.0 : std::sin(h) / h;
+    const double w = 0.5 * pi * pmu * sinc * sinc;  // (2/mu) sin^2(mu pi/2)
+    double f = twoOverPi * fact * (g1 * (0.5 * (e + ei)) + g2 * ln2x * sinhc);
+    double p = e / (pi * gp);
+    double q = ei / (pi * gm);
+    double c = 1.0;
+    double s0 = f + w * q;  // c_0 g_0
+    double s1 = p;          // c_0 h_0
+    const double d = -0.25 * x * x;
+    for (int i = 1; i < 60; ++i) {
+        const double di = i;
+        const double a = 1.0 / (di - mu), b = 1.0 / (di + mu);
+        f = (di * f + p + q) * (a * b);
+        p *= a;
+        q *= b;
+        c *= d / di;
+        const double g = f + w * q;
+        const double t0 = c * g, t1 = c * (p - di * g);
+        s0 += t0;
+        s1 += t1;
+        if (std::fabs(t0) < 0x1p-56 * std::fabs(s0) && std::fabs(t1) < 0x1p-56 * std::fabs(s1)) break;
+    }
+    *y0 = -s0;
+    *y1 = -(2.0 / x) * s1;
+    return true;
+}
+
+// Y(mu, x) and Y(mu + 1, x), |mu| <= 1/2, x >= hankelFrom, by Hankel's
+// expansion: Y(v) = sqrt(2/(pi x)) (P sin chi + Q cos chi) with
+// chi = x - (v/2 + 1/4) pi, P = sum (-1)^k a_2k / x^2k and
+// Q = sum (-1)^k a_(2k+1) / x^(2k+1), a_k = prod_(j<=k) (4v^2 - (2j-1)^2)/(8j).
+// The phase of mu + 1 is that of mu less pi/2.
+KESTRUM_FMA_CLONES void hankelPair(double mu, double x, double* y0, double* y1) {
+    const double m0 = 4.0 * mu * mu, mp1 = mu + 1.0, m1 = 4.0 * mp1 * mp1;
+    const double r8 = 0.125 / x;
+    double t0 = 1.0, t1 = 1.0;
+    double p0 = 1.0, q0 = 0.0, p1 = 1.0, q1 = 0.0;
+    for (int k = 1; k < 120; k += 2) {
+        // Odd term k into Q, even term k + 1 into P, with the sign of
+        // (-1)^((k-1)/2) for Q and (-1)^((k+1)/2) for P.
+        const double o1 = 2.0 * k - 1.0, o2 = 2.0 * k + 1.0;
+        const double w1 = r8 / k, w2 = r8 / (k + 1);
+        t0 *= (m0 - o1 * o1) * w1;
+        t1 *= (m1 - o1 * o1) * w1;
+        const double sq = (k & 2) ? -1.0 : 1.0;
+        q0 += sq * t0;
+        q1 += sq * t1;
+        t0 *= (m0 - o2 * o2) * w2;
+        t1 *= (m1 - o2 * o2) * w2;
+        p0 -= sq * t0;
+        p1 -= sq * t1;
+        if (std::fabs(t0) < 0x1p-60 && std::fabs(t1) < 0x1p-60) break;
+    }
+    // chi = x - (mu/2 + 1/4) pi to about 2^-100 as hi + lo (the product
+    // with pi and the difference exact), so that cos and sin of chi keep
+    // their own relative accuracy, next to the zeros too: the C library
+    // reduces chi_hi exactly.
+    const double u = 0.5 * mu + 0.25;  // exact
+    const double ch = u * piHi;
+    const double cl = std::fma(u, piHi, -ch) + u * piLo;
+    const double hh = x - ch;
+    const double hl = ((x - hh) - ch) - cl;  // (x - hh) - ch exact: x > ch
+    const double cs = std::cos(hh), sn = std::sin(hh);
+    const double cchi = cs - sn * hl, schi = sn + cs * hl;
+    const double amp = std::sqrt(twoOverPi / x);
+    *y0 = amp * (p0 * schi + q0 * cchi);
+    *y1 = amp * (q1 * schi - p1 * cchi);
+}
+
+// Y(mu, x) and Y(mu + 1, x), |mu| <= 1/2, 2 < x < hankelFrom, by Steed's
+// method.  The backward recurrence from an order well beyond x gives
+// c J(mu) and c J(mu + 1) with an unknown c > 0; the continued fraction
+// p + iq = H'/H = -1/(2x) + i + (i/x) a_1/(b_1 + a_2/(b_2 + ...)),
+// a_k = (k - 1/2)^2 - mu^2, b_k = 2(x + ik), for H = H1(mu, x) = J + iY,
+// gives r = H(mu + 1)/H(mu) = mu/x - (p + iq), so that
+// J(mu + 1) = Re r J(mu) - Im r Y(mu) fixes c Y(mu), and the Wronskian
+// q |H|^2 = 2/(pi x) fixes c.
+KESTRUM_FMA_CLONES void steed(double mu, double x, double* y0, double* y1) {
+    const int nstart = static_cast<int>(1.2 * x) + 25;
+    double jhi = 0.0, jlo = 1.0;  // c J at orders mu + k + 1 and mu + k
+    const int kx = static_cast<int>(x) + 2;
+    int k = nstart;
+    for (; k > kx; --k) {
+        const double next = step(k, mu, x, jlo, jhi);
+        jhi = jlo;
+        jlo = next;
+        if (std::fabs(jlo) > 1e250) {
+            jlo *= 1e-250;
+            jhi *= 1e-250;
+        }
+    }
+    // Below x in double-double (the growth is over: no rescaling).
+    double jlol = 0.0, jhil = 0.0;
+    for (; k >= 1; --k) {
+        double nh, nl;
+        stepDD(k, mu, x, jlo, jlol, jhi, jhil, &nh, &nl);
+        jhi = jlo;
+        jhil = jlol;
+        jlo = nh;
+        jlol = nl;
+    }
+    // Forward convergents A_k/B_k of the fraction; at these sizes they stay
+    // in range over the terms taken.
+    const int terms = static_cast<int>(6.0 + 84.0 / x) + 1;
+    double ar2 = 1.0, ai2 = 0.0, ar1 = 0.0, ai1 = 0.0;  // A_(k-2), A_(k-1)
+    double br2 = 0.0, bi2 = 0.0, br1 = 1.0, bi1 = 0.0;  // B_(k-2), B_(k-1)
+    const double m2 = mu * mu, x2 = x + x;
+    for (int k = 1; k <= terms; ++k) {
+        const double dk = k;
+        const double a = (dk - 0.5) * (dk - 0.5) - m2;
+        const double bi = dk + dk;
+        const double ar = x2 * ar1 - bi * ai1 + a * ar2;
+        const double ai = x2 * ai1 + bi * ar1 + a * ai2;
+        const double br = x2 * br1 - bi * bi1 + a * br2;
+        const double bii = x2 * bi1 + bi * br1 + a * bi2;
+        ar2 = ar1;
+        ai2 = ai1;
+        ar1 = ar;
+        ai1 = ai;
+        br2 = br1;
+        bi2 = bi1;
+        br1 = br;
+        bi1 = bii;
+    }
+    // t = A/B, then p + iq = -1/(2x) + i + i t/x.
+    const double den = br1 * br1 + bi1 * bi1;
+    const double tr = (ar1 * br1 + ai1 * bi1) / den, ti = (ai1 * br1 - ar1 * bi1) / den;
+    const double p = -0.5 / x - ti / x;
+    const double q = 1.0 + tr / x;
+    const double rr = mu / x - p, ri = -q;
+    const double cy = (std::fma(rr, jlo, -jhi) + (rr * jlol - jhil)) / ri;  // c Y(mu)
+    const double c = std::sqrt((jlo * jlo + cy * cy) * q * (0.5 * pi * x));
+    *y0 = cy / c;
+    *y1 = (ri * jlo + rr * cy) / c;
+}
+
+} // namespace
+
+KESTRUM_FMA_CLONES bool yRealAxis(double x, double fnu, i32 n, double* cyr, double* cyi) {
+    const double top = fnu + static_cast<double>(n - 1);
+    if (!(x >= 1e-300 && x <= 32768.0 && top <= maxOrder)) return false;
+    const double fl = std::floor(fnu);
+    double lo, ylo, yhi;  // Y at the orders lo and lo + 1
+    if (fnu - fl == 0.5) {
+        // Y(1/2) = -sqrt(2/(pi x)) cos x, Y(3/2) = -sqrt(2/(pi x)) (cos x/x + sin x).
+        const double amp = std::sqrt(twoOverPi / x), cx = std::cos(x), sx = std::sin(x);
+        lo = 0.5;
+        ylo = -amp * cx;
+        yhi = -amp * (cx / x + sx);
+    } else {
+        lo = fnu - fl;
+        if (lo > 0.5) lo -= 1.0;
+        if (x <= 2.0) {
+            if (!temme(lo, x, &ylo, &yhi)) return false;
+        } else if (x < hankelFrom)
+            steed(lo, x, &ylo, &yhi);
+        else
+            hankelPair(lo, x, &ylo, &yhi);
+    }
+    // (ylo, yhi) = Y(lo + k - 1), Y(lo + k), stepped up to each order
+    // asked for, fnu + i = lo + kt.
+    double k = 1.0;
+    const double k0 = fnu - lo;  // an integer, exact
+    for (i32 i = 0; i < n; ++i) {
+        const double kt = k0 + static_cast<double>(i);
+        while (k < kt) {
+            const double next = step(k, lo, x, yhi, ylo);
+            ylo = yhi;
+            yhi = next;
+            k += 1.0;
+        }
+        const double y = k > kt ? ylo : yhi;
+        if (!(std::fabs(y) <= maxValue)) return false;
+        cyr[i] = y;
+    }
+    for (i32 i = 0; i < n; ++i) cyi[i] = 0.0;
+    return true;
+}
+
+} // namespace kestrum::bessel
