@@ -238,7 +238,9 @@ KESTRUM_FMA_CLONES void steed(double mu, double x, double* y0, double* y1) {
 
 KESTRUM_FMA_CLONES bool yRealAxis(double x, double fnu, i32 n, double* cyr, double* cyi) {
     const double top = fnu + static_cast<double>(n - 1);
-    if (!(x >= 1e-300 && x <= 32768.0 && top <= maxOrder)) return false;
+    // Beyond about 32768 the complex path flags its values as of reduced
+    // accuracy (ierr 3): left to it.
+    if (!(x >= 1e-300 && x < 32767.0 && top <= maxOrder)) return false;
     const double fl = std::floor(fnu);
     double lo, ylo, yhi;  // Y at the orders lo and lo + 1
     if (fnu - fl == 0.5) {
