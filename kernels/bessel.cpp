@@ -7,6 +7,7 @@
 
 #include "kernels/error_model.h"
 #include "kernels/bessel.h"
+#include "kernels/bessel_transition.h"
 #include "kernels/bessel_zeros.h"
 #include "kernels/foundation.h"
 #include "kernels/gamma.h"
@@ -231,8 +232,8 @@ double jnx(double n, double x) {
 // Continued fraction for J(n)/J(n-1), then backward recurrence from order
 // *n down to about *newn.  Returns J(*newn)/J(*n) and leaves in *newn the
 // order reached; *n may be lowered by one (negative start orders whose
-// ratio is small).
-double recur(double* n, double x, double* newn, int cancel) {
+// ratio is small).  fused: the recurrence of besselDown.
+double recur(double* n, double x, double* newn, int cancel, bool fused = false) {
     constexpr double big = 1.44115188075855872e17;  // 2^57
     bool nflag = *n < 0.0;
     double ans = 1.0;
@@ -277,17 +278,23 @@ double recur(double* n, double x, double* newn, int cancel) {
         break;
     }
 
-    // J(k-1) = (2k J(k) - x J(k+1))/x from k = n - 1 downwards.
+    // J(k-1) = (2k J(k) - x J(k+1))/x from k = n - 1 downwards; for the
+    // large orders (fused) with 2k/x to 106 bits and no division between
+    // one value and the next.
     const double kf = *newn;
     double pk = 1.0;           // J at order k + 1
     double pkm1 = 1.0 / ans;   // J at order k
     double k = *n - 1.0;
-    do {
-        const double pkm2 = (pkm1 * (k + k) - pk * x) / x;
-        pk = pkm1;
-        pkm1 = pkm2;
-        k -= 1.0;
-    } while (k > kf + 0.5);
+    if (fused) {
+        besselDown(&k, kf, x, &pk, &pkm1);
+    } else {
+        do {
+            const double pkm2 = (pkm1 * (k + k) - pk * x) / x;
+            pk = pkm1;
+            pkm1 = pkm2;
+            k -= 1.0;
+        } while (k > kf + 0.5);
+    }
 
     if (cancel && kf >= 0.0 && std::fabs(pk) > std::fabs(pkm1)) {
         k += 1.0;
@@ -417,7 +424,7 @@ double jv(double n, double x) {
         if (isInteger(n)) {
             double k = 0.0;
             double nn = n;
-            const double q = recur(&nn, x, &k, 1);
+            const double q = recur(&nn, x, &k, 1, a > 20.0);
             if (k == 0.0) return s * _j0(x) / q;
             return s * _j1(x) / q;
         }
@@ -445,7 +452,7 @@ double jv(double n, double x) {
             k = std::floor(k) + (n - std::floor(n));
             if (n > 0.0) {
                 double nn = n;
-                q = recur(&nn, x, &k, 1);
+                q = recur(&nn, x, &k, 1, a > 20.0);
             } else {
                 double kp = k, nn = n;
                 q = recur(&kp, x, &nn, 1);
