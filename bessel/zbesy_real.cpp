@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "bessel/zgamma_tables.h"
+#include "kernels/bessel_transition.h"
 #include "kernels/fma_clones.h"
 
 namespace kestrum::bessel {
@@ -19,7 +20,6 @@ namespace {
 
 constexpr double pi = 3.1415926535897931;
 constexpr double twoOverPi = 0.63661977236758134;
-constexpr double piHi = 3.1415926535897931, piLo = 1.2246467991473532e-16;
 // Beyond this many orders the complex path serves (its uniform expansions
 // are made for large orders); below, the recurrence is short.
 constexpr double maxOrder = 60.0;
@@ -30,24 +30,9 @@ constexpr double maxValue = 1e250;
 // before its smallest term from here on.
 constexpr double hankelFrom = 20.0;
 
-// 2v/x for the order v = k + mu (an integer k >= 1 and |mu| <= 1/2, kept
-// apart: k + mu rounded would shift the orders of a whole recurrence the
-// same way) as c + cl to about 2^-106: 2k + 2mu is split exactly, and its
-// remainder after c x is exact by fma.
-inline void ratio(double k, double mu, double x, double* c, double* cl) {
-    const double a = k + k, b = mu + mu;
-    const double t = a + b, te = (a - t) + b;
-    *c = t / x;
-    *cl = (std::fma(-*c, x, t) + te) / x;
-}
-
-// One step of the three-term recurrence, f(v -+ 1) = (2v/x) f(v) - f(v +- 1),
-// v = k + mu, rounded twice.
-inline double step(double k, double mu, double x, double f, double g) {
-    double c, cl;
-    ratio(k, mu, x, &c, &cl);
-    return std::fma(c, f, std::fma(cl, f, -g));
-}
+// The recurrence steps (besselStep: 2v/x to 106 bits, v = k + mu with k and
+// mu apart) and Hankel's expansion at the base orders come from
+// kernels/bessel_transition.h.
 
 // The same step in double-double, f = fh + fl, g = gh + gl, for the orders
 // below x, where the recurrence neither damps nor amplifies the rounding
@@ -55,7 +40,7 @@ inline double step(double k, double mu, double x, double f, double g) {
 inline void stepDD(double k, double mu, double x, double fh, double fl, double gh, double gl, double* rh,
                    double* rl) {
     double c, cl;
-    ratio(k, mu, x, &c, &cl);
+    kernels::besselRatio(k, mu, x, &c, &cl);
     const double p = c * fh;
     const double pe = std::fma(c, fh, -p) + std::fma(c, fl, cl * fh);
     const double s = p - gh;
@@ -125,48 +110,6 @@ bool temme(double mu, double x, double* y0, double* y1) {
     return true;
 }
 
-// Y(mu, x) and Y(mu + 1, x), |mu| <= 1/2, x >= hankelFrom, by Hankel's
-// expansion: Y(v) = sqrt(2/(pi x)) (P sin chi + Q cos chi) with
-// chi = x - (v/2 + 1/4) pi, P = sum (-1)^k a_2k / x^2k and
-// Q = sum (-1)^k a_(2k+1) / x^(2k+1), a_k = prod_(j<=k) (4v^2 - (2j-1)^2)/(8j).
-// The phase of mu + 1 is that of mu less pi/2.
-KESTRUM_FMA_CLONES void hankelPair(double mu, double x, double* y0, double* y1) {
-    const double m0 = 4.0 * mu * mu, mp1 = mu + 1.0, m1 = 4.0 * mp1 * mp1;
-    const double r8 = 0.125 / x;
-    double t0 = 1.0, t1 = 1.0;
-    double p0 = 1.0, q0 = 0.0, p1 = 1.0, q1 = 0.0;
-    for (int k = 1; k < 120; k += 2) {
-        // Odd term k into Q, even term k + 1 into P, with the sign of
-        // (-1)^((k-1)/2) for Q and (-1)^((k+1)/2) for P.
-        const double o1 = 2.0 * k - 1.0, o2 = 2.0 * k + 1.0;
-        const double w1 = r8 / k, w2 = r8 / (k + 1);
-        t0 *= (m0 - o1 * o1) * w1;
-        t1 *= (m1 - o1 * o1) * w1;
-        const double sq = (k & 2) ? -1.0 : 1.0;
-        q0 += sq * t0;
-        q1 += sq * t1;
-        t0 *= (m0 - o2 * o2) * w2;
-        t1 *= (m1 - o2 * o2) * w2;
-        p0 -= sq * t0;
-        p1 -= sq * t1;
-        if (std::fabs(t0) < 0x1p-60 && std::fabs(t1) < 0x1p-60) break;
-    }
-    // chi = x - (mu/2 + 1/4) pi to about 2^-100 as hi + lo (the product
-    // with pi and the difference exact), so that cos and sin of chi keep
-    // their own relative accuracy, next to the zeros too: the C library
-    // reduces chi_hi exactly.
-    const double u = 0.5 * mu + 0.25;  // exact
-    const double ch = u * piHi;
-    const double cl = std::fma(u, piHi, -ch) + u * piLo;
-    const double hh = x - ch;
-    const double hl = ((x - hh) - ch) - cl;  // (x - hh) - ch exact: x > ch
-    const double cs = std::cos(hh), sn = std::sin(hh);
-    const double cchi = cs - sn * hl, schi = sn + cs * hl;
-    const double amp = std::sqrt(twoOverPi / x);
-    *y0 = amp * (p0 * schi + q0 * cchi);
-    *y1 = amp * (q1 * schi - p1 * cchi);
-}
-
 // Y(mu, x) and Y(mu + 1, x), |mu| <= 1/2, 2 < x < hankelFrom, by Steed's
 // method.  The backward recurrence from an order well beyond x gives
 // c J(mu) and c J(mu + 1) with an unknown c > 0; the continued fraction
@@ -181,7 +124,7 @@ KESTRUM_FMA_CLONES void steed(double mu, double x, double* y0, double* y1) {
     const int kx = static_cast<int>(x) + 2;
     int k = nstart;
     for (; k > kx; --k) {
-        const double next = step(k, mu, x, jlo, jhi);
+        const double next = kernels::besselStep(k, mu, x, jlo, jhi);
         jhi = jlo;
         jlo = next;
         if (std::fabs(jlo) > 1e250) {
@@ -257,7 +200,7 @@ KESTRUM_FMA_CLONES bool yRealAxis(double x, double fnu, i32 n, double* cyr, doub
         } else if (x < hankelFrom)
             steed(lo, x, &ylo, &yhi);
         else
-            hankelPair(lo, x, &ylo, &yhi);
+            kernels::hankelPair(lo, x, nullptr, nullptr, &ylo, &yhi);
     }
     // (ylo, yhi) = Y(lo + k - 1), Y(lo + k), stepped up to each order
     // asked for, fnu + i = lo + kt.
@@ -266,7 +209,7 @@ KESTRUM_FMA_CLONES bool yRealAxis(double x, double fnu, i32 n, double* cyr, doub
     for (i32 i = 0; i < n; ++i) {
         const double kt = k0 + static_cast<double>(i);
         while (k < kt) {
-            const double next = step(k, lo, x, yhi, ylo);
+            const double next = kernels::besselStep(k, lo, x, yhi, ylo);
             ylo = yhi;
             yhi = next;
             k += 1.0;

@@ -408,6 +408,12 @@ double jv(double n, double x) {
         return s * recurFrom(n, x, lo, hankel(lo, x), hankel(lo + 1.0, x));
     }
 
+    // Large orders at x beyond the order: upwards from Hankel's expansion at
+    // the lowest orders of the same fractional part (stable below x), in
+    // place of the continued fraction, which needs about x - n + 30 terms
+    // there, and the recurrence down.  Up to x = 2n, where it was measured
+    // to be more accurate; beyond, the median is no better.
+    if (n > 20.0 && a < 500.0 && ax >= a && ax <= 2.0 * a) return s * jvUpward(n, x);
     if (a < 500.0 || (n > 0.0 && a < 5000.0 && x >= n - 0.7 * cbrt(n))) {
         // Far beyond the order the continued fraction of recur does not
         // settle within its passes: recur upwards from Hankel's expansion

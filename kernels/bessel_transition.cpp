@@ -27,4 +27,67 @@ KESTRUM_FMA_CLONES void besselDown(double* k, double kf, double x, double* hi, d
     *hi = g;
 }
 
+namespace {
+constexpr double twoOverPi = 0.63661977236758134;
+constexpr double piHi = 3.1415926535897931, piLo = 1.2246467991473532e-16;
+} // namespace
+
+// J(v) = sqrt(2/(pi x)) (P cos chi - Q sin chi), Y(v) = sqrt(2/(pi x))
+// (P sin chi + Q cos chi), chi = x - (v/2 + 1/4) pi, P = sum (-1)^k a_2k /
+// x^2k, Q = sum (-1)^k a_(2k+1) / x^(2k+1), a_k = prod_(j<=k) (4v^2 -
+// (2j-1)^2)/(8j).  The phase of mu + 1 is that of mu less pi/2.
+KESTRUM_FMA_CLONES void hankelPair(double mu, double x, double* j0, double* j1, double* y0, double* y1) {
+    const double m0 = 4.0 * mu * mu, mp1 = mu + 1.0, m1 = 4.0 * mp1 * mp1;
+    const double r8 = 0.125 / x;
+    double t0 = 1.0, t1 = 1.0;
+    double p0 = 1.0, q0 = 0.0, p1 = 1.0, q1 = 0.0;
+    for (int k = 1; k < 120; k += 2) {
+        // Odd term k into Q, even term k + 1 into P, with the sign of
+        // (-1)^((k-1)/2) for Q and (-1)^((k+1)/2) for P.
+        const double o1 = 2.0 * k - 1.0, o2 = 2.0 * k + 1.0;
+        const double w1 = r8 / k, w2 = r8 / (k + 1);
+        t0 *= (m0 - o1 * o1) * w1;
+        t1 *= (m1 - o1 * o1) * w1;
+        const double sq = (k & 2) ? -1.0 : 1.0;
+        q0 += sq * t0;
+        q1 += sq * t1;
+        t0 *= (m0 - o2 * o2) * w2;
+        t1 *= (m1 - o2 * o2) * w2;
+        p0 -= sq * t0;
+        p1 -= sq * t1;
+        if (std::fabs(t0) < 0x1p-60 && std::fabs(t1) < 0x1p-60) break;
+    }
+    // chi = x - (mu/2 + 1/4) pi to about 2^-100 as hh + hl (the product
+    // with pi and the difference exact), so that cos and sin of chi keep
+    // their own relative accuracy, next to the zeros too: the C library
+    // reduces hh exactly.
+    const double u = 0.5 * mu + 0.25;  // exact
+    const double ch = u * piHi;
+    const double cl = std::fma(u, piHi, -ch) + u * piLo;
+    const double hh = x - ch;
+    const double hl = ((x - hh) - ch) - cl;  // (x - hh) - ch exact: x > ch
+    const double cs = std::cos(hh), sn = std::sin(hh);
+    const double cchi = cs - sn * hl, schi = sn + cs * hl;
+    const double amp = std::sqrt(twoOverPi / x);
+    if (j0) *j0 = amp * (p0 * cchi - q0 * schi);
+    if (j1) *j1 = amp * (p1 * schi + q1 * cchi);
+    if (y0) *y0 = amp * (p0 * schi + q0 * cchi);
+    if (y1) *y1 = amp * (q1 * schi - p1 * cchi);
+}
+
+KESTRUM_FMA_CLONES double jvUpward(double n, double x) {
+    const double fl = std::floor(n);
+    double mu = n - fl;
+    if (mu > 0.5) mu -= 1.0;
+    double jlo, jhi;
+    hankelPair(mu, x, &jlo, &jhi, nullptr, nullptr);
+    const double kt = n - mu;  // an integer, exact
+    for (double k = 1.0; k < kt; k += 1.0) {
+        const double next = besselStep(k, mu, x, jhi, jlo);
+        jlo = jhi;
+        jhi = next;
+    }
+    return kt == 0.0 ? jlo : jhi;
+}
+
 } // namespace kestrum::kernels

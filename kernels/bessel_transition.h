@@ -2,6 +2,8 @@
 // x ~ n, where their cost grows with the order.
 #pragma once
 
+#include <cmath>
+
 namespace kestrum::kernels {
 
 // The backward recurrence J(k - 1) = (2k/x) J(k) - J(k + 1) from *hi and
@@ -9,5 +11,35 @@ namespace kestrum::kernels {
 // reached is at most kf + 0.5: on return *k is that order, *lo the value
 // there and *hi the value at *k + 1.
 void besselDown(double* k, double kf, double x, double* hi, double* lo);
+
+// 2v/x for the order v = k + mu (an integer k >= 1 and |mu| <= 1/2, kept
+// apart: k + mu rounded would shift the orders of a whole recurrence the
+// same way) as *c + *cl to about 2^-106: 2k + 2mu is split exactly, and its
+// remainder after c x is exact by fma.
+inline void besselRatio(double k, double mu, double x, double* c, double* cl) {
+    const double a = k + k, b = mu + mu;
+    const double t = a + b, te = (a - t) + b;
+    *c = t / x;
+    *cl = (std::fma(-*c, x, t) + te) / x;
+}
+
+// One step of the three-term recurrence f(v -+ 1) = (2v/x) f(v) - f(v +- 1)
+// at v = k + mu, rounded twice.
+inline double besselStep(double k, double mu, double x, double f, double g) {
+    double c, cl;
+    besselRatio(k, mu, x, &c, &cl);
+    return std::fma(c, f, std::fma(cl, f, -g));
+}
+
+// J and Y at the orders mu and mu + 1, |mu| <= 1/2, x >= 20, by Hankel's
+// expansion summed until its terms fall below 2^-60 (which they do before
+// their smallest from x = 20 on), with the phase carried to about 2^-100.
+// Null pointers are skipped.
+void hankelPair(double mu, double x, double* j0, double* j1, double* y0, double* y1);
+
+// J of order n > 0 at x >= max(n, 20), upwards from the orders mu and
+// mu + 1 of the same fractional part, by the steps of besselStep (stable
+// for orders below x).
+double jvUpward(double n, double x);
 
 } // namespace kestrum::kernels
