@@ -395,6 +395,22 @@ double jv(double n, double x) {
     if (std::isinf(x)) return 0.0;
     if (ax <= 1.0) return s * jvs(n, x);
 
+    // Large orders at x beyond the order: upwards from Hankel's expansion at
+    // the lowest orders of the same fractional part (stable below x), in
+    // place of the continued fraction, which needs about x - n + 30 terms
+    // there, and the recurrence down.  Up to x = 2n, where it was measured
+    // to be more accurate; beyond, the median is no better.
+    if (n > 20.0 && a < 500.0 && ax >= a && ax <= 2.0 * a) return s * jvUpward(n, x);
+    // Below the order, down to the last order m <= x of the same fractional
+    // part by the continued fraction and the recurrence (damped there), and
+    // J(m) upwards as above: the recurrence no longer crosses the orders
+    // below x, where its rounding errors add up, and there is no division
+    // by J(0) or J(1) next to their zeros.
+    if (n > 20.0 && a < 500.0 && ax < a && ax >= 0.5 * a && ax >= 20.0) {
+        double nn = n, m = n - std::ceil(a - ax);
+        const double q = recur(&nn, x, &m, 0, true);
+        return s * jvUpward(m, x) / q;
+    }
     if (ax < 3.6 * std::sqrt(a) && a > 21.0) return s * jvs(n, x);
     if (a < 3.6 * std::sqrt(ax) && ax > 21.0) {
         // Hankel's expansion cut at its smallest term keeps about a unit of
@@ -408,12 +424,6 @@ double jv(double n, double x) {
         return s * recurFrom(n, x, lo, hankel(lo, x), hankel(lo + 1.0, x));
     }
 
-    // Large orders at x beyond the order: upwards from Hankel's expansion at
-    // the lowest orders of the same fractional part (stable below x), in
-    // place of the continued fraction, which needs about x - n + 30 terms
-    // there, and the recurrence down.  Up to x = 2n, where it was measured
-    // to be more accurate; beyond, the median is no better.
-    if (n > 20.0 && a < 500.0 && ax >= a && ax <= 2.0 * a) return s * jvUpward(n, x);
     if (a < 500.0 || (n > 0.0 && a < 5000.0 && x >= n - 0.7 * cbrt(n))) {
         // Far beyond the order the continued fraction of recur does not
         // settle within its passes: recur upwards from Hankel's expansion
