@@ -90,4 +90,16 @@ KESTRUM_FMA_CLONES double jvUpward(double n, double x) {
     return kt == 0.0 ? jlo : jhi;
 }
 
+KESTRUM_FMA_CLONES double jvHalfUpward(double n, double x) {
+    const double amp = std::sqrt(twoOverPi / x), sx = std::sin(x), cx = std::cos(x);
+    double jlo = amp * sx, jhi = amp * (sx / x - cx);  // orders 1/2 and 3/2
+    const double kt = n - 0.5;  // an integer, exact
+    for (double k = 1.0; k < kt; k += 1.0) {
+        const double next = besselStep(k, 0.5, x, jhi, jlo);
+        jlo = jhi;
+        jhi = next;
+    }
+    return kt == 0.0 ? jlo : jhi;
+}
+
 } // namespace kestrum::kernels
