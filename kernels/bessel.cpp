@@ -423,8 +423,8 @@ double jv(double n, double x) {
         const double lo = n > 0.0 ? f + lim - 1.0 : f - lim - 1.0;
         return s * recurFrom(n, x, lo, hankel(lo, x), hankel(lo + 1.0, x));
     }
-    // Half-integer orders up to x: upwards from the closed forms.
-    if (n > 0.0 && n <= ax && n - std::floor(n) == 0.5) return s * jvHalfUpward(n, x);
+    // Half-integer orders up to x (and 60): upwards from the closed forms.
+    if (n > 0.0 && n <= 60.0 && n <= ax && n - std::floor(n) == 0.5) return s * jvHalfUpward(n, x);
 
     if (a < 500.0 || (n > 0.0 && a < 5000.0 && x >= n - 0.7 * cbrt(n))) {
         // Far beyond the order the continued fraction of recur does not

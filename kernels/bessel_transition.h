@@ -42,7 +42,7 @@ void hankelPair(double mu, double x, double* j0, double* j1, double* y0, double*
 // for orders below x).
 double jvUpward(double n, double x);
 
-// J of half-integer order 0 < n <= x upwards from the closed forms
+// J of half-integer order 0 < n <= x (n <= 60 in jv) upwards from the closed forms
 // J(1/2) = sqrt(2/(pi x)) sin x and J(3/2) = sqrt(2/(pi x)) (sin x/x - cos x),
 // by the steps of besselStep.
 double jvHalfUpward(double n, double x);

@@ -2,9 +2,11 @@
 the switches of the real kernel jv there: for orders 20 < n < 500, upwards
 from Hankel's expansion at n <= x <= 2n, and down from n to the last order
 below x, then upwards, at max(n/2, 20) <= x < n; on both sides of each
-edge (x = n, 2n, n/2, 20; n = 20, 500), integer and real orders.  Regions
-jtrans_up, jtrans_down: the two paths; jtrans_outside: the points just
-beyond their edges, where the kernel's other methods serve.
+edge (x = n, 2n, n/2, 20; n = 20, 500), integer and real orders; and
+half-integer orders up to x (and 60), upwards from the closed forms of
+J(1/2) and J(3/2).  Regions jtrans_up, jtrans_down, jhalf_up: those paths;
+jtrans_outside: the points just beyond their edges, where the kernel's
+other methods serve.
 
 Run with /usr/bin/python3 (needs mpmath).  Points are drawn from
 random.Random(20261227); the table is rewritten identically on every run:
@@ -50,12 +52,14 @@ def main():
     rows = []
 
     def region(n, x):
-        # The path the kernel takes: the two new ones, or one of the others
+        # The path the kernel takes: the new ones, or one of the others
         # just beyond their edges.
         if 20.0 < n < 500.0 and n <= x <= 2.0 * n:
             return "jtrans_up"
         if 20.0 < n < 500.0 and max(0.5 * n, 20.0) <= x < n:
             return "jtrans_down"
+        if n - math.floor(n) == 0.5 and n <= min(x, 60.0) and not (x > 21.0 and n < 3.6 * math.sqrt(x)):
+            return "jhalf_up"
         return "jtrans_outside"
 
     def add(pairs):
@@ -83,6 +87,15 @@ def main():
     pts += [(float(rng.randint(21, 499)), 0.0) for _ in range(12)]
     pts += [(nonint(20, 499), 0.0) for _ in range(12)]
     pts = [(n, x if x else rng.uniform(max(0.5 * n, 20.0), n)) for n, x in pts]
+    add(pts)
+
+    # Half-integer orders up to x (the spherical j): upwards from the
+    # closed forms, up to where Hankel's expansion at the order serves.
+    pts = []
+    for n in (0.5, 1.5, 2.5, 7.5, 13.5, 20.5, 59.5, 60.5):
+        pts += [(n, n), (n, above(n)), (n, below(n)), (n, rng.uniform(n, max(30.0, 2 * n)))]
+    pts += [(n, x) for n, x in ((16.5, 21.0), (16.5, above(21.0)), (17.5, 23.6), (17.5, 23.7))]
+    pts += [(rng.randint(0, 20) + 0.5, rng.uniform(0.1, 30.0)) for _ in range(20)]
     add(pts)
 
     refgen.write("bessel_jtransition", 2, rows,
