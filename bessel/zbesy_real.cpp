@@ -31,25 +31,8 @@ constexpr double maxValue = 1e250;
 constexpr double hankelFrom = 20.0;
 
 // The recurrence steps (besselStep: 2v/x to 106 bits, v = k + mu with k and
-// mu apart) and Hankel's expansion at the base orders come from
-// kernels/bessel_transition.h.
-
-// The same step in double-double, f = fh + fl, g = gh + gl, for the orders
-// below x, where the recurrence neither damps nor amplifies the rounding
-// errors of the steps and they would add up.
-inline void stepDD(double k, double mu, double x, double fh, double fl, double gh, double gl, double* rh,
-                   double* rl) {
-    double c, cl;
-    kernels::besselRatio(k, mu, x, &c, &cl);
-    const double p = c * fh;
-    const double pe = std::fma(c, fh, -p) + std::fma(c, fl, cl * fh);
-    const double s = p - gh;
-    const double bb = s - p;
-    const double se = ((p - (s - bb)) - (gh + bb)) + (pe - gl);
-    const double h = s + se;
-    *rh = h;
-    *rl = se - (h - s);
-}
+// mu apart), Steed's method and Hankel's expansion at the base orders come
+// from kernels/bessel_transition.h.
 
 // Y(mu, x) and Y(mu + 1, x), |mu| <= 1/2, 0 < x <= 2, by Temme's series:
 // Y(mu) = -sum c_k g_k, Y(mu + 1) = -(2/x) sum c_k h_k with
@@ -110,73 +93,6 @@ bool temme(double mu, double x, double* y0, double* y1) {
     return true;
 }
 
-// Y(mu, x) and Y(mu + 1, x), |mu| <= 1/2, 2 < x < hankelFrom, by Steed's
-// method.  The backward recurrence from an order well beyond x gives
-// c J(mu) and c J(mu + 1) with an unknown c > 0; the continued fraction
-// p + iq = H'/H = -1/(2x) + i + (i/x) a_1/(b_1 + a_2/(b_2 + ...)),
-// a_k = (k - 1/2)^2 - mu^2, b_k = 2(x + ik), for H = H1(mu, x) = J + iY,
-// gives r = H(mu + 1)/H(mu) = mu/x - (p + iq), so that
-// J(mu + 1) = Re r J(mu) - Im r Y(mu) fixes c Y(mu), and the Wronskian
-// q |H|^2 = 2/(pi x) fixes c.
-KESTRUM_FMA_CLONES void steed(double mu, double x, double* y0, double* y1) {
-    const int nstart = static_cast<int>(1.2 * x) + 25;
-    double jhi = 0.0, jlo = 1.0;  // c J at orders mu + k + 1 and mu + k
-    const int kx = static_cast<int>(x) + 2;
-    int k = nstart;
-    for (; k > kx; --k) {
-        const double next = kernels::besselStep(k, mu, x, jlo, jhi);
-        jhi = jlo;
-        jlo = next;
-        if (std::fabs(jlo) > 1e250) {
-            jlo *= 1e-250;
-            jhi *= 1e-250;
-        }
-    }
-    // Below x in double-double (the growth is over: no rescaling).
-    double jlol = 0.0, jhil = 0.0;
-    for (; k >= 1; --k) {
-        double nh, nl;
-        stepDD(k, mu, x, jlo, jlol, jhi, jhil, &nh, &nl);
-        jhi = jlo;
-        jhil = jlol;
-        jlo = nh;
-        jlol = nl;
-    }
-    // Forward convergents A_k/B_k of the fraction; at these sizes they stay
-    // in range over the terms taken.
-    const int terms = static_cast<int>(6.0 + 84.0 / x) + 1;
-    double ar2 = 1.0, ai2 = 0.0, ar1 = 0.0, ai1 = 0.0;  // A_(k-2), A_(k-1)
-    double br2 = 0.0, bi2 = 0.0, br1 = 1.0, bi1 = 0.0;  // B_(k-2), B_(k-1)
-    const double m2 = mu * mu, x2 = x + x;
-    for (int k = 1; k <= terms; ++k) {
-        const double dk = k;
-        const double a = (dk - 0.5) * (dk - 0.5) - m2;
-        const double bi = dk + dk;
-        const double ar = x2 * ar1 - bi * ai1 + a * ar2;
-        const double ai = x2 * ai1 + bi * ar1 + a * ai2;
-        const double br = x2 * br1 - bi * bi1 + a * br2;
-        const double bii = x2 * bi1 + bi * br1 + a * bi2;
-        ar2 = ar1;
-        ai2 = ai1;
-        ar1 = ar;
-        ai1 = ai;
-        br2 = br1;
-        bi2 = bi1;
-        br1 = br;
-        bi1 = bii;
-    }
-    // t = A/B, then p + iq = -1/(2x) + i + i t/x.
-    const double den = br1 * br1 + bi1 * bi1;
-    const double tr = (ar1 * br1 + ai1 * bi1) / den, ti = (ai1 * br1 - ar1 * bi1) / den;
-    const double p = -0.5 / x - ti / x;
-    const double q = 1.0 + tr / x;
-    const double rr = mu / x - p, ri = -q;
-    const double cy = (std::fma(rr, jlo, -jhi) + (rr * jlol - jhil)) / ri;  // c Y(mu)
-    const double c = std::sqrt((jlo * jlo + cy * cy) * q * (0.5 * pi * x));
-    *y0 = cy / c;
-    *y1 = (ri * jlo + rr * cy) / c;
-}
-
 } // namespace
 
 KESTRUM_FMA_CLONES bool yRealAxis(double x, double fnu, i32 n, double* cyr, double* cyi) {
@@ -198,7 +114,7 @@ KESTRUM_FMA_CLONES bool yRealAxis(double x, double fnu, i32 n, double* cyr, doub
         if (x <= 2.0) {
             if (!temme(lo, x, &ylo, &yhi)) return false;
         } else if (x < hankelFrom)
-            steed(lo, x, &ylo, &yhi);
+            kernels::steedPair(lo, x, nullptr, nullptr, &ylo, &yhi);
         else
             kernels::hankelPair(lo, x, nullptr, nullptr, &ylo, &yhi);
     }

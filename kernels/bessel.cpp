@@ -406,7 +406,7 @@ double jv(double n, double x) {
     // J(m) upwards as above: the recurrence no longer crosses the orders
     // below x, where its rounding errors add up, and there is no division
     // by J(0) or J(1) next to their zeros.
-    if (n > 20.0 && a < 500.0 && ax < a && ax >= 0.5 * a && ax >= 20.0) {
+    if (n > 20.0 && a < 500.0 && ax < a && ax >= 0.5 * a) {
         double nn = n, m = n - std::ceil(a - ax);
         const double q = recur(&nn, x, &m, 0, true);
         return s * jvUpward(m, x) / q;

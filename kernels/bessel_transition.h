@@ -37,9 +37,15 @@ inline double besselStep(double k, double mu, double x, double f, double g) {
 // Null pointers are skipped.
 void hankelPair(double mu, double x, double* j0, double* j1, double* y0, double* y1);
 
-// J of order n > 0 at x >= max(n, 20), upwards from the orders mu and
-// mu + 1 of the same fractional part, by the steps of besselStep (stable
-// for orders below x).
+// J and Y at the orders mu and mu + 1, |mu| <= 1/2, 2 < x < 20, by Steed's
+// method: the backward recurrence from order 1.2x + 25 (in double-double
+// below x) for the ratio of J, the continued fraction for H'/H (H = J + iY)
+// and the Wronskian for the scale.  Null pointers are skipped.
+void steedPair(double mu, double x, double* j0, double* j1, double* y0, double* y1);
+
+// J of order n > 0 at 2 < x, n <= x, upwards from the orders mu and mu + 1
+// of the same fractional part (Hankel's expansion from x = 20, Steed's
+// method below), by the steps of besselStep (stable for orders below x).
 double jvUpward(double n, double x);
 
 // J of half-integer order 0 < n <= x (n <= 60 in jv) upwards from the closed forms

@@ -1,7 +1,8 @@
 """Reference table for J of large order near the transition x ~ n, around
 the switches of the real kernel jv there: for orders 20 < n < 500, upwards
 from Hankel's expansion at n <= x <= 2n, and down from n to the last order
-below x, then upwards, at max(n/2, 20) <= x < n; on both sides of each
+below x, then upwards from Hankel's expansion (x >= 20) or Steed's method,
+at n/2 <= x < n; on both sides of each
 edge (x = n, 2n, n/2, 20; n = 20, 500), integer and real orders; and
 half-integer orders up to x (and 60), upwards from the closed forms of
 J(1/2) and J(3/2).  Regions jtrans_up, jtrans_down, jhalf_up: those paths;
@@ -56,7 +57,7 @@ def main():
         # just beyond their edges.
         if 20.0 < n < 500.0 and n <= x <= 2.0 * n:
             return "jtrans_up"
-        if 20.0 < n < 500.0 and max(0.5 * n, 20.0) <= x < n:
+        if 20.0 < n < 500.0 and 0.5 * n <= x < n:
             return "jtrans_down"
         if n - math.floor(n) == 0.5 and n <= min(x, 60.0) and not (x > 21.0 and n < 3.6 * math.sqrt(x)):
             return "jhalf_up"
@@ -84,6 +85,7 @@ def main():
         if 0.5 * n > 20.0:
             pts.append((n, below(0.5 * n)))
     pts += [(v, x) for v in (30.0, 41.5, 52.0) for x in (20.0, below(20.0), 3.6 * math.sqrt(v))]
+    pts += [(v, rng.uniform(0.5 * v, 20.0)) for v in (21.0, 20.5, 25.5, 33.0, 38.75, 39.0)]
     pts += [(float(rng.randint(21, 499)), 0.0) for _ in range(12)]
     pts += [(nonint(20, 499), 0.0) for _ in range(12)]
     pts = [(n, x if x else rng.uniform(max(0.5 * n, 20.0), n)) for n, x in pts]
