@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "bessel/zbessel.h"
+#include "bessel/zbesy_real.h"
 #include "kernels/foundation.h"
 
 namespace kestrum::bessel {
@@ -126,6 +127,10 @@ int zbesy_(const double* zr, const double* zi, const double* fnu, const i32* kod
             return 0;
         }
     }
+
+    // On the positive real axis Y is real and e^(-|Im z|) is 1 for either
+    // kode: real arithmetic where it serves.
+    if (*zi == 0.0 && *zr > 0.0 && yRealAxis(*zr, *fnu, *n, cyr, cyi)) return 0;
 
     i32 nz1 = 0, nz2 = 0;
     const i32 m1 = 1, m2 = 2, one = 1;

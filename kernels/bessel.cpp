@@ -9,6 +9,7 @@
 #include "kernels/bessel.h"
 #include "kernels/bessel_ik.h"
 #include "kernels/bessel_j01.h"
+#include "kernels/bessel_transition.h"
 #include "kernels/bessel_zeros.h"
 #include "kernels/foundation.h"
 #include "kernels/gamma.h"
@@ -236,8 +237,8 @@ double jnx(double n, double x) {
 // Continued fraction for J(n)/J(n-1), then backward recurrence from order
 // *n down to about *newn.  Returns J(*newn)/J(*n) and leaves in *newn the
 // order reached; *n may be lowered by one (negative start orders whose
-// ratio is small).
-double recur(double* n, double x, double* newn, int cancel) {
+// ratio is small).  fused: the recurrence of besselDown.
+double recur(double* n, double x, double* newn, int cancel, bool fused = false) {
     constexpr double big = 1.44115188075855872e17;  // 2^57
     bool nflag = *n < 0.0;
     double ans = 1.0;
@@ -282,17 +283,23 @@ double recur(double* n, double x, double* newn, int cancel) {
         break;
     }
 
-    // J(k-1) = (2k J(k) - x J(k+1))/x from k = n - 1 downwards.
+    // J(k-1) = (2k J(k) - x J(k+1))/x from k = n - 1 downwards; for the
+    // large orders (fused) with 2k/x to 106 bits and no division between
+    // one value and the next.
     const double kf = *newn;
     double pk = 1.0;           // J at order k + 1
     double pkm1 = 1.0 / ans;   // J at order k
     double k = *n - 1.0;
-    do {
-        const double pkm2 = (pkm1 * (k + k) - pk * x) / x;
-        pk = pkm1;
-        pkm1 = pkm2;
-        k -= 1.0;
-    } while (k > kf + 0.5);
+    if (fused) {
+        besselDown(&k, kf, x, &pk, &pkm1);
+    } else {
+        do {
+            const double pkm2 = (pkm1 * (k + k) - pk * x) / x;
+            pk = pkm1;
+            pkm1 = pkm2;
+            k -= 1.0;
+        } while (k > kf + 0.5);
+    }
 
     if (cancel && kf >= 0.0 && std::fabs(pk) > std::fabs(pkm1)) {
         k += 1.0;
@@ -401,6 +408,22 @@ double jv(double n, double x) {
         if (jnUpward(static_cast<std::int32_t>(a), ax, &j)) return s * j;
     }
 
+    // Large orders at x beyond the order: upwards from Hankel's expansion at
+    // the lowest orders of the same fractional part (stable below x), in
+    // place of the continued fraction, which needs about x - n + 30 terms
+    // there, and the recurrence down.  Up to x = 2n, where it was measured
+    // to be more accurate; beyond, the median is no better.
+    if (n > 20.0 && a < 500.0 && ax >= a && ax <= 2.0 * a) return s * jvUpward(n, x);
+    // Below the order, down to the last order m <= x of the same fractional
+    // part by the continued fraction and the recurrence (damped there), and
+    // J(m) upwards as above: the recurrence no longer crosses the orders
+    // below x, where its rounding errors add up, and there is no division
+    // by J(0) or J(1) next to their zeros.
+    if (n > 20.0 && a < 500.0 && ax < a && ax >= 0.5 * a) {
+        double nn = n, m = n - std::ceil(a - ax);
+        const double q = recur(&nn, x, &m, 0, true);
+        return s * jvUpward(m, x) / q;
+    }
     if (ax < 3.6 * std::sqrt(a) && a > 21.0) return s * jvs(n, x);
     if (a < 3.6 * std::sqrt(ax) && ax > 21.0) {
         // Hankel's expansion cut at its smallest term keeps about a unit of
@@ -413,6 +436,8 @@ double jv(double n, double x) {
         const double lo = n > 0.0 ? f + lim - 1.0 : f - lim - 1.0;
         return s * recurFrom(n, x, lo, hankel(lo, x), hankel(lo + 1.0, x));
     }
+    // Half-integer orders up to x (and 60): upwards from the closed forms.
+    if (n > 0.0 && n <= 60.0 && n <= ax && n - std::floor(n) == 0.5) return s * jvHalfUpward(n, x);
 
     if (a < 500.0 || (n > 0.0 && a < 5000.0 && x >= n - 0.7 * cbrt(n))) {
         // Far beyond the order the continued fraction of recur does not
@@ -430,7 +455,7 @@ double jv(double n, double x) {
         if (isInteger(n)) {
             double k = 0.0;
             double nn = n;
-            const double q = recur(&nn, x, &k, 1);
+            const double q = recur(&nn, x, &k, 1, a > 20.0);
             if (k == 0.0) return s * _j0(x) / q;
             return s * _j1(x) / q;
         }
@@ -458,7 +483,7 @@ double jv(double n, double x) {
             k = std::floor(k) + (n - std::floor(n));
             if (n > 0.0) {
                 double nn = n;
-                q = recur(&nn, x, &k, 1);
+                q = recur(&nn, x, &k, 1, a > 20.0);
             } else {
                 double kp = k, nn = n;
                 q = recur(&kp, x, &nn, 1);
