@@ -14,6 +14,7 @@
 
 #include "kernels/double_double.h"
 #include "kernels/error_model.h"
+#include "kernels/fma_clones.h"
 #include "kernels/foundation.h"
 #include "kernels/gamma.h"
 #include "kernels/incomplete.h"
@@ -413,6 +414,103 @@ ndone:
     return sum;
 }
 
+// Power series of 1F1(c; b; y), c = chi + clo, for 0 < b <= 1000,
+// |c| <= 1000 and 0 < |y| <= 50, with every term carried as a double and
+// its error.  Term k + 1 is term k times the ratio
+// y (c + k)/((b + k)(k + 1)).  For k >= 1, c and b enter as a part on the
+// grid of 2^-40, to which adding k < 2^12 is exact, and a rest below 2^-41
+// (the first term, y c/b, is formed from c and b themselves, however
+// small); the roundings of the two products, of the ratio and of its
+// product with the term are recovered exactly (by fma) and carried, with
+// the rests, into the error of the next term to first order, whose
+// neglected part is about (k 2^-53)^2 of the term.  The sum keeps its
+// rounding errors too, so that the value is rounded about once.  Once a
+// term is below 2^-16 of the sum, past k = -c (where every factor c + k is
+// positive) and where the ratio is at most 3/4 in size (the bound
+// |y| max(c + k, b + k)/((b + k)(k + 1)) falls in k: for c >= b so does the
+// ratio, for c < b the ratio stays below |y|/(k + 1)), the rest is summed
+// in plain double: its terms, below 2^-16 of the sum and falling by 3/4 or
+// more per term, err by a few roundings per term past that point, far
+// below a rounding of the sum in all.  The series stops at a term below
+// 2^-57 of the sum where the ratio bound is at most 1/2, so that the term
+// bounds the rest.  False when a term overflows or the series is longer
+// than 1000 terms; otherwise *value is the sum in double-double (its low
+// part matters to a product taken with it) and *loss the relative error
+// bound of its leading part.
+KESTRUM_FMA_CLONES bool hy1f1Carried(double chi, double clo, double b, double y, DD* value, double* loss) {
+    constexpr double GRID = 4096.0;  // 2^12: multiples of its ulp, 2^-40
+    const double ay = std::fabs(y);
+    // The first term, y c/b.
+    const double num0 = y * chi;
+    const double en0 = std::fma(y, clo, std::fma(y, chi, -num0));
+    double h = num0 / b;
+    double l = (std::fma(-h, b, num0) + en0) / b;
+    double s = 1.0 + h, slo = 0.0, k = 1.0, tmax = std::fabs(h) > 1.0 ? std::fabs(h) : 1.0;
+    {
+        const double bb = s - 1.0;
+        slo = ((1.0 - (s - bb)) + (h - bb)) + l;
+    }
+    if (!(std::fabs(h) <= 1.0e300)) return false;
+    const double chh = (chi + GRID) - GRID;
+    const double cl = (chi - chh) + clo;
+    const double bh = (b + GRID) - GRID;
+    const double bl = b - bh;
+    const double ycl = y * cl;
+    double an = chh + k, bn = bh + k, den = bn * (k + 1.0);
+    // A first term below 2^-16 of the sum may already end the carried part.
+    if (!(std::fabs(h) <= 1.52587890625e-05 * std::fabs(s) && an >= 0.0 &&
+          4.0 * ay * (an > bn ? an : bn) <= 3.0 * den)) {
+        for (;;) {
+            an = chh + k;
+            bn = bh + k;
+            const double n = k + 1.0;
+            const double num = y * an;
+            const double en = std::fma(y, an, -num) + ycl;
+            den = bn * n;
+            const double ed = std::fma(n, bl, std::fma(bn, n, -den));
+            const double inv = 1.0 / den;
+            const double u = num * inv;
+            // The exact ratio (num + en)/(den + ed) is u + corr to first order.
+            const double corr = std::fma(-u, ed, std::fma(-u, den, num) + en) * inv;
+            const double h2 = h * u;
+            // (h + l)(u + corr) - h2, to first order.
+            const double l2 = std::fma(l, u, std::fma(h, corr, std::fma(h, u, -h2)));
+            const double s2 = s + h2;
+            const double bb = s2 - s;
+            slo += ((s - (s2 - bb)) + (h2 - bb)) + l2;
+            s = s2;
+            h = h2;
+            l = l2;
+            k = n;
+            const double at = std::fabs(h2);
+            if (!(at <= 1.0e300)) return false;
+            if (at > tmax) tmax = at;
+            if (at <= 1.52587890625e-05 * std::fabs(s) && an >= 0.0 && 4.0 * ay * (an > bn ? an : bn) <= 3.0 * den)
+                break;  // 2^-16
+            if (k >= 1000.0) return false;
+        }
+    }
+    // The small rest.
+    double t = h + l, st = 0.0;
+    for (;;) {
+        if (std::fabs(t) <= 6.938893903907228e-18 * std::fabs(s) && 2.0 * ay * (an > bn ? an : bn) <= den) break;  // 2^-57
+        if (k >= 1000.0) return false;
+        an = chh + k;
+        bn = bh + k;
+        den = bn * (k + 1.0);
+        t *= y * an / den;
+        st += t;
+        k += 1.0;
+    }
+    const DD v = ddTwoSum(s, slo + st);
+    if (v.hi == 0.0) return false;
+    *value = v;
+    // The rest of the series, the final rounding, and the first-order
+    // errors of the terms against the sum.
+    *loss = 6.938893903907228e-18 + MACHEP + 4.0 * k * k * DD_EPS * tmax / std::fabs(v.hi);
+    return true;
+}
+
 // Asymptotic expansion of 1F1(a; b; x) for large |x|; *under is set when
 // the value underflows.
 double hy1f1a(double a, double b, double x, double* err, bool* under) {
@@ -736,6 +834,35 @@ double hyt2f1(double a, double b, double c, double x, double* loss) {
 
 double hyperg(double a, double b, double x) {
     if (std::isnan(a) || std::isnan(b) || std::isnan(x)) return a + b + x;
+    // Positive a and b with 0 < |x| <= 50: a series whose terms keep one
+    // sign, or nearly, summed with its roundings carried, is accurate to
+    // about a rounding by itself: the direct one for x > -1 (its terms
+    // alternate for x < 0, but exceed the sum by at most about e^-x),
+    // Kummer's with the exact b - a for x <= -1 (its terms keep one sign
+    // past k = a - b; not where b - a lies next to a negative integer and the
+    // series nearly ends).
+    if (a > 0.0 && b > 0.0 && a <= 1000.0 && b <= 1000.0 && x != 0.0 && std::fabs(x) <= 50.0) {
+        DD v;
+        double loss;
+        if (x > -1.0) {
+            if (hy1f1Carried(a, 0.0, b, x, &v, &loss) && loss < 1.0e-15) return v.hi;
+        } else {
+            const DD c = ddTwoSum(b, -a);
+            const double m = kernels::round(c.hi);
+            if ((c.hi >= 0.0 || m == 0.0 || (c.hi == m && c.lo == 0.0) ||
+                 std::fabs(c.hi - m) > 9.313225746154785e-10) &&  // 2^-30
+                hy1f1Carried(c.hi, c.lo, b, -x, &v, &loss) && loss < 1.0e-15) {
+                // e^x times the sum, rounded once where the product is normal.
+                const double ex = std::exp(x);
+                const double p = std::fma(ex, v.hi, ex * v.lo);
+                if (std::fabs(p) >= DBL_MIN) return p;
+                bool u;
+                const double r = expTimes(x, v.hi, &u);
+                if (u) mtherr("hyperg", KERR_UNDERFLOW);
+                return r;
+            }
+        }
+    }
     const double temp = b - a;
     // Kummer's transformation 1F1(a; b; x) = e^x 1F1(b - a; b; -x) does not
     // hold for the terminating series when b is a non-positive integer; a
