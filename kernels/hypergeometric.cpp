@@ -425,26 +425,28 @@ ndone:
 // the rests, into the error of the next term to first order, whose
 // neglected part is about (k 2^-53)^2 of the term.  The sum keeps its
 // rounding errors too, so that the value is rounded about once.  Once a
-// term is below 2^-16 of the sum, past k = -c (where every factor c + k is
+// term is below 2^-12 of the sum, past k = -c (where every factor c + k is
 // positive) and where the ratio is at most 3/4 in size (the bound
 // |y| max(c + k, b + k)/((b + k)(k + 1)) falls in k: for c >= b so does the
 // ratio, for c < b the ratio stays below |y|/(k + 1)), the rest is summed
-// in plain double: its terms, below 2^-16 of the sum and falling by 3/4 or
-// more per term, err by a few roundings per term past that point, far
-// below a rounding of the sum in all.  The series stops at a term below
-// 2^-57 of the sum where the ratio bound is at most 1/2, so that the term
-// bounds the rest.  False when a term overflows or the series is longer
-// than 1000 terms; otherwise *value is the sum in double-double (its low
-// part matters to a product taken with it) and *loss the relative error
-// bound of its leading part.
+// in plain double: term j of it errs by at most about 4 j + 2 roundings and
+// is at most (3/4)^j of 2^-12 of the sum, which bounds the error of the rest
+// by 2^-12 * 56 roundings, below 2^-59 of the sum.  The series stops where
+// the ratio bound r is at most 1/2 and the rest, at most |term| r/(1 - r),
+// is below 2^-60 of the sum.  False when a term overflows or the series is
+// longer than 1000 terms; otherwise *value is the sum in double-double (its
+// low part matters to a product taken with it) and *loss the relative
+// error bound of its leading part.
 KESTRUM_FMA_CLONES bool hy1f1Carried(double chi, double clo, double b, double y, DD* value, double* loss) {
     constexpr double GRID = 4096.0;  // 2^12: multiples of its ulp, 2^-40
+    constexpr double CARRY_END = 0x1p-12;
     const double ay = std::fabs(y);
     // The first term, y c/b.
     const double num0 = y * chi;
     const double en0 = std::fma(y, clo, std::fma(y, chi, -num0));
-    double h = num0 / b;
-    double l = (std::fma(-h, b, num0) + en0) / b;
+    const double ib = 1.0 / b;
+    double h = num0 * ib;
+    double l = (std::fma(-h, b, num0) + en0) * ib;
     double s = 1.0 + h, slo = 0.0, k = 1.0, tmax = std::fabs(h) > 1.0 ? std::fabs(h) : 1.0;
     {
         const double bb = s - 1.0;
@@ -457,8 +459,8 @@ KESTRUM_FMA_CLONES bool hy1f1Carried(double chi, double clo, double b, double y,
     const double bl = b - bh;
     const double ycl = y * cl;
     double an = chh + k, bn = bh + k, den = bn * (k + 1.0);
-    // A first term below 2^-16 of the sum may already end the carried part.
-    if (!(std::fabs(h) <= 1.52587890625e-05 * std::fabs(s) && an >= 0.0 &&
+    // A first term small enough may already end the carried part.
+    if (!(std::fabs(h) <= CARRY_END * std::fabs(s) && an >= 0.0 &&
           4.0 * ay * (an > bn ? an : bn) <= 3.0 * den)) {
         for (;;) {
             an = chh + k;
@@ -483,17 +485,20 @@ KESTRUM_FMA_CLONES bool hy1f1Carried(double chi, double clo, double b, double y,
             l = l2;
             k = n;
             const double at = std::fabs(h2);
-            if (!(at <= 1.0e300)) return false;
             if (at > tmax) tmax = at;
-            if (at <= 1.52587890625e-05 * std::fabs(s) && an >= 0.0 && 4.0 * ay * (an > bn ? an : bn) <= 3.0 * den)
-                break;  // 2^-16
+            if (at <= CARRY_END * std::fabs(s) && an >= 0.0 && 4.0 * ay * (an > bn ? an : bn) <= 3.0 * den) break;
             if (k >= 1000.0) return false;
         }
     }
     // The small rest.
     double t = h + l, st = 0.0;
     for (;;) {
-        if (std::fabs(t) <= 6.938893903907228e-18 * std::fabs(s) && 2.0 * ay * (an > bn ? an : bn) <= den) break;  // 2^-57
+        // With the ratio bound r = m/den <= 1/2, the rest is at most
+        // |t| r/(1 - r).
+        if (std::fabs(t) <= 0x1p-48 * std::fabs(s)) {
+            const double m = ay * (an > bn ? an : bn);
+            if (2.0 * m <= den && std::fabs(t) * m <= 0x1p-60 * std::fabs(s) * (den - m)) break;
+        }
         if (k >= 1000.0) return false;
         an = chh + k;
         bn = bh + k;
@@ -502,12 +507,14 @@ KESTRUM_FMA_CLONES bool hy1f1Carried(double chi, double clo, double b, double y,
         st += t;
         k += 1.0;
     }
+    // A term that overflowed has left an infinite or NaN sum.
+    if (!(tmax <= 1.0e300)) return false;
     const DD v = ddTwoSum(s, slo + st);
-    if (v.hi == 0.0) return false;
+    if (v.hi == 0.0 || !std::isfinite(v.hi)) return false;
     *value = v;
     // The rest of the series, the final rounding, and the first-order
     // errors of the terms against the sum.
-    *loss = 6.938893903907228e-18 + MACHEP + 4.0 * k * k * DD_EPS * tmax / std::fabs(v.hi);
+    *loss = 0x1p-59 + MACHEP + 4.0 * k * k * DD_EPS * tmax / std::fabs(v.hi);
     return true;
 }
 
