@@ -841,13 +841,16 @@ double hyt2f1(double a, double b, double c, double x, double* loss) {
 
 double hyperg(double a, double b, double x) {
     if (std::isnan(a) || std::isnan(b) || std::isnan(x)) return a + b + x;
-    // Positive a and b with 0 < |x| <= 50: a series whose terms keep one
-    // sign, or nearly, summed with its roundings carried, is accurate to
-    // about a rounding by itself: the direct one for x > -1 (its terms
-    // alternate for x < 0, but exceed the sum by at most about e^-x),
-    // Kummer's with the exact b - a for x <= -1 (its terms keep one sign
-    // past k = a - b; not where b - a lies next to a negative integer and the
-    // series nearly ends).
+    // Positive a and b with 0 < |x| <= 50: one power series summed with its
+    // roundings carried, accurate to about a rounding by itself.  The direct
+    // one for x > -1 (terms of one sign for x > 0; for x < 0 they alternate,
+    // and the carried sum stands their cancellation up to its loss test),
+    // Kummer's with the exact b - a for x <= -1 (its terms keep one sign past
+    // k = a - b).  Not where b - a lies within 2^-30 of a negative integer
+    // without being one (the first-order carry of its rest off the grid would
+    // not hold at the factor that nearly vanishes), nor where the series
+    // overflows or cancels beyond what the carry covers: the general path
+    // below serves there.
     if (a > 0.0 && b > 0.0 && a <= 1000.0 && b <= 1000.0 && x != 0.0 && std::fabs(x) <= 50.0) {
         DD v;
         double loss;
