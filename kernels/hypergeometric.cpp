@@ -14,6 +14,7 @@
 
 #include "kernels/double_double.h"
 #include "kernels/error_model.h"
+#include "kernels/fma_clones.h"
 #include "kernels/foundation.h"
 #include "kernels/gamma.h"
 #include "kernels/incomplete.h"
@@ -413,6 +414,110 @@ ndone:
     return sum;
 }
 
+// Power series of 1F1(c; b; y), c = chi + clo, for 0 < b <= 1000,
+// |c| <= 1000 and 0 < |y| <= 50, with every term carried as a double and
+// its error.  Term k + 1 is term k times the ratio
+// y (c + k)/((b + k)(k + 1)).  For k >= 1, c and b enter as a part on the
+// grid of 2^-40, to which adding k < 2^12 is exact, and a rest below 2^-41
+// (the first term, y c/b, is formed from c and b themselves, however
+// small); the roundings of the two products, of the ratio and of its
+// product with the term are recovered exactly (by fma) and carried, with
+// the rests, into the error of the next term to first order, whose
+// neglected part is about (k 2^-53)^2 of the term.  The sum keeps its
+// rounding errors too, so that the value is rounded about once.  Once a
+// term is below 2^-12 of the sum, past k = -c (where every factor c + k is
+// positive) and where the ratio is at most 3/4 in size (the bound
+// |y| max(c + k, b + k)/((b + k)(k + 1)) falls in k: for c >= b so does the
+// ratio, for c < b the ratio stays below |y|/(k + 1)), the rest is summed
+// in plain double: term j of it errs by at most about 4 j + 2 roundings and
+// is at most (3/4)^j of 2^-12 of the sum, which bounds the error of the rest
+// by 2^-12 * 56 roundings, below 2^-59 of the sum.  The series stops where
+// the ratio bound r is at most 1/2 and the rest, at most |term| r/(1 - r),
+// is below 2^-60 of the sum.  False when a term overflows or the series is
+// longer than 1000 terms; otherwise *value is the sum in double-double (its
+// low part matters to a product taken with it) and *loss the relative
+// error bound of its leading part.
+KESTRUM_FMA_CLONES bool hy1f1Carried(double chi, double clo, double b, double y, DD* value, double* loss) {
+    constexpr double GRID = 4096.0;  // 2^12: multiples of its ulp, 2^-40
+    constexpr double CARRY_END = 0x1p-12;
+    const double ay = std::fabs(y);
+    // The first term, y c/b.
+    const double num0 = y * chi;
+    const double en0 = std::fma(y, clo, std::fma(y, chi, -num0));
+    const double ib = 1.0 / b;
+    double h = num0 * ib;
+    double l = (std::fma(-h, b, num0) + en0) * ib;
+    double s = 1.0 + h, slo = 0.0, k = 1.0, tmax = std::fabs(h) > 1.0 ? std::fabs(h) : 1.0;
+    {
+        const double bb = s - 1.0;
+        slo = ((1.0 - (s - bb)) + (h - bb)) + l;
+    }
+    if (!(std::fabs(h) <= 1.0e300)) return false;
+    const double chh = (chi + GRID) - GRID;
+    const double cl = (chi - chh) + clo;
+    const double bh = (b + GRID) - GRID;
+    const double bl = b - bh;
+    const double ycl = y * cl;
+    double an = chh + k, bn = bh + k, den = bn * (k + 1.0);
+    // A first term small enough may already end the carried part.
+    if (!(std::fabs(h) <= CARRY_END * std::fabs(s) && an >= 0.0 &&
+          4.0 * ay * (an > bn ? an : bn) <= 3.0 * den)) {
+        for (;;) {
+            an = chh + k;
+            bn = bh + k;
+            const double n = k + 1.0;
+            const double num = y * an;
+            const double en = std::fma(y, an, -num) + ycl;
+            den = bn * n;
+            const double ed = std::fma(n, bl, std::fma(bn, n, -den));
+            const double inv = 1.0 / den;
+            const double u = num * inv;
+            // The exact ratio (num + en)/(den + ed) is u + corr to first order.
+            const double corr = std::fma(-u, ed, std::fma(-u, den, num) + en) * inv;
+            const double h2 = h * u;
+            // (h + l)(u + corr) - h2, to first order.
+            const double l2 = std::fma(l, u, std::fma(h, corr, std::fma(h, u, -h2)));
+            const double s2 = s + h2;
+            const double bb = s2 - s;
+            slo += ((s - (s2 - bb)) + (h2 - bb)) + l2;
+            s = s2;
+            h = h2;
+            l = l2;
+            k = n;
+            const double at = std::fabs(h2);
+            if (at > tmax) tmax = at;
+            if (at <= CARRY_END * std::fabs(s) && an >= 0.0 && 4.0 * ay * (an > bn ? an : bn) <= 3.0 * den) break;
+            if (k >= 1000.0) return false;
+        }
+    }
+    // The small rest.
+    double t = h + l, st = 0.0;
+    for (;;) {
+        // With the ratio bound r = m/den <= 1/2, the rest is at most
+        // |t| r/(1 - r).
+        if (std::fabs(t) <= 0x1p-48 * std::fabs(s)) {
+            const double m = ay * (an > bn ? an : bn);
+            if (2.0 * m <= den && std::fabs(t) * m <= 0x1p-60 * std::fabs(s) * (den - m)) break;
+        }
+        if (k >= 1000.0) return false;
+        an = chh + k;
+        bn = bh + k;
+        den = bn * (k + 1.0);
+        t *= y * an / den;
+        st += t;
+        k += 1.0;
+    }
+    // A term that overflowed has left an infinite or NaN sum.
+    if (!(tmax <= 1.0e300)) return false;
+    const DD v = ddTwoSum(s, slo + st);
+    if (v.hi == 0.0 || !std::isfinite(v.hi)) return false;
+    *value = v;
+    // The rest of the series, the final rounding, and the first-order
+    // errors of the terms against the sum.
+    *loss = 0x1p-59 + MACHEP + 4.0 * k * k * DD_EPS * tmax / std::fabs(v.hi);
+    return true;
+}
+
 // Asymptotic expansion of 1F1(a; b; x) for large |x|; *under is set when
 // the value underflows.
 double hy1f1a(double a, double b, double x, double* err, bool* under) {
@@ -736,6 +841,38 @@ double hyt2f1(double a, double b, double c, double x, double* loss) {
 
 double hyperg(double a, double b, double x) {
     if (std::isnan(a) || std::isnan(b) || std::isnan(x)) return a + b + x;
+    // Positive a and b with 0 < |x| <= 50: one power series summed with its
+    // roundings carried, accurate to about a rounding by itself.  The direct
+    // one for x > -1 (terms of one sign for x > 0; for x < 0 they alternate,
+    // and the carried sum stands their cancellation up to its loss test),
+    // Kummer's with the exact b - a for x <= -1 (its terms keep one sign past
+    // k = a - b).  Not where b - a lies within 2^-30 of a negative integer
+    // without being one (the first-order carry of its rest off the grid would
+    // not hold at the factor that nearly vanishes), nor where the series
+    // overflows or cancels beyond what the carry covers: the general path
+    // below serves there.
+    if (a > 0.0 && b > 0.0 && a <= 1000.0 && b <= 1000.0 && x != 0.0 && std::fabs(x) <= 50.0) {
+        DD v;
+        double loss;
+        if (x > -1.0) {
+            if (hy1f1Carried(a, 0.0, b, x, &v, &loss) && loss < 1.0e-15) return v.hi;
+        } else {
+            const DD c = ddTwoSum(b, -a);
+            const double m = kernels::round(c.hi);
+            if ((c.hi >= 0.0 || m == 0.0 || (c.hi == m && c.lo == 0.0) ||
+                 std::fabs(c.hi - m) > 9.313225746154785e-10) &&  // 2^-30
+                hy1f1Carried(c.hi, c.lo, b, -x, &v, &loss) && loss < 1.0e-15) {
+                // e^x times the sum, rounded once where the product is normal.
+                const double ex = std::exp(x);
+                const double p = std::fma(ex, v.hi, ex * v.lo);
+                if (std::fabs(p) >= DBL_MIN) return p;
+                bool u;
+                const double r = expTimes(x, v.hi, &u);
+                if (u) mtherr("hyperg", KERR_UNDERFLOW);
+                return r;
+            }
+        }
+    }
     const double temp = b - a;
     // Kummer's transformation 1F1(a; b; x) = e^x 1F1(b - a; b; -x) does not
     // hold for the terminating series when b is a non-positive integer; a
