@@ -17,6 +17,7 @@
 #include "kernels/bessel.h"
 #include "kernels/bessel_j01.h"
 #include "kernels/foundation.h"
+#include "tests/support/bounds.h"
 #include "tests/support/reference.h"
 
 namespace kestrum {
@@ -34,7 +35,7 @@ TEST(BesselJ01, WithinBoundsOfMpmath) {
     const test::Csv csv = test::readCsv(test::dataDir() + "/bessel_j01.csv");
     ASSERT_FALSE(csv.rows.empty());
     std::map<std::pair<std::string, std::string>, std::vector<double>> errors;
-    std::map<std::pair<std::string, std::string>, std::pair<double, std::string>> worst;
+    test::Worst worst;
     for (const auto& row : csv.rows) {
         // (strtod: stod refuses subnormal inputs.)
         const double a = std::strtod(row[2].c_str(), nullptr), b = std::strtod(row[3].c_str(), nullptr);
@@ -48,8 +49,7 @@ TEST(BesselJ01, WithinBoundsOfMpmath) {
         const double err = test::errorUnits(got, want, 0) / (relative ? 1.0 : std::max(1.0, cond));
         const auto key = std::make_pair(row[0], row[1]);
         errors[key].push_back(err);
-        auto& w = worst[key];
-        if (!(err <= w.first)) w = {err, row[0] + "(" + row[2] + ", " + row[3] + ")"};
+        test::noteWorst(worst, row[0], row[1], err, row[0] + "(" + row[2] + ", " + row[3] + ")");
     }
     const bool report = std::getenv("KESTRUM_BESSEL_REPORT") != nullptr;
     for (auto& [key, e] : errors) {
@@ -59,13 +59,8 @@ TEST(BesselJ01, WithinBoundsOfMpmath) {
             std::printf("%-4s %-16s n %4zu  max %8.3g median %7.3g  %s\n", key.first.c_str(), key.second.c_str(),
                         e.size(), w.first, e[e.size() / 2], w.second.c_str());
         }
-        auto bound = bounds.find(key);
-        if (bound == bounds.end()) {
-            ADD_FAILURE() << "no bound for " << key.first << " in " << key.second << " (max " << w.first << ")";
-            continue;
-        }
-        EXPECT_LE(w.first, bound->second) << key.first << " in " << key.second << ": " << w.second;
     }
+    test::expectWithinBounds(worst, bounds);
 }
 
 // The table's points for J above the order fall on both sides of the

@@ -14,6 +14,7 @@
 #include "functions/error_model.h"
 #include "kernels/bessel.h"
 #include "kernels/foundation.h"
+#include "tests/support/bounds.h"
 #include "tests/support/reference.h"
 
 namespace kestrum {
@@ -47,7 +48,7 @@ TEST(BesselKernels, WithinBoundsOfMpmath) {
     const test::Csv csv = test::readCsv(test::dataDir() + "/bessel_kernels.csv");
     ASSERT_FALSE(csv.rows.empty());
     std::map<std::pair<std::string, std::string>, std::vector<double>> errors, raw;
-    std::map<std::pair<std::string, std::string>, std::pair<double, std::string>> worst;
+    test::Worst worst;
     for (const auto& row : csv.rows) {
         const double a = std::stod(row[2]), b = std::stod(row[3]);
         const long double want = std::strtold(row[4].c_str(), nullptr);
@@ -62,8 +63,7 @@ TEST(BesselKernels, WithinBoundsOfMpmath) {
         const auto key = std::make_pair(row[0], row[1]);
         errors[key].push_back(err);
         raw[key].push_back(test::errorUnits(got, want, 0));
-        auto& w = worst[key];
-        if (!(err <= w.first)) w = {err, row[0] + "(" + row[2] + ", " + row[3] + ")"};
+        test::noteWorst(worst, row[0], row[1], err, row[0] + "(" + row[2] + ", " + row[3] + ")");
     }
     const bool report = std::getenv("KESTRUM_BESSEL_REPORT") != nullptr;
     for (auto& [key, e] : errors) {
@@ -76,13 +76,8 @@ TEST(BesselKernels, WithinBoundsOfMpmath) {
                         key.first.c_str(), key.second.c_str(), e.size(), w.first, e[e.size() / 2], r.back(),
                         r[r.size() / 2], w.second.c_str());
         }
-        auto bound = bounds.find(key);
-        if (bound == bounds.end()) {
-            ADD_FAILURE() << "no bound for " << key.first << " in " << key.second << " (max " << w.first << ")";
-            continue;
-        }
-        EXPECT_LE(w.first, bound->second) << key.first << " in " << key.second << ": " << w.second;
     }
+    test::expectWithinBounds(worst, bounds);
 }
 
 // -- failure reports and symmetries -----------------------------------------
