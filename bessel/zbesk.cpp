@@ -8,6 +8,7 @@
 
 #include "bessel/zbessel.h"
 #include "bessel/zgamma_tables.h"
+#include "bessel/zsteps.h"
 #include "kernels/double_double.h"
 #include "kernels/foundation.h"
 
@@ -18,7 +19,7 @@ namespace {
 constexpr double PI = 3.1415926535897931;
 constexpr double HPI = 1.5707963267948966;
 
-const i32 I1 = 1, I2 = 2, I4 = 4, I5 = 5, I9 = 9, I14 = 14, I15 = 15, I16 = 16;
+const i32 I1 = 1, I2 = 2, I4 = 4, I9 = 9, I15 = 15, I16 = 16;
 
 // The answer for an infinite order or argument, given before any loop.
 // K(nu, w) of finite order tends to 0 as |w| grows, except where Re w tends
@@ -265,8 +266,6 @@ int zbknu_(const double* zr, const double* zi, const double* fnu, const i32* kod
     constexpr double rthpi = 1.2533141373155003;  // sqrt(pi/2)
     constexpr double spi = 1.909859317102744;     // 6/pi
     constexpr double fpi = 1.8976999933151775;
-    constexpr double tth = 0.66666666666666663;
-    constexpr i32 kmax = 30;
 
     *nz = 0;
     const double caz = z1abs_(zr, zi);
@@ -467,10 +466,7 @@ int zbknu_(const double* zr, const double* zi, const double* fnu, const i32* kod
             s1r = s2r = coefr;
             s1i = s2i = coefi;
         } else {
-            double t1 = static_cast<double>(i1mach_(&I14) - 1) * d1mach_(&I5) * 3.321928094;
-            t1 = std::fmax(t1, 12.0);
-            t1 = std::fmin(t1, 60.0);
-            const double t2 = tth * t1 - 6.0;
+            const double t2 = millerForwardFrom();
             const double theta = (*zr != 0.0) ? std::fabs(std::atan(*zi / *zr)) : HPI;
             double ak = ak0;
             double fhs = fhs0;
@@ -478,33 +474,9 @@ int zbknu_(const double* zr, const double* zi, const double* fnu, const i32* kod
             if (caz >= t2) {
                 // Start index from a forward recurrence of the three-term
                 // relation until it exceeds the error test.
-                const double etest = ak / (PI * caz * *tol);
-                fk = 1.0;
-                if (etest >= 1.0) {
-                    double fks = 2.0;
-                    double ckr1 = caz + caz + 2.0;
-                    double p1r = 0.0;
-                    double p2r = 1.0;
-                    bool met = false;
-                    for (int k = 0; k < kmax; ++k) {
-                        ak = fhs / fks;
-                        const double cbr = ckr1 / (fk + 1.0);
-                        const double ptr = p2r;
-                        p2r = cbr * p2r - p1r * ak;
-                        p1r = ptr;
-                        ckr1 += 2.0;
-                        fks = fks + fk + fk + 2.0;
-                        fhs = fhs + fk + fk;
-                        fk += 1.0;
-                        if (etest < std::fabs(p2r) * fk) {
-                            met = true;
-                            break;
-                        }
-                    }
-                    if (!met) {
-                        *nz = -2;
-                        return 0;
-                    }
+                if (!millerStartIndex(caz, *tol, ak, fhs, fk)) {
+                    *nz = -2;
+                    return 0;
                 }
                 fk += spi * theta * std::sqrt(t2 / caz);
                 fhs = std::fabs(0.25 - dnu2);

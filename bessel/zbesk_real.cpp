@@ -9,6 +9,7 @@
 
 #include "bessel/zbessel.h"
 #include "bessel/zgamma_tables.h"
+#include "bessel/zsteps.h"
 #include "kernels/double_double.h"
 
 namespace kestrum::bessel {
@@ -68,23 +69,7 @@ void lnX(double x, double& hi, double& lo) {
         m += m;
         --k;
     }
-    const double mlo = al * pow2(-k);
-    const kernels::DD f = kernels::ddTwoSum(m - 1.0, mlo);
-    const kernels::DD den = kernels::ddAdd(kernels::DD{2.0, 0.0}, f);
-    const double sh = f.hi / den.hi;
-    const double sl = ((std::fma(-sh, den.hi, f.hi) + f.lo) - sh * den.lo) / den.hi;
-    const double s2 = sh * sh;
-    double tail = 1.0 / 19.0;
-    for (int j = 17; j >= 3; j -= 2) {
-        tail = 1.0 / j + s2 * tail;
-    }
-    tail *= 2.0 * sh * s2;
-    const kernels::DD lm = kernels::ddAdd(kernels::DD{2.0 * sh, 2.0 * sl}, kernels::DD{tail, 0.0});
-    const double fe = static_cast<double>(e) + 0.5 * static_cast<double>(k);
-    const kernels::DD r = kernels::ddAdd(kernels::ddTwoSum(fe * LN2_HI, 0.5 * lm.hi),
-                                         kernels::DD{fe * LN2_LO + 0.5 * lm.lo, 0.0});
-    hi = r.hi;
-    lo = r.lo;
+    lnReduced(m, al * pow2(-k), e, k, hi, lo);
 }
 
 } // namespace
@@ -92,8 +77,6 @@ void lnX(double x, double& hi, double& lo) {
 bool zbesk_real(double x, double fnu, i32 kode, i32 n, double* y, const Limits& l) {
     constexpr double rthpi = 1.2533141373155003;  // sqrt(pi/2)
     constexpr double fpi = 1.8976999933151775;
-    constexpr double tth = 0.66666666666666663;
-    constexpr int kmax = 30;
     const double tol = l.tol;
 
     // 2/x = rz + rzl to about 106 bits, as the complex path forms it (the
@@ -195,37 +178,10 @@ bool zbesk_real(double x, double fnu, i32 kode, i32 n, double* y, const Limits& 
         if (std::fabs(dnu) == 0.5 || ak0 == 0.0 || fhs0 == 0.0) {
             s1 = s2 = coef;
         } else {
-            static const double t2 = [] {
-                const i32 i14 = 14, i5 = 5;
-                double tt = static_cast<double>(i1mach_(&i14) - 1) * d1mach_(&i5) * 3.321928094;
-                tt = std::fmin(std::fmax(tt, 12.0), 60.0);
-                return tth * tt - 6.0;
-            }();
+            static const double t2 = millerForwardFrom();
             double ak = ak0, fhs = fhs0, fk;
             if (x >= t2) {
-                const double etest = ak / (PI * x * tol);
-                fk = 1.0;
-                if (etest >= 1.0) {
-                    double fks = 2.0, ck = x + x + 2.0, p1 = 0.0, p2 = 1.0;
-                    bool met = false;
-                    for (int k = 0; k < kmax; ++k) {
-                        ak = fhs / fks;
-                        const double cb = ck / (fk + 1.0);
-                        const double pt = p2;
-                        p2 = cb * p2 - p1 * ak;
-                        p1 = pt;
-                        ck += 2.0;
-                        fks = fks + fk + fk + 2.0;
-                        fhs = fhs + fk + fk;
-                        fk += 1.0;
-                        if (etest < std::fabs(p2) * fk) {
-                            met = true;
-                            break;
-                        }
-                    }
-                    if (!met) return false;
-                }
-                fhs = fhs0;
+                if (!millerStartIndex(x, tol, ak, fhs, fk)) return false;
             } else {
                 const double a2 = std::sqrt(x);
                 ak = fpi * ak / (tol * std::sqrt(a2));

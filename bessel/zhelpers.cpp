@@ -8,6 +8,7 @@
 
 #include "bessel/zbessel.h"
 #include "bessel/zgamma_tables.h"
+#include "bessel/zsteps.h"
 #include "kernels/double_double.h"
 
 namespace kestrum::bessel {
@@ -371,26 +372,7 @@ void lnAbsZ(double zr, double zi, double& hi, double& lo) {
         m += m;
         --k;
     }
-    const double mlo = std::ldexp(sq.lo, -k);
-    // f = m - 1 (exact) + mlo; s = f / (2 + f).
-    const kernels::DD f = kernels::ddTwoSum(m - 1.0, mlo);
-    const kernels::DD den = kernels::ddAdd(kernels::DD{2.0, 0.0}, f);
-    const double sh = f.hi / den.hi;
-    const double sl = ((std::fma(-sh, den.hi, f.hi) + f.lo) - sh * den.lo) / den.hi;
-    const double s2 = sh * sh;
-    double tail = 1.0 / 19.0;
-    for (int j = 17; j >= 3; j -= 2) {
-        tail = 1.0 / j + s2 * tail;
-    }
-    tail *= 2.0 * sh * s2;
-    // ln m = 2 (sh + sl) + tail.
-    const kernels::DD lm = kernels::ddAdd(kernels::DD{2.0 * sh, 2.0 * sl}, kernels::DD{tail, 0.0});
-    // ln|z| = (e + k/2) ln 2 + ln(m)/2; (e + k/2) LN2_HI is exact.
-    const double fe = static_cast<double>(e) + 0.5 * static_cast<double>(k);
-    const kernels::DD r = kernels::ddAdd(kernels::ddTwoSum(fe * LN2_HI, 0.5 * lm.hi),
-                                         kernels::DD{fe * LN2_LO + 0.5 * lm.lo, 0.0});
-    hi = r.hi;
-    lo = r.lo;
+    lnReduced(m, std::ldexp(sq.lo, -k), e, k, hi, lo);
 }
 
 // 2/z = (rr + rrlo) + i (ri + rilo) to about 106 bits.  The forward

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bessel/zbessel.h"
+#include "tests/support/bounds.h"
 #include "tests/support/reference.h"
 
 namespace kestrum::bessel {
@@ -111,24 +112,14 @@ std::vector<Group> groups(const std::vector<Row>& rows) {
     return out;
 }
 
-using Worst = std::map<std::pair<std::string, std::string>, std::pair<double, std::string>>;
+using test::Worst;
 
 void note(Worst& worst, const Row& r, double err, const std::string& how) {
-    auto& w = worst[{r.function, r.region}];
-    if (!(err <= w.first)) w = {err, r.text + how};
+    test::noteWorst(worst, r.function, r.region, err, r.text + how);
 }
 
 void checkBounds(const Worst& worst) {
-    const auto bounds = test::loadBounds(test::dataDir() + "/bessel_ij.bounds.csv");
-    for (const auto& [key, w] : worst) {
-        auto bound = bounds.find(key);
-        if (bound == bounds.end()) {
-            ADD_FAILURE() << "no bound for " << key.first << " in " << key.second << " (max " << w.first << " at "
-                          << w.second << ")";
-            continue;
-        }
-        EXPECT_LE(w.first, bound->second) << key.first << " in " << key.second << ": " << w.second;
-    }
+    test::expectWithinBounds(worst, test::loadBounds(test::dataDir() + "/bessel_ij.bounds.csv"));
 }
 
 // Every group of the table through its driver, with the run length of the

@@ -5,18 +5,14 @@
 // on both sides of the upward recurrence's test for J.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <map>
 #include <string>
-#include <vector>
 
 #include "functions/error_model.h"
 #include "kernels/bessel.h"
 #include "kernels/bessel_j01.h"
 #include "kernels/foundation.h"
+#include "tests/support/bounds.h"
 #include "tests/support/reference.h"
 
 namespace kestrum {
@@ -28,44 +24,11 @@ using kernels::MAXNUM;
 // the regions j01_* plain relative error (the pieces are accurate in
 // relative terms up to the zeros), and in jn_miller (J has no zero below
 // its order), elsewhere in units of max(1, cond).
-// KESTRUM_BESSEL_REPORT=1 prints the maximum and median per region.
 TEST(BesselJ01, WithinBoundsOfMpmath) {
-    const auto bounds = test::loadBounds(test::dataDir() + "/bessel_j01.bounds.csv");
-    const test::Csv csv = test::readCsv(test::dataDir() + "/bessel_j01.csv");
-    ASSERT_FALSE(csv.rows.empty());
-    std::map<std::pair<std::string, std::string>, std::vector<double>> errors;
-    std::map<std::pair<std::string, std::string>, std::pair<double, std::string>> worst;
-    for (const auto& row : csv.rows) {
-        // (strtod: stod refuses subnormal inputs.)
-        const double a = std::strtod(row[2].c_str(), nullptr), b = std::strtod(row[3].c_str(), nullptr);
-        const long double want = std::strtold(row[4].c_str(), nullptr);
-        const double cond = std::strtod(row[5].c_str(), nullptr);
-        merror = NO_ERROR;
-        const double got = row[0] == "jv" ? kernels::jv(a, b) : kernels::yv(a, b);
-        EXPECT_EQ(merror, NO_ERROR) << row[0] << "(" << row[2] << ", " << row[3] << ") reported " << merror;
-        merror = NO_ERROR;
-        const bool relative = row[1].rfind("j01_", 0) == 0 || row[1] == "jn_miller";
-        const double err = test::errorUnits(got, want, 0) / (relative ? 1.0 : std::max(1.0, cond));
-        const auto key = std::make_pair(row[0], row[1]);
-        errors[key].push_back(err);
-        auto& w = worst[key];
-        if (!(err <= w.first)) w = {err, row[0] + "(" + row[2] + ", " + row[3] + ")"};
-    }
-    const bool report = std::getenv("KESTRUM_BESSEL_REPORT") != nullptr;
-    for (auto& [key, e] : errors) {
-        const auto& w = worst[key];
-        if (report) {
-            std::sort(e.begin(), e.end());
-            std::printf("%-4s %-16s n %4zu  max %8.3g median %7.3g  %s\n", key.first.c_str(), key.second.c_str(),
-                        e.size(), w.first, e[e.size() / 2], w.second.c_str());
-        }
-        auto bound = bounds.find(key);
-        if (bound == bounds.end()) {
-            ADD_FAILURE() << "no bound for " << key.first << " in " << key.second << " (max " << w.first << ")";
-            continue;
-        }
-        EXPECT_LE(w.first, bound->second) << key.first << " in " << key.second << ": " << w.second;
-    }
+    test::expectKernelTableWithinBounds(
+        "bessel_j01.csv", "bessel_j01.bounds.csv",
+        [](const std::string& kernel, double a, double b) { return kernel == "jv" ? kernels::jv(a, b) : kernels::yv(a, b); },
+        [](const std::string& region) { return region.rfind("j01_", 0) == 0 || region == "jn_miller"; });
 }
 
 // The table's points for J above the order fall on both sides of the

@@ -3,17 +3,14 @@
 // failure reports.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <limits>
-#include <map>
 #include <string>
-#include <vector>
 
 #include "functions/error_model.h"
 #include "kernels/bessel.h"
 #include "kernels/foundation.h"
+#include "tests/support/bounds.h"
 #include "tests/support/reference.h"
 
 namespace kestrum {
@@ -40,49 +37,12 @@ double kernelValue(const std::string& kernel, double a, double b) {
 // Every row within the bound of its region, the error measured in units of
 // max(1, cond) (cond: the condition number of the value for rounding of the
 // inputs; next to the zeros of J0, J1, Y0, Y1 the relative error as it
-// is), and no failure reported.  KESTRUM_BESSEL_REPORT=1 prints the
-// maximum and median per region.
+// is), and no failure reported.
 TEST(BesselKernels, WithinBoundsOfMpmath) {
-    const auto bounds = test::loadBounds(test::dataDir() + "/bessel_kernels.bounds.csv");
-    const test::Csv csv = test::readCsv(test::dataDir() + "/bessel_kernels.csv");
-    ASSERT_FALSE(csv.rows.empty());
-    std::map<std::pair<std::string, std::string>, std::vector<double>> errors, raw;
-    std::map<std::pair<std::string, std::string>, std::pair<double, std::string>> worst;
-    for (const auto& row : csv.rows) {
-        const double a = std::stod(row[2]), b = std::stod(row[3]);
-        const long double want = std::strtold(row[4].c_str(), nullptr);
-        const double cond = std::stod(row[5]);
-        merror = NO_ERROR;
-        const double got = kernelValue(row[0], a, b);
-        EXPECT_EQ(merror, NO_ERROR) << row[0] << "(" << row[2] << ", " << row[3] << ") reported " << merror;
-        merror = NO_ERROR;
-        // Next to the zeros of J0, J1, Y0, Y1 the relative error itself.
-        const bool relative = row[1].find("_zeros") != std::string::npos;
-        const double err = test::errorUnits(got, want, 0) / (relative ? 1.0 : std::max(1.0, cond));
-        const auto key = std::make_pair(row[0], row[1]);
-        errors[key].push_back(err);
-        raw[key].push_back(test::errorUnits(got, want, 0));
-        auto& w = worst[key];
-        if (!(err <= w.first)) w = {err, row[0] + "(" + row[2] + ", " + row[3] + ")"};
-    }
-    const bool report = std::getenv("KESTRUM_BESSEL_REPORT") != nullptr;
-    for (auto& [key, e] : errors) {
-        const auto& w = worst[key];
-        if (report) {
-            std::sort(e.begin(), e.end());
-            auto& r = raw[key];
-            std::sort(r.begin(), r.end());
-            std::printf("%-7s %-26s n %3zu  /cond max %8.3g median %7.3g  raw max %8.3g median %7.3g  %s\n",
-                        key.first.c_str(), key.second.c_str(), e.size(), w.first, e[e.size() / 2], r.back(),
-                        r[r.size() / 2], w.second.c_str());
-        }
-        auto bound = bounds.find(key);
-        if (bound == bounds.end()) {
-            ADD_FAILURE() << "no bound for " << key.first << " in " << key.second << " (max " << w.first << ")";
-            continue;
-        }
-        EXPECT_LE(w.first, bound->second) << key.first << " in " << key.second << ": " << w.second;
-    }
+    test::expectKernelTableWithinBounds("bessel_kernels.csv", "bessel_kernels.bounds.csv", kernelValue,
+                                        [](const std::string& region) {
+                                            return region.find("_zeros") != std::string::npos;
+                                        });
 }
 
 // -- failure reports and symmetries -----------------------------------------

@@ -17,6 +17,7 @@
 #include "functions/error_model.h"
 #include "kernels/elliptic.h"
 #include "kernels/foundation.h"
+#include "tests/support/bounds.h"
 #include "tests/support/reference.h"
 
 namespace kestrum {
@@ -67,7 +68,7 @@ TEST(EllipticKernels, WithinBoundsOfMpmath) {
     const auto bounds = test::loadBounds(test::dataDir() + "/elliptic.bounds.csv");
     const test::Csv csv = test::readCsv(test::dataDir() + "/elliptic_kernels.csv");
     ASSERT_FALSE(csv.rows.empty());
-    std::map<std::pair<std::string, std::string>, std::pair<double, std::string>> worst;
+    test::Worst worst;
     for (const auto& row : csv.rows) {
         const double a = std::stod(row[2]), b = std::stod(row[3]);
         const long double want = std::strtold(row[4].c_str(), nullptr);
@@ -75,18 +76,10 @@ TEST(EllipticKernels, WithinBoundsOfMpmath) {
         const double got = kernelValue(row[0], a, b);
         EXPECT_EQ(merror, NO_ERROR) << row[0] << "(" << row[2] << ", " << row[3] << ") reported " << merror;
         merror = NO_ERROR;
-        const double err = test::errorUnits(got, want, 0);
-        auto& w = worst[{row[0], row[1]}];
-        if (!(err <= w.first)) w = {err, row[0] + "(" + row[2] + ", " + row[3] + ")"};
+        test::noteWorst(worst, row[0], row[1], test::errorUnits(got, want, 0),
+                        row[0] + "(" + row[2] + ", " + row[3] + ")");
     }
-    for (const auto& [key, w] : worst) {
-        auto bound = bounds.find(key);
-        if (bound == bounds.end()) {
-            ADD_FAILURE() << "no bound for " << key.first << " in " << key.second << " (max " << w.first << ")";
-            continue;
-        }
-        EXPECT_LE(w.first, bound->second) << key.first << " in " << key.second << ": " << w.second;
-    }
+    test::expectWithinBounds(worst, bounds);
 }
 
 

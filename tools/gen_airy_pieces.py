@@ -18,8 +18,12 @@ small up to the zero itself.  All four functions share the
 centre and the degree, so that the kernel evaluates them side by side.
 """
 import os
+import sys
 
 from mpmath import mp, mpf
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import piecefit  # noqa: E402
 
 mp.dps = 60
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -84,42 +88,14 @@ def target(k, piece):
     return q, z
 
 
-def cheb_coeffs(f, a, b, n):
-    """Coefficients of f's degree-n interpolant at Chebyshev nodes, in
-    powers of t = x - (a + b)/2."""
-    c = (a + b) / 2
-    r = (b - a) / 2
-    nodes = [mp.cos(mp.pi * (j + mpf(0.5)) / (n + 1)) for j in range(n + 1)]
-    vals = [f(c + r * u) for u in nodes]
-    A = mp.matrix([[u ** i for i in range(n + 1)] for u in nodes])
-    sol = mp.lu_solve(A, mp.matrix(vals))
-    return [sol[i] / r ** i for i in range(n + 1)]
-
-
 def fit(k, piece, n):
     a = LO + piece * WIDTH
     b = a + WIDTH
     c = (a + b) / 2
     f, z = target(k, piece)
-    co = cheb_coeffs(f, a, b, n)
-    q0hi = float(co[0])
-    q0lo = float(co[0] - mpf(q0hi))
-    rest = [float(v) for v in co[1:]]
-    interp = mpf(0)  # the interpolant itself
-    err = mpf(0)     # with the coefficients as rounded
-    tp = mpf(0)
-    for g in range(GRID + 1):
-        x = a + (b - a) * g / GRID
-        t = x - c
-        p = mpf(0)
-        pe = mpf(0)
-        for v, ve in zip(reversed(rest), reversed(co[1:])):
-            p = p * t + mpf(v)
-            pe = pe * t + ve
-        exact = f(x)
-        err = max(err, abs((mpf(q0hi) + mpf(q0lo) + t * p) / exact - 1))
-        interp = max(interp, abs((co[0] + t * pe) / exact - 1))
-        tp = max(tp, abs(t * p / exact))
+    xs = piecefit.grid(a, b, GRID)
+    co = piecefit.cheb_coeffs(f, a, b, n)
+    q0hi, q0lo, rest, interp, err, tp = piecefit.rounded_errors(co, c, xs, [f(x) for x in xs])
     return q0hi, q0lo, rest, interp, err, tp, z
 
 
@@ -132,45 +108,48 @@ def main():
     else:
         raise SystemExit("no common degree meets the target")
     terms = n  # coefficients of P: t^0 .. t^(n-1)
-    with open(OUT, "w") as out:
-        out.write("// Ai, Ai', Bi, Bi' on [-2.25, 8.375) in pieces of width 1/%d: on each,\n" % int(1 / WIDTH))
-        out.write("// q0 + t P(t), t = x - c, for the four functions side by side; next to\n")
-        out.write("// a function's zero z the fit is of y/(x - z).  Written by\n")
-        out.write("// tools/gen_airy_pieces.py (mpmath); do not edit.  Fit errors:\n")
-        out.write("// tools/gen_airy_pieces.fit.txt.\n")
-        out.write("#pragma once\n\nnamespace kestrum::kernels {\n\n")
-        out.write("inline constexpr double AIRY_PIECE_LO = %r;\n" % float(LO))
-        out.write("inline constexpr double AIRY_PIECE_SCALE = %r;  // pieces per unit of x\n" % float(1 / WIDTH))
-        out.write("inline constexpr int AIRY_PIECE_COUNT = %d;\n" % COUNT)
-        out.write("inline constexpr int AIRY_PIECE_TERMS = %d;  // coefficients of P\n\n" % terms)
-        out.write("// Per piece, and within each group Ai, Ai', Bi, Bi' in turn: c; q0 hi;\n")
-        out.write("// q0 lo; m, 1 where the fit is of y/(x - z), else 0; z hi and z lo\n")
-        out.write("// (z = hi + lo; 0 where m = 0); then P's coefficients from t^0 up.\n")
-        out.write("static const double AIRY_PIECES[%d][%d] = {\n" % (COUNT, 21 + 4 * terms))
-        for i in range(COUNT):
-            c = float(LO + (i + mpf(0.5)) * WIDTH)
-            row = [c] + [fits[i][k][0] for k in range(4)] + [fits[i][k][1] for k in range(4)]
-            row += [1.0 if factored(k, i) else 0.0 for k in range(4)]
-            zs = [ZEROS[k] if factored(k, i) else mpf(0) for k in range(4)]
-            row += [float(z) for z in zs] + [float(z - mpf(float(z))) for z in zs]
-            for j in range(terms):
-                row += [fits[i][k][2][j] for k in range(4)]
-            out.write("    {" + ", ".join(repr(v) for v in row) + "},\n")
-        out.write("};\n\n} // namespace kestrum::kernels\n")
-    with open(FIT, "w") as out:
-        out.write("Fit of tools/gen_airy_pieces.py: relative error of q0 + t P(t) against\n")
-        out.write("Ai, Ai', Bi, Bi' (next to their zeros: y/(x - z)), mpmath at\n")
-        out.write("60 digits, on %d + 1 points per piece; with the interpolant itself (fit,\n" % GRID)
-        out.write("target 2^-62: the common degree %d of q is the lowest that meets it) and\n" % n)
-        out.write("with the coefficients as rounded to doubles, which is about\n")
-        out.write("max |t P/q| 2^-53: the same size as P's rounding in the kernel.\n\n")
-        for i in range(COUNT):
-            a = LO + i * WIDTH
-            for k in range(4):
-                q0hi, q0lo, rest, interp, err, tp, z = fits[i][k]
-                out.write("piece %2d  [%6.3f, %6.3f)  %-3s%s  fit 2^%.1f  as rounded %.3g (2^%.1f)  max |t P/q| %.3f\n"
+    rows = []
+    for i in range(COUNT):
+        c = float(LO + (i + mpf(0.5)) * WIDTH)
+        row = [c] + [fits[i][k][0] for k in range(4)] + [fits[i][k][1] for k in range(4)]
+        row += [1.0 if factored(k, i) else 0.0 for k in range(4)]
+        zs = [ZEROS[k] if factored(k, i) else mpf(0) for k in range(4)]
+        row += [float(z) for z in zs] + [float(z - mpf(float(z))) for z in zs]
+        for j in range(terms):
+            row += [fits[i][k][2][j] for k in range(4)]
+        rows.append(row)
+    piecefit.write_header(OUT, [
+        "Ai, Ai', Bi, Bi' on [-2.25, 8.375) in pieces of width 1/%d: on each," % int(1 / WIDTH),
+        "q0 + t P(t), t = x - c, for the four functions side by side; next to",
+        "a function's zero z the fit is of y/(x - z).  Written by",
+        "tools/gen_airy_pieces.py (mpmath); do not edit.  Fit errors:",
+        "tools/gen_airy_pieces.fit.txt.",
+    ], [
+        "inline constexpr double AIRY_PIECE_LO = %r;" % float(LO),
+        "inline constexpr double AIRY_PIECE_SCALE = %r;  // pieces per unit of x" % float(1 / WIDTH),
+        "inline constexpr int AIRY_PIECE_COUNT = %d;" % COUNT,
+        "inline constexpr int AIRY_PIECE_TERMS = %d;  // coefficients of P" % terms,
+        "",
+        "// Per piece, and within each group Ai, Ai', Bi, Bi' in turn: c; q0 hi;",
+        "// q0 lo; m, 1 where the fit is of y/(x - z), else 0; z hi and z lo",
+        "// (z = hi + lo; 0 where m = 0); then P's coefficients from t^0 up.",
+    ] + piecefit.table_lines("static const double AIRY_PIECES[%d][%d]" % (COUNT, 21 + 4 * terms), rows))
+    report = []
+    for i in range(COUNT):
+        a = LO + i * WIDTH
+        for k in range(4):
+            q0hi, q0lo, rest, interp, err, tp, z = fits[i][k]
+            report.append("piece %2d  [%6.3f, %6.3f)  %-3s%s  fit 2^%.1f  as rounded %.3g (2^%.1f)  max |t P/q| %.3f"
                           % (i, float(a), float(a + WIDTH), NAMES[k], " /(x-z)" if z is not None else "       ",
                              float(mp.log(interp, 2)), float(err), float(mp.log(err, 2)), float(tp)))
+    piecefit.write_report(FIT,
+                          "Fit of tools/gen_airy_pieces.py: relative error of q0 + t P(t) against\n"
+                          "Ai, Ai', Bi, Bi' (next to their zeros: y/(x - z)), mpmath at\n"
+                          "60 digits, on %d + 1 points per piece; with the interpolant itself (fit,\n"
+                          "target 2^-62: the common degree %d of q is the lowest that meets it) and\n"
+                          "with the coefficients as rounded to doubles, which is about\n"
+                          "max |t P/q| 2^-53: the same size as P's rounding in the kernel.\n\n" % (GRID, n),
+                          report)
 
 
 if __name__ == "__main__":

@@ -22,8 +22,12 @@ interpolant at high precision, converted to powers of u, of the lowest
 degree whose error stays below 2^-62 relative on a dense grid.
 """
 import os
+import sys
 
 from mpmath import mp, mpf
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import piecefit  # noqa: E402
 
 mp.dps = 50
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -43,53 +47,6 @@ def g(nu, t):
         return mp.sqrt(mp.pi / 2)
     x = 1 / t
     return mp.sqrt(x) * mp.exp(x) * mp.besselk(nu, x)
-
-
-def cheb_coeffs(f, a, b, n):
-    """Coefficients of f's degree-n interpolant at Chebyshev nodes, in
-    powers of u = t - (a + b)/2."""
-    c = (a + b) / 2
-    r = (b - a) / 2
-    nodes = [mp.cos(mp.pi * (j + mpf(0.5)) / (n + 1)) for j in range(n + 1)]
-    vals = [f(c + r * u) for u in nodes]
-    A = mp.matrix([[u ** i for i in range(n + 1)] for u in nodes])
-    sol = mp.lu_solve(A, mp.matrix(vals))
-    return [sol[i] / r ** i for i in range(n + 1)]
-
-
-def shift(co, d):
-    """p(u) = sum co_j u^j re-expanded in u' = u + d: returns q with q(u') = p(u' - d)."""
-    n = len(co) - 1
-    sh = [mpf(0)] * (n + 1)
-    for j in range(n + 1):
-        for m in range(j + 1):
-            sh[m] += co[j] * mp.binomial(j, m) * (-d) ** (j - m)
-    return sh
-
-
-def fit_piece(nu, ta, tb, c):
-    f = lambda t: g(nu, t)
-    grid = [ta + (tb - ta) * j / GRID for j in range(GRID + 1)]
-    exacts = [f(t) for t in grid]
-    for n in range(3, MAX_DEG + 1):
-        co = shift(cheb_coeffs(f, ta, tb, n), (ta + tb) / 2 - c)
-        hi = float(co[0])
-        lo = float(co[0] - mpf(hi))
-        rest = [float(v) for v in co[1:]]
-        fit = mpf(0)
-        err = mpf(0)
-        for t, exact in zip(grid, exacts):
-            u = t - c
-            pe = mpf(0)
-            p = mpf(0)
-            for v, ve in zip(reversed(rest), reversed(co[1:])):
-                p = p * u + mpf(v)
-                pe = pe * u + ve
-            fit = max(fit, abs((co[0] + u * pe) / exact - 1))
-            err = max(err, abs((mpf(hi) + mpf(lo) + u * p) / exact - 1))
-        if fit < TARGET:
-            return n, hi, lo, rest, fit, err
-    raise SystemExit("no fit on [%s, %s]" % (ta, tb))
 
 
 def series():
@@ -117,7 +74,8 @@ def main():
         c = mpf(0) if xb is None else mpf(round(float((ta + tb) / 2) * 4096)) / 4096
         row = [float(c)]
         for nu in (0, 1):
-            n, hi, lo, rest, fit, err = fit_piece(nu, ta, tb, c)
+            n, hi, lo, rest, fit, err, _ = piecefit.lowest_degree(
+                lambda t: g(nu, t), ta, tb, c, range(3, MAX_DEG + 1), TARGET, GRID)
             row.append((hi, lo, rest))
             report.append("K%d  x in [%s, %s]  degree %2d  fit 2^%.1f  as rounded 2^%.1f"
                           % (nu, mp.nstr(xa, 6), "inf" if xb is None else mp.nstr(xb, 6), n,
@@ -126,47 +84,45 @@ def main():
     deg = max(max(len(r[1][2]), len(r[2][2])) for r in pieces)
     ser = series()
     trunc = max(abs(v[-1]) * mpf(0.25) ** (SERIES_TERMS - 1) / abs(v[0]) for v in ser.values())
-    with open(OUT, "w") as out:
-        out.write("// K0 and K1: the coefficients of their power series (x <= 1) and the\n")
-        out.write("// pieces of sqrt(x) e^x K(x) in t = 1/x (x >= 1).  Written by\n")
-        out.write("// tools/gen_bessel_ik_k01.py (mpmath); do not edit.  Fit errors:\n")
-        out.write("// tools/gen_bessel_ik_k01.fit.txt.\n")
-        out.write("#pragma once\n\nnamespace kestrum::kernels {\n\n")
-        out.write("// Taylor coefficients in q = x^2/4, from q^0 up.\n")
-        out.write("inline constexpr int K01_SERIES_TERMS = %d;\n" % SERIES_TERMS)
-        for name, vals in ser.items():
-            out.write("static const double %s[%d] = {\n    " % (name, SERIES_TERMS))
-            out.write(", ".join(repr(float(v)) for v in vals))
-            out.write("};\n")
-        out.write("\n// Quarter octaves of [1, %d], then [%d, inf): %d pieces.\n"
-                  % (2 ** OCTAVES, 2 ** OCTAVES, len(pieces)))
-        out.write("inline constexpr int K01_OCTAVES = %d;\n" % OCTAVES)
-        out.write("inline constexpr int K01_PIECES = %d;\n" % len(pieces))
-        out.write("inline constexpr int K01_TERMS = %d;\n\n" % deg)
-        out.write("// Per piece: c, the number n of coefficients of P (the larger of the\n")
-        out.write("// two; the other is padded with zeros at the top), c0 hi and lo of K0,\n")
-        out.write("// c0 hi and lo of K1, then P of K0 and P of K1 from u^0 up, each in\n")
-        out.write("// K01_TERMS places (zero-padded).\n")
-        width = 6 + 2 * deg
-        out.write("static const double K01_PIECE[%d][%d] = {\n" % (len(pieces), width))
-        for r in pieces:
-            n = max(len(r[1][2]), len(r[2][2]))
-            vals = [r[0], float(n), r[1][0], r[1][1], r[2][0], r[2][1]]
-            for hi, lo, rest in r[1:]:
-                vals += rest + [0.0] * (deg - len(rest))
-            out.write("    {" + ", ".join(repr(v) for v in vals) + "},\n")
-        out.write("};\n\n} // namespace kestrum::kernels\n")
-    with open(FIT, "w") as out:
-        out.write("Fit of tools/gen_bessel_ik_k01.py.\n\n")
-        out.write("Power series (x <= 1): %d terms; the last term at q = 1/4 is 2^%.1f of\n"
-                  % (SERIES_TERMS, float(mp.log(trunc, 2))))
-        out.write("the first in each of the four series (the truncation error is smaller).\n\n")
-        out.write("Pieces of sqrt(x) e^x K(x) in t = 1/x: relative error against mpmath\n")
-        out.write("(50 digits) on %d + 1 points per piece, of the interpolant itself (fit,\n" % GRID)
-        out.write("target 2^-62: the degree is the lowest that meets it) and with the\n")
-        out.write("coefficients as rounded to doubles.\n\n")
-        out.write("\n".join(report) + "\n")
-
+    body = ["// Taylor coefficients in q = x^2/4, from q^0 up.",
+            "inline constexpr int K01_SERIES_TERMS = %d;" % SERIES_TERMS]
+    for name, vals in ser.items():
+        body += ["static const double %s[%d] = {" % (name, SERIES_TERMS),
+                 "    " + ", ".join(repr(float(v)) for v in vals) + "};"]
+    body += ["",
+             "// Quarter octaves of [1, %d], then [%d, inf): %d pieces." % (2 ** OCTAVES, 2 ** OCTAVES, len(pieces)),
+             "inline constexpr int K01_OCTAVES = %d;" % OCTAVES,
+             "inline constexpr int K01_PIECES = %d;" % len(pieces),
+             "inline constexpr int K01_TERMS = %d;" % deg,
+             "",
+             "// Per piece: c, the number n of coefficients of P (the larger of the",
+             "// two; the other is padded with zeros at the top), c0 hi and lo of K0,",
+             "// c0 hi and lo of K1, then P of K0 and P of K1 from u^0 up, each in",
+             "// K01_TERMS places (zero-padded)."]
+    rows = []
+    for r in pieces:
+        n = max(len(r[1][2]), len(r[2][2]))
+        vals = [r[0], float(n), r[1][0], r[1][1], r[2][0], r[2][1]]
+        for hi, lo, rest in r[1:]:
+            vals += rest + [0.0] * (deg - len(rest))
+        rows.append(vals)
+    body += piecefit.table_lines("static const double K01_PIECE[%d][%d]" % (len(pieces), 6 + 2 * deg), rows)
+    piecefit.write_header(OUT, [
+        "K0 and K1: the coefficients of their power series (x <= 1) and the",
+        "pieces of sqrt(x) e^x K(x) in t = 1/x (x >= 1).  Written by",
+        "tools/gen_bessel_ik_k01.py (mpmath); do not edit.  Fit errors:",
+        "tools/gen_bessel_ik_k01.fit.txt.",
+    ], body)
+    piecefit.write_report(FIT,
+                          "Fit of tools/gen_bessel_ik_k01.py.\n\n"
+                          "Power series (x <= 1): %d terms; the last term at q = 1/4 is 2^%.1f of\n"
+                          "the first in each of the four series (the truncation error is smaller).\n\n"
+                          "Pieces of sqrt(x) e^x K(x) in t = 1/x: relative error against mpmath\n"
+                          "(50 digits) on %d + 1 points per piece, of the interpolant itself (fit,\n"
+                          "target 2^-62: the degree is the lowest that meets it) and with the\n"
+                          "coefficients as rounded to doubles.\n\n"
+                          % (SERIES_TERMS, float(mp.log(trunc, 2)), GRID),
+                          report)
 
 if __name__ == "__main__":
     main()

@@ -28,8 +28,13 @@ x Y1 - (2/pi) x J1 log x (entire in z).
 """
 import multiprocessing
 import os
+import sys
 
 from mpmath import mp, mpf
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import piecefit  # noqa: E402
+from piecefit import peval, split  # noqa: E402
 
 mp.dps = 50
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -60,28 +65,6 @@ def zeros_of(name, zero):
         k += 1
 
 
-def cheb_coeffs(f, r, n):
-    """Coefficients (powers of s, from s^0) of f's interpolant of degree
-    n - 1 at the Chebyshev nodes of [-r, r]."""
-    nodes = [mp.cos(mp.pi * (j + mpf(0.5)) / n) for j in range(n)]
-    vals = [f(r * u) for u in nodes]
-    A = mp.matrix([[u ** i for i in range(n)] for u in nodes])
-    a = mp.lu_solve(A, mp.matrix(vals))
-    return [a[i] / r ** i for i in range(n)]
-
-
-def split(v):
-    hi = float(v)
-    return hi, float(v - mpf(hi))
-
-
-def peval(coefs, s):
-    acc = mpf(0)
-    for c in reversed(coefs):
-        acc = acc * s + c
-    return acc
-
-
 def pieces(name, f, zs, report):
     rows = []
     for e, per in BINADES:
@@ -104,7 +87,7 @@ def pieces(name, f, zs, report):
             else:
                 h = lambda s: f(c + s)
                 m, zhi, zlo = 0.0, -1.0, 0.0
-            a = cheb_coeffs(h, r, DEG + 1)
+            a = piecefit.cheb_coeffs(h, -r, r, DEG)
             q0hi, q0lo = split(a[0])
             p = [float(v) for v in a[1:]]
             rounded = [mpf(q0hi) + mpf(q0lo)] + [mpf(v) for v in p]
@@ -127,13 +110,9 @@ def small(report):
     fD = lambda z: mp.sqrt(z) * (mp.bessely(1, mp.sqrt(z)) - two_pi * mp.besselj(1, mp.sqrt(z)) * mp.log(mp.sqrt(z)))
     out = {}
     for name, fn in (("A", fA), ("B", fB), ("C", fC), ("D", fD)):
+        # The interpolant on [0, 1/4] in powers of z - 1/8, back to powers of z.
         q = mpf(1) / 8
-        a = cheb_coeffs(lambda s: fn(q + s), q, SMALL_DEG)
-        # Back to powers of z.
-        pz = [mpf(0)] * SMALL_DEG
-        for i, ai in enumerate(a):
-            for k in range(i + 1):
-                pz[k] += ai * mp.binomial(i, k) * (-q) ** (i - k)
+        pz = piecefit.shift(piecefit.cheb_coeffs(fn, 0, 2 * q, SMALL_DEG - 1), q)
         grid = [mpf(i) / 1000 / 4 for i in range(1, 1001)]
         fit = max(abs(peval(pz, z) - fn(z)) / abs(fn(z)) for z in grid)
         rounded = [mpf(float(v)) for v in pz]
@@ -162,15 +141,7 @@ def main():
         tables[name] = rows
         report += rep
     sm = small(report)
-    lines = [
-        "// J0, J1, Y0, Y1 on 0 < x < 32: power series in x^2 below 1/2, and on",
-        "// [1/2, 32) 32 pieces per binade (64 in [16, 32)), f = ((m x - z_hi) - z_lo) (q0 + s P(s)),",
-        "// s = x - c (c the piece's midpoint).  Written by tools/gen_bessel_j01.py",
-        "// (mpmath); do not edit.  Fit errors: tools/gen_bessel_j01.fit.txt.",
-        "#pragma once",
-        "",
-        "namespace kestrum::kernels {",
-        "",
+    body = [
         "inline constexpr int J01_PIECES = %d;" % sum(per for _, per in BINADES),
         "inline constexpr double J01_XMIN = 0.5;  // below: the series in x^2",
         "inline constexpr double J01_XMAX = %s;" % fmt(mpf(2) ** (BINADES[-1][0] + 1)),
@@ -179,25 +150,26 @@ def main():
         "// and a zero that pads the row to 16 doubles (two cache lines).",
     ]
     for name in ("J0", "J1", "Y0", "Y1"):
-        lines.append("alignas(64) static const double %s_PIECES[J01_PIECES][16] = {" % name)
-        for row in tables[name]:
-            lines.append("    {" + ", ".join(fmt(v) for v in row) + "},")
-        lines.append("};")
-        lines.append("")
-    lines.append("// The series below 1/2, coefficients of z^0 up (z = x^2).")
+        body += piecefit.table_lines("alignas(64) static const double %s_PIECES[J01_PIECES][16]" % name,
+                                     tables[name])
+        body.append("")
+    body.append("// The series below 1/2, coefficients of z^0 up (z = x^2).")
     for name, what in (("A", "J0 = 1 + z A(z)"), ("B", "J1 = x (1/2 + z B(z))"),
                        ("C", "Y0 - (2/pi) J0 log x"), ("D", "x Y1 - (2/pi) x J1 log x")):
-        lines.append("static const double J01_SERIES_%s[%d] = {  // %s" % (name, SMALL_DEG, what))
-        lines.append("    " + ", ".join(fmt(v) for v in sm[name]) + "};")
-    lines += ["", "} // namespace kestrum::kernels", ""]
-    with open(OUT, "w") as fh:
-        fh.write("\n".join(lines))
-    with open(FIT, "w") as fh:
-        fh.write("Fit of tools/gen_bessel_j01.py: relative error of q0 + s P(s) against f or\n"
-                 "f/(x - z) (mpmath, 50 digits) on %d + 1 points per piece, for the\n"
-                 "interpolant itself (fit) and with its coefficients rounded to doubles\n"
-                 "(q0 as hi + lo), and max |s P(s)/(q0 + s P(s))| on the piece.\n\n" % GRID)
-        fh.write("\n".join(report) + "\n")
+        body.append("static const double J01_SERIES_%s[%d] = {  // %s" % (name, SMALL_DEG, what))
+        body.append("    " + ", ".join(fmt(v) for v in sm[name]) + "};")
+    piecefit.write_header(OUT, [
+        "J0, J1, Y0, Y1 on 0 < x < 32: power series in x^2 below 1/2, and on",
+        "[1/2, 32) 32 pieces per binade (64 in [16, 32)), f = ((m x - z_hi) - z_lo) (q0 + s P(s)),",
+        "s = x - c (c the piece's midpoint).  Written by tools/gen_bessel_j01.py",
+        "(mpmath); do not edit.  Fit errors: tools/gen_bessel_j01.fit.txt.",
+    ], body)
+    piecefit.write_report(FIT,
+                          "Fit of tools/gen_bessel_j01.py: relative error of q0 + s P(s) against f or\n"
+                          "f/(x - z) (mpmath, 50 digits) on %d + 1 points per piece, for the\n"
+                          "interpolant itself (fit) and with its coefficients rounded to doubles\n"
+                          "(q0 as hi + lo), and max |s P(s)/(q0 + s P(s))| on the piece.\n\n" % GRID,
+                          report)
 
 
 if __name__ == "__main__":

@@ -130,15 +130,9 @@ def main():
     add("yv", "yn_below_32", [(rng.randint(2, 20), rng.uniform(0.5, 32)) for _ in range(60)])
     add("yv", "yn_hankel", [(rng.randint(2, 40), math.exp(rng.uniform(math.log(32), math.log(1e5))))
                             for _ in range(60)] + [(n, x) for n in (2, 7, 20) for x in both_sides(32.0)])
-    path = os.path.join(refgen.DATA, "bessel_j01.csv")
-    with open(path, "w") as f:
-        f.write("# J0, J1, Y0, Y1 below 32 (fitted pieces) and the integer orders built on them;\n")
-        f.write("# cond: condition number for rounding of b. tools/gen_bessel_j01_edges.py\n")
-        f.write("kernel,region,a,b,value,cond\n")
-        for kernel, region, a, b, v, cond in rows:
-            f.write("%s,%s,%s,%s,%s,%s\n" % (kernel, region, refgen.fmt_in(a), refgen.fmt_in(b),
-                                            refgen.fmt_out(v), mpmath.nstr(cond, 6)))
-    print("wrote %s (%d rows)" % (os.path.relpath(path), len(rows)))
+    refgen.write_kernel_rows("bessel_j01", rows,
+                             "J0, J1, Y0, Y1 below 32 (fitted pieces) and the integer orders built on them;\n"
+                             "cond: condition number for rounding of b. tools/gen_bessel_j01_edges.py")
 
 
 if __name__ == "__main__":

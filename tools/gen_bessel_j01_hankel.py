@@ -15,8 +15,12 @@ of the cut sums against P and Q formed from mpmath's J and Y; Q, about
 1/(8x), carries its error in the amplitude's units times 8x).
 """
 import os
+import sys
 
 from mpmath import mp, mpf
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import piecefit  # noqa: E402
 
 mp.dps = 50
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -66,32 +70,26 @@ def main():
             worst_q = max(worst_q, abs(sq - Q) / abs(Q))
         report.append("nu = %d, x from 32 to 32 * 2^10: P relative error 2^%.1f, Q relative error 2^%.1f"
                       % (nu, mp.log(worst_p, 2), mp.log(worst_q, 2)))
-    lines = [
-        "// Hankel's asymptotic expansion of J0, J1, Y0, Y1 for x >= 32: P and x Q as",
-        "// polynomials in 1/x^2, coefficients from the constant term up.  Written by",
-        "// tools/gen_bessel_j01_hankel.py (mpmath); do not edit.  Errors:",
-        "// tools/gen_bessel_j01_hankel.fit.txt.",
-        "#pragma once",
-        "",
-        "namespace kestrum::kernels {",
-        "",
+    body = [
         "inline constexpr int J01_HANKEL_TERMS = %d;" % TERMS,
         "inline constexpr double J01_HANKEL_XMIN = %d.0;" % XMIN,
         "",
     ]
     for nu in (0, 1):
         pd, qd = out[nu]
-        lines.append("static const double J01_HANKEL_P%d[J01_HANKEL_TERMS] = {%s};" % (nu, ", ".join(repr(v) for v in pd)))
-        lines.append("static const double J01_HANKEL_Q%d[J01_HANKEL_TERMS] = {%s};" % (nu, ", ".join(repr(v) for v in qd)))
-    lines += ["", "} // namespace kestrum::kernels", ""]
-    with open(OUT, "w") as fh:
-        fh.write("\n".join(lines))
-    with open(FIT, "w") as fh:
-        fh.write("Cut Hankel sums of tools/gen_bessel_j01_hankel.py (%d terms each, double\n"
-                 "coefficients, exact arithmetic) against P and Q from mpmath's J and Y at\n"
-                 "50 digits, on 41 points x = 32 * 2^(i/4):\n\n" % TERMS)
-        fh.write("\n".join(report) + "\n")
-
+        body.append("static const double J01_HANKEL_P%d[J01_HANKEL_TERMS] = {%s};" % (nu, ", ".join(repr(v) for v in pd)))
+        body.append("static const double J01_HANKEL_Q%d[J01_HANKEL_TERMS] = {%s};" % (nu, ", ".join(repr(v) for v in qd)))
+    piecefit.write_header(OUT, [
+        "Hankel's asymptotic expansion of J0, J1, Y0, Y1 for x >= 32: P and x Q as",
+        "polynomials in 1/x^2, coefficients from the constant term up.  Written by",
+        "tools/gen_bessel_j01_hankel.py (mpmath); do not edit.  Errors:",
+        "tools/gen_bessel_j01_hankel.fit.txt.",
+    ], body)
+    piecefit.write_report(FIT,
+                          "Cut Hankel sums of tools/gen_bessel_j01_hankel.py (%d terms each, double\n"
+                          "coefficients, exact arithmetic) against P and Q from mpmath's J and Y at\n"
+                          "50 digits, on 41 points x = 32 * 2^(i/4):\n\n" % TERMS,
+                          report)
 
 if __name__ == "__main__":
     main()

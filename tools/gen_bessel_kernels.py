@@ -264,15 +264,9 @@ def main():
     kn_rows()
     airy_rows()
     struve_rows()
-    path = os.path.join(refgen.DATA, "bessel_kernels.csv")
-    with open(path, "w") as f:
-        f.write("# The real Bessel, Airy and Struve kernels at their own arguments;\n")
-        f.write("# cond: condition number for rounding of the inputs. tools/gen_bessel_kernels.py\n")
-        f.write("kernel,region,a,b,value,cond\n")
-        for kernel, region, a, b, v, cond in rows:
-            f.write("%s,%s,%s,%s,%s,%s\n" % (kernel, region, refgen.fmt_in(a), refgen.fmt_in(b),
-                                            refgen.fmt_out(v), mpmath.nstr(cond, 6)))
-    print("wrote %s (%d rows)" % (os.path.relpath(path), len(rows)))
+    refgen.write_kernel_rows("bessel_kernels", rows,
+                             "The real Bessel, Airy and Struve kernels at their own arguments;\n"
+                             "cond: condition number for rounding of the inputs. tools/gen_bessel_kernels.py")
 
 
 if __name__ == "__main__":

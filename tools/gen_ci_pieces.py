@@ -16,8 +16,12 @@ error stays below 2^-64 relative on a dense grid.  |t P(t)| is at most a few hun
 rounding in double costs well under a hundredth of a unit.
 """
 import os
+import sys
 
 from mpmath import mp, mpf
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import piecefit  # noqa: E402
 
 mp.dps = 60
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -49,19 +53,6 @@ def q(x, x0):
     return mp.ci(x) / h
 
 
-def cheb_coeffs(f, a, b, n):
-    """Coefficients of f's degree-n interpolant at Chebyshev nodes, in
-    powers of t = x - (a + b)/2."""
-    c = (a + b) / 2
-    r = (b - a) / 2
-    nodes = [mp.cos(mp.pi * (j + mpf(0.5)) / (n + 1)) for j in range(n + 1)]
-    vals = [f(c + r * u) for u in nodes]
-    # Solve the Vandermonde system in u, then scale to t = r u.
-    A = mp.matrix([[u ** i for i in range(n + 1)] for u in nodes])
-    sol = mp.lu_solve(A, mp.matrix(vals))
-    return [sol[i] / r ** i for i in range(n + 1)]
-
-
 def main():
     pieces = []
     report = []
@@ -72,70 +63,36 @@ def main():
             a = lo + i * width
             b = a + width
             c = mpf(round(float((a + b) / 2) * 1024)) / 1024
-            f = lambda x: q(x, x0)
-            for n in range(4, MAX_DEG + 1):
-                co = cheb_coeffs(f, a, b, n)
-                # Re-expand about the rounded centre c (exact shift).
-                cm = (a + b) / 2
-                d = cm - c
-                # coefficients of p(t') with t' = x - c = t + d  ->  p(t' - d)
-                sh = [mpf(0)] * (n + 1)
-                for j in range(n + 1):
-                    for m in range(j + 1):
-                        sh[m] += co[j] * mp.binomial(j, m) * (-d) ** (j - m)
-                q0hi = float(sh[0])
-                q0lo = float(sh[0] - mpf(q0hi))
-                rest = [float(v) for v in sh[1:]]
-                fit = mpf(0)   # the interpolant itself
-                err = mpf(0)   # with the coefficients as rounded
-                tp = mpf(0)
-                for g in range(GRID + 1):
-                    x = a + (b - a) * g / GRID
-                    t = x - c
-                    p = mpf(0)
-                    pe = mpf(0)
-                    for v, ve in zip(reversed(rest), reversed(sh[1:])):
-                        p = p * t + mpf(v)
-                        pe = pe * t + ve
-                    exact = f(x)
-                    err = max(err, abs((mpf(q0hi) + mpf(q0lo) + t * p) / exact - 1))
-                    fit = max(fit, abs((sh[0] + t * pe) / exact - 1))
-                    tp = max(tp, abs(t * p / exact))
-                if fit < TARGET:
-                    break
-            else:
-                raise SystemExit("no fit on [%s, %s]" % (a, b))
+            n, q0hi, q0lo, rest, fit, err, tp = piecefit.lowest_degree(
+                lambda x: q(x, x0), a, b, c, range(4, MAX_DEG + 1), TARGET, GRID)
             pieces.append((k, float(c), q0hi, q0lo, rest))
             report.append("zero %d  piece %2d  [%.6f, %.6f]  degree %2d  fit 2^%.1f  as rounded %.3g (2^%.1f)  max |t P/Q| %.3f"
                           % (k, i, float(a), float(b), n, float(mp.log(fit, 2)), float(err), float(mp.log(err, 2)), float(tp)))
     deg = max(len(p[4]) for p in pieces)
-    with open(OUT, "w") as out:
-        out.write("// Ci(x)/(x - x0) around the first two zeros x0 of Ci, piecewise\n")
-        out.write("// q0 + t P(t), t = x - c.  Written by tools/gen_ci_pieces.py (mpmath);\n")
-        out.write("// do not edit.  Fit errors: tools/gen_ci_pieces.fit.txt.\n")
-        out.write("#pragma once\n\nnamespace kestrum::kernels {\n\n")
-        out.write("inline constexpr int CI_PIECE_TERMS = %d;\n\n" % deg)
-        for k, lo, hi, count in WINDOWS:
-            out.write("// Zero %d: %d pieces of [%s, %s].\n" % (k, count, repr(float(lo)), repr(float(hi))))
-            out.write("inline constexpr double CI_PIECE%d_LO = %r;\n" % (k, float(lo)))
-            out.write("inline constexpr double CI_PIECE%d_SCALE = %r;  // pieces per unit of x\n"
-                      % (k, float(count / (hi - lo))))
-            out.write("inline constexpr int CI_PIECE%d_COUNT = %d;\n" % (k, count))
-        out.write("\n// c, q0 hi, q0 lo, the number n of P's coefficients, then P's\n")
-        out.write("// coefficients from t^0 up (zero-padded).\n")
-        out.write("static const double CI_PIECES[%d][%d] = {\n" % (len(pieces), deg + 4))
-        for k, c, qh, ql, rest in pieces:
-            row = [c, qh, ql, float(len(rest))] + rest + [0.0] * (deg - len(rest))
-            out.write("    {" + ", ".join(repr(v) for v in row) + "},\n")
-        out.write("};\n\n} // namespace kestrum::kernels\n")
-    with open(FIT, "w") as out:
-        out.write("Fit of tools/gen_ci_pieces.py: relative error of q0 + t P(t) against\n")
-        out.write("Ci(x)/(x - x0) (mpmath, 60 digits) on %d + 1 points per piece, with the\n" % GRID)
-        out.write("interpolant itself (fit, target 2^-64: the degree is the lowest that meets\n")
-        out.write("it) and with the coefficients as rounded to doubles, which is about\n")
-        out.write("max |t P/Q| 2^-53: the same size as P's rounding in the kernel.\n\n")
-        out.write("\n".join(report) + "\n")
-
+    body = ["inline constexpr int CI_PIECE_TERMS = %d;" % deg, ""]
+    for k, lo, hi, count in WINDOWS:
+        body += ["// Zero %d: %d pieces of [%s, %s]." % (k, count, repr(float(lo)), repr(float(hi))),
+                 "inline constexpr double CI_PIECE%d_LO = %r;" % (k, float(lo)),
+                 "inline constexpr double CI_PIECE%d_SCALE = %r;  // pieces per unit of x"
+                 % (k, float(count / (hi - lo))),
+                 "inline constexpr int CI_PIECE%d_COUNT = %d;" % (k, count)]
+    body += ["", "// c, q0 hi, q0 lo, the number n of P's coefficients, then P's",
+             "// coefficients from t^0 up (zero-padded)."]
+    body += piecefit.table_lines("static const double CI_PIECES[%d][%d]" % (len(pieces), deg + 4),
+                                 [[c, qh, ql, float(len(rest))] + rest + [0.0] * (deg - len(rest))
+                                  for k, c, qh, ql, rest in pieces])
+    piecefit.write_header(OUT, [
+        "Ci(x)/(x - x0) around the first two zeros x0 of Ci, piecewise",
+        "q0 + t P(t), t = x - c.  Written by tools/gen_ci_pieces.py (mpmath);",
+        "do not edit.  Fit errors: tools/gen_ci_pieces.fit.txt.",
+    ], body)
+    piecefit.write_report(FIT,
+                          "Fit of tools/gen_ci_pieces.py: relative error of q0 + t P(t) against\n"
+                          "Ci(x)/(x - x0) (mpmath, 60 digits) on %d + 1 points per piece, with the\n"
+                          "interpolant itself (fit, target 2^-64: the degree is the lowest that meets\n"
+                          "it) and with the coefficients as rounded to doubles, which is about\n"
+                          "max |t P/Q| 2^-53: the same size as P's rounding in the kernel.\n\n" % GRID,
+                          report)
 
 if __name__ == "__main__":
     main()

@@ -22,8 +22,12 @@ For 0 < x < 1 the kernel evaluates the pieces of [1, 2) at 1 + x
 1/x.
 """
 import os
+import sys
 
 from mpmath import mp, mpf
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import piecefit  # noqa: E402
 
 mp.dps = 50
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -50,48 +54,6 @@ def q_root(x):
     return mp.digamma(x) / h
 
 
-def cheb_coeffs(f, a, b, n, c):
-    """Coefficients of f's degree-n interpolant at Chebyshev nodes on
-    [a, b], in powers of t = x - c."""
-    m = (a + b) / 2
-    r = (b - a) / 2
-    nodes = [mp.cos(mp.pi * (j + mpf(0.5)) / (n + 1)) for j in range(n + 1)]
-    vals = [f(m + r * u) for u in nodes]
-    # Interpolate in s = (x - c)/r (c is m here: the centre is exact).
-    assert m == c
-    A = mp.matrix([[u ** i for i in range(n + 1)] for u in nodes])
-    sol = mp.lu_solve(A, mp.matrix(vals))
-    return [sol[i] / r ** i for i in range(n + 1)]
-
-
-def fit_piece(a, b, c, root):
-    f = q_root if root else mp.digamma
-    grid = [a + (b - a) * g / GRID for g in range(GRID + 1)]
-    exact = [f(x) for x in grid]
-    psi = [mp.digamma(x) for x in grid] if root else exact
-    for n in range(3, MAX_DEG + 1):
-        co = cheb_coeffs(f, a, b, n, c)
-        p0hi = float(co[0])
-        p0lo = float(co[0] - mpf(p0hi))
-        rest = [float(v) for v in co[1:]]
-        fit = mpf(0)
-        err = mpf(0)
-        tail = mpf(0)
-        for x, ex in zip(grid, exact):
-            t = x - c
-            p = mpf(0)
-            pe = mpf(0)
-            for v, ve in zip(reversed(rest), reversed(co[1:])):
-                p = p * t + mpf(v)
-                pe = pe * t + ve
-            fit = max(fit, abs((co[0] + t * pe) / ex - 1))
-            err = max(err, abs((mpf(p0hi) + mpf(p0lo) + t * p) / ex - 1))
-            tail = max(tail, abs(t * p / ex))
-        if fit < TARGET:
-            return n, p0hi, p0lo, rest, fit, err, tail
-    raise SystemExit("no fit on [%s, %s]" % (a, b))
-
-
 def main():
     pieces = []
     report = []
@@ -102,39 +64,37 @@ def main():
             b = a + w
             c = a + w / 2
             root = ROOT_LO <= a and b <= ROOT_HI
-            n, p0hi, p0lo, rest, fit, err, tail = fit_piece(a, b, c, root)
+            n, p0hi, p0lo, rest, fit, err, tail = piecefit.lowest_degree(
+                q_root if root else mp.digamma, a, b, c, range(3, MAX_DEG + 1), TARGET, GRID)
             pieces.append((float(c), root, p0hi, p0lo, rest))
             report.append("piece %3d  [%9.6f, %9.6f]  %s  degree %2d  fit 2^%.1f  as rounded 2^%.1f  max |t P/p| %.3f"
                           % (len(pieces) - 1, float(a), float(b), "h Q " if root else "psi ", n,
                              float(mp.log(fit, 2)), float(mp.log(err, 2)), float(tail)))
     deg = max(len(p[4]) for p in pieces)
-    with open(OUT, "w") as out:
-        out.write("// psi on [1, 16) in pieces of 1/32 of a binade: psi(x) = p0 + t P(t),\n")
-        out.write("// t = x - c, or on [1.25, 1.75) psi(x) = (x - x0) (p0 + t P(t)).  Written\n")
-        out.write("// by tools/gen_psi_pieces.py (mpmath); do not edit.  Fit errors:\n")
-        out.write("// tools/gen_psi_pieces.fit.txt.\n")
-        out.write("#pragma once\n\nnamespace kestrum::kernels {\n\n")
-        out.write("inline constexpr int PSI_PIECE_COUNT = %d;\n" % len(pieces))
-        out.write("inline constexpr int PSI_PIECE_TERMS = %d;\n" % deg)
-        out.write("// The pieces of [1, 2) in the form (x - x0) Q(x).\n")
-        first = min(i for i, p in enumerate(pieces) if p[1])
-        last = max(i for i, p in enumerate(pieces) if p[1])
-        out.write("inline constexpr int PSI_PIECE_ROOT_FIRST = %d;\n" % first)
-        out.write("inline constexpr int PSI_PIECE_ROOT_LAST = %d;\n\n" % last)
-        out.write("// p0 hi, p0 lo, then P's coefficients from t^0 up (zero-padded).\n")
-        out.write("static const double PSI_PIECES[%d][%d] = {\n" % (len(pieces), deg + 2))
-        for c, root, ph, pl, rest in pieces:
-            row = [ph, pl] + rest + [0.0] * (deg - len(rest))
-            out.write("    {" + ", ".join(repr(v) for v in row) + "},\n")
-        out.write("};\n\n} // namespace kestrum::kernels\n")
-    with open(FIT, "w") as out:
-        out.write("Fit of tools/gen_psi_pieces.py: relative error of p0 + t P(t) against\n")
-        out.write("psi(x) or psi(x)/(x - x0) (mpmath, 50 digits) on %d + 1 points per piece,\n" % GRID)
-        out.write("with the interpolant itself (fit, target 2^-62: the degree is the lowest\n")
-        out.write("that meets it) and with the coefficients as rounded to doubles.\n")
-        out.write("x0 = %r + %r\n\n" % (X0_HI, X0_LO))
-        out.write("\n".join(report) + "\n")
-
+    first = min(i for i, p in enumerate(pieces) if p[1])
+    last = max(i for i, p in enumerate(pieces) if p[1])
+    piecefit.write_header(OUT, [
+        "psi on [1, 16) in pieces of 1/32 of a binade: psi(x) = p0 + t P(t),",
+        "t = x - c, or on [1.25, 1.75) psi(x) = (x - x0) (p0 + t P(t)).  Written",
+        "by tools/gen_psi_pieces.py (mpmath); do not edit.  Fit errors:",
+        "tools/gen_psi_pieces.fit.txt.",
+    ], [
+        "inline constexpr int PSI_PIECE_COUNT = %d;" % len(pieces),
+        "inline constexpr int PSI_PIECE_TERMS = %d;" % deg,
+        "// The pieces of [1, 2) in the form (x - x0) Q(x).",
+        "inline constexpr int PSI_PIECE_ROOT_FIRST = %d;" % first,
+        "inline constexpr int PSI_PIECE_ROOT_LAST = %d;" % last,
+        "",
+        "// p0 hi, p0 lo, then P's coefficients from t^0 up (zero-padded).",
+    ] + piecefit.table_lines("static const double PSI_PIECES[%d][%d]" % (len(pieces), deg + 2),
+                             [[ph, pl] + rest + [0.0] * (deg - len(rest)) for c, root, ph, pl, rest in pieces]))
+    piecefit.write_report(FIT,
+                          "Fit of tools/gen_psi_pieces.py: relative error of p0 + t P(t) against\n"
+                          "psi(x) or psi(x)/(x - x0) (mpmath, 50 digits) on %d + 1 points per piece,\n"
+                          "with the interpolant itself (fit, target 2^-62: the degree is the lowest\n"
+                          "that meets it) and with the coefficients as rounded to doubles.\n"
+                          "x0 = %r + %r\n\n" % (GRID, X0_HI, X0_LO),
+                          report)
 
 if __name__ == "__main__":
     main()

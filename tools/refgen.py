@@ -89,3 +89,17 @@ def cpp_table(name, vals, comment):
         lines.append("    " + ", ".join(repr(float(v)) for v in vals[i:i + 4]) + ",")
     lines.append("};")
     return "\n".join(lines)
+
+
+def write_kernel_rows(name, rows, comment):
+    """Write tests/data/<name>.csv of rows (kernel, region, a, b, value,
+    cond): a kernel at its own arguments a and b, with cond the condition
+    number of the value for rounding of the inputs (6 digits)."""
+    path = os.path.join(DATA, name + ".csv")
+    with open(path, "w") as f:
+        for line in comment.strip().splitlines():
+            f.write("# " + line + "\n")
+        f.write("kernel,region,a,b,value,cond\n")
+        for kernel, region, a, b, v, cond in rows:
+            f.write("%s,%s,%s,%s,%s,%s\n" % (kernel, region, fmt_in(a), fmt_in(b), fmt_out(v), mpmath.nstr(cond, 6)))
+    print("wrote %s (%d rows)" % (os.path.relpath(path), len(rows)))
