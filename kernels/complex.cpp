@@ -113,8 +113,10 @@ bool lgamRight(const cmplx* z, cmplx* s) {
     for (int k = 0; k < 10; ++k) K += d2 < D2[k];
     const cmplx p{(v.r - v.i) * (v.r + v.i), 2.0 * v.r * v.i};
     const cmplx p2 = mulOf(p, p);
-    const int ke = (K - 1) & ~1, ko = (K - 2) | 1;  // the last even and odd k below K
-    cmplx te{STIRLING[ke], 0.0}, to{ko < K ? STIRLING[ko] : 0.0, 0.0};
+    // The last even and odd k below K (with one term, K = 1, there is no odd
+    // one: ko is -1 then).
+    const int ke = (K - 1) & ~1, ko = (K - 2) | 1;
+    cmplx te{STIRLING[ke], 0.0}, to{ko > 0 ? STIRLING[ko] : 0.0, 0.0};
     for (int k = ke - 2; k >= 0; k -= 2) {
         te = mulOf(te, p2);
         te.r += STIRLING[k];
