@@ -26,6 +26,34 @@ constexpr int MAX_PASSES = 1000;
 bool anyNaN(double a, double b) { return std::isnan(a) || std::isnan(b); }
 bool anyNaN(double a, double b, double c) { return anyNaN(a, b) || std::isnan(c); }
 
+// a + b rounded, its rounding added to err.
+double twoSum(double a, double b, double& err) {
+    const double s = a + b, bb = s - a;
+    err += (a - (s - bb)) + (b - bb);
+    return s;
+}
+
+// (1 + t) (mu + mul)^(-3/2) to about 2^-60, from h = sqrt(mu) rounded, the
+// product mu h = p + pe (exact by fma), q = 1/p rounded and the exact
+// remainders 1 - q p and mu - h^2.
+double scaledInvPow32(double mu, double mul, double t) {
+    const double h = std::sqrt(mu), p = mu * h, pe = std::fma(mu, h, -p);
+    const double q = 1.0 / p, rmu = h * q;
+    const double d1 = -std::fma(q, p, -1.0);
+    const double c = d1 - pe * q - (0.5 * std::fma(-h, h, mu) + 1.5 * mul) * rmu;
+    return q + q * (t + c);
+}
+
+// The terms of degree 6 and 7 of the series of RD and RJ (both
+// R_{-3/2}(1/2, ..., 1/2) of five arguments) in the elementary symmetric
+// functions E2..E5 of the five relative deviations:
+// -E2^3/16 + 3 E3^2/40 + 3 E2 E4/20 + 45 E2^2 E3/272 - 9 (E3 E4 + E2 E5)/68.
+double series67(double e2, double e3, double e4, double e5) {
+    constexpr double c6a = 1.0 / 16.0, c6b = 3.0 / 40.0, c6c = 3.0 / 20.0;
+    constexpr double c7a = 45.0 / 272.0, c7b = 9.0 / 68.0;
+    return e2 * (e2 * (c7a * e3 - c6a * e2) + c6c * e4 - c7b * e5) + e3 * (c6b * e3 - c7b * e4);
+}
+
 } // namespace
 
 double rc_(const double* x, const double* y, const double* errtol, std::int32_t* ierr) {
@@ -138,12 +166,16 @@ double rd_(const double* x, const double* y, const double* z, const double* errt
     *ierr = 0;
 
     double xn = *x, yn = *y, zn = *z;
-    double sigma = 0.0, power4 = 1.0;
-    const double tol = *errtol;
+    // sigma + sigmal: the sum of the terms with the roundings of the additions.
+    double sigma = 0.0, sigmal = 0.0, power4 = 1.0;
+    // The series below runs to the seventh order in the deviations, its
+    // truncation about 0.08 d^8 for the largest deviation d, against
+    // 0.11 d^6 of the fifth-order series that errtol was set for: the same
+    // bound is met at d = errtol^(3/4).  The test is |mu - a| < tol mu: no
+    // division per pass.
+    const double tol = std::sqrt(*errtol * std::sqrt(*errtol));
     double mu = 0.0;
     for (int pass = 0;; ++pass) {
-        // Every deviation (mu - a)/mu below errtol, tested as
-        // |mu - a| < errtol mu: no division per pass.
         mu = (xn + yn + 3.0 * zn) * 0.2;
         const double lim = tol * mu;
         if (std::fabs(mu - xn) < lim && std::fabs(mu - yn) < lim && std::fabs(mu - zn) < lim) break;
@@ -153,15 +185,23 @@ double rd_(const double* x, const double* y, const double* z, const double* errt
         }
         const double xnroot = std::sqrt(xn), ynroot = std::sqrt(yn), znroot = std::sqrt(zn);
         const double lamda = xnroot * (ynroot + znroot) + ynroot * znroot;
-        sigma += power4 / (znroot * (zn + lamda));
+        sigma = twoSum(sigma, power4 / (znroot * (zn + lamda)), sigmal);
         power4 *= 0.25;
         xn = (xn + lamda) * 0.25;
         yn = (yn + lamda) * 0.25;
         zn = (zn + lamda) * 0.25;
     }
-    const double xndev = (mu - xn) / mu;
-    const double yndev = (mu - yn) / mu;
-    const double zndev = (mu - zn) / mu;
+    // mu = (xn + yn + 3 zn)/5 as mu + mul, with the roundings of the sum and
+    // of the product by 1/5 (the remainder sum - 5 mu is exact).
+    double es = 0.0;
+    const double z3 = 3.0 * zn;
+    es += std::fma(3.0, zn, -z3);
+    const double sum = twoSum(twoSum(xn, yn, es), z3, es);
+    const double mul = (std::fma(-5.0, mu, sum) + es) * 0.2;
+    const double rmu = 1.0 / mu;
+    const double xndev = (mu - xn) * rmu;
+    const double yndev = (mu - yn) * rmu;
+    const double zndev = (mu - zn) * rmu;
     const double ea = xndev * yndev;
     const double eb = zndev * zndev;
     const double ec = ea - eb;
@@ -169,7 +209,13 @@ double rd_(const double* x, const double* y, const double* z, const double* errt
     const double ef = ed + ec + ec;
     const double s1 = ed * (-c1 + 0.25 * c3 * ed - 1.5 * c4 * zndev * ef);
     const double s2 = zndev * (c2 * ef + zndev * (-c3 * ec + zndev * c4 * ea));
-    return 3.0 * sigma + power4 * (1.0 + s1 + s2) / (mu * std::sqrt(mu));
+    // The sixth- and seventh-order terms, in the elementary symmetric
+    // functions of the deviations (x, y, z, z, z): E2 = ed,
+    // E3 = 3 E zndev - 8 zndev^3 and so on with E = ea zndev.
+    const double z2 = eb, exyz = ea * zndev;
+    const double e3 = 3.0 * exyz - 8.0 * z2 * zndev, e4 = 3.0 * ec * z2, e5 = exyz * z2;
+    const double s3 = series67(ed, e3, e4, e5);
+    return std::fma(3.0, sigma, 3.0 * sigmal + power4 * scaledInvPow32(mu, mul, s1 + (s2 + s3)));
 }
 
 double rj_(const double* x, const double* y, const double* z, const double* p, const double* errtol,
@@ -189,13 +235,15 @@ double rj_(const double* x, const double* y, const double* z, const double* p, c
     *ierr = 0;
 
     double xn = *x, yn = *y, zn = *z, pn = *p;
-    double sigma = 0.0, power4 = 1.0;
+    // sigma + sigmal: the sum of the terms with the roundings of the additions.
+    double sigma = 0.0, sigmal = 0.0, power4 = 1.0;
     const double etolrc = 0.5 * *errtol;
-    const double tol = *errtol;
+    // The series below runs to the seventh order (truncation about
+    // 0.15 d^8 against 0.19 d^6 of the fifth-order one at errtol): every
+    // deviation below errtol^(3/4), tested as |mu - a| < tol mu.
+    const double tol = std::sqrt(*errtol * std::sqrt(*errtol));
     double mu = 0.0;
     for (int pass = 0;; ++pass) {
-        // Every deviation (mu - a)/mu below errtol, tested as
-        // |mu - a| < errtol mu: no division per pass.
         mu = (xn + yn + zn + pn + pn) * 0.2;
         const double lim = tol * mu;
         if (std::fabs(mu - xn) < lim && std::fabs(mu - yn) < lim && std::fabs(mu - zn) < lim &&
@@ -210,7 +258,7 @@ double rj_(const double* x, const double* y, const double* z, const double* p, c
         double alfa = pn * (xnroot + ynroot + znroot) + xnroot * ynroot * znroot;
         alfa = alfa * alfa;
         const double beta = pn * (pn + lamda) * (pn + lamda);
-        sigma += power4 * rc_(&alfa, &beta, &etolrc, ierr);
+        sigma = twoSum(sigma, power4 * rc_(&alfa, &beta, &etolrc, ierr), sigmal);
         if (*ierr != 0) return NaN;
         power4 *= 0.25;
         xn = (xn + lamda) * 0.25;
@@ -218,19 +266,28 @@ double rj_(const double* x, const double* y, const double* z, const double* p, c
         zn = (zn + lamda) * 0.25;
         pn = (pn + lamda) * 0.25;
     }
-    const double xndev = (mu - xn) / mu;
-    const double yndev = (mu - yn) / mu;
-    const double zndev = (mu - zn) / mu;
-    const double pndev = (mu - pn) / mu;
+    // mu = (xn + yn + zn + 2 pn)/5 as mu + mul, as in RD.
+    double es = 0.0;
+    const double sum = twoSum(twoSum(twoSum(twoSum(xn, yn, es), zn, es), pn, es), pn, es);
+    const double mul = (std::fma(-5.0, mu, sum) + es) * 0.2;
+    const double rmu = 1.0 / mu;
+    const double xndev = (mu - xn) * rmu;
+    const double yndev = (mu - yn) * rmu;
+    const double zndev = (mu - zn) * rmu;
+    const double pndev = (mu - pn) * rmu;
     const double ea = xndev * (yndev + zndev) + yndev * zndev;
     const double eb = xndev * yndev * zndev;
     const double ec = pndev * pndev;
     const double e2 = ea - 3.0 * ec;
     const double e3 = eb + 2.0 * pndev * (ea - ec);
-    const double s1 = 1.0 + e2 * (-c1 + 0.75 * c3 * e2 - 1.5 * c4 * e3);
+    const double s1 = e2 * (-c1 + 0.75 * c3 * e2 - 1.5 * c4 * e3);
     const double s2 = eb * (0.5 * c2 + pndev * (-c3 - c3 + pndev * c4));
     const double s3 = pndev * ea * (c2 - pndev * c3) - c2 * pndev * ec;
-    return 3.0 * sigma + power4 * (s1 + s2 + s3) / (mu * std::sqrt(mu));
+    // The sixth- and seventh-order terms; E4 and E5 of the deviations
+    // (x, y, z, p, p).
+    const double e4 = pndev * (2.0 * eb + pndev * ea), e5 = ec * eb;
+    const double s4 = series67(e2, e3, e4, e5);
+    return std::fma(3.0, sigma, 3.0 * sigmal + power4 * scaledInvPow32(mu, mul, s1 + s2 + (s3 + s4)));
 }
 
 } // namespace kestrum::carlson
