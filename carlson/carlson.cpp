@@ -26,6 +26,12 @@ constexpr int MAX_PASSES = 1000;
 bool anyNaN(double a, double b) { return std::isnan(a) || std::isnan(b); }
 bool anyNaN(double a, double b, double c) { return anyNaN(a, b) || std::isnan(c); }
 
+// errtol^(3/4), where the seventh-order series of RF, RD and RJ stop; the
+// tolerance the user functions pass is answered without the two roots.
+double stopTolerance(double errtol) {
+    return errtol == 0.001 ? 0.005623413251903491 : std::sqrt(errtol * std::sqrt(errtol));
+}
+
 // a + b rounded, its rounding added to err.
 double twoSum(double a, double b, double& err) {
     const double s = a + b, bb = s - a;
@@ -33,15 +39,15 @@ double twoSum(double a, double b, double& err) {
     return s;
 }
 
-// (1 + t) (mu + mul)^(-3/2) to about 2^-60, from h = sqrt(mu) rounded, the
-// product mu h = p + pe (exact by fma), q = 1/p rounded and the exact
-// remainders 1 - q p and mu - h^2.
-double scaledInvPow32(double mu, double mul, double t) {
-    const double h = std::sqrt(mu), p = mu * h, pe = std::fma(mu, h, -p);
-    const double q = 1.0 / p, rmu = h * q;
-    const double d1 = -std::fma(q, p, -1.0);
-    const double c = d1 - pe * q - (0.5 * std::fma(-h, h, mu) + 1.5 * mul) * rmu;
-    return q + q * (t + c);
+// 3 (sigma + sigmal) + power4 (1 + t) A^(-3/2), the end of RD and RJ, where
+// A is the exact mean of the last arguments and mu its rounded value.  The
+// deviations from mu sum to e1 = 5 (mu - A)/mu (to about 1% of it), so that
+// A^(-3/2) = mu^(-3/2) (1 + 0.3 e1); 3 sigma = 2 sigma + sigma is summed with
+// its rounding.
+double finish(double sigma, double sigmal, double power4, double mu, double t, double e1) {
+    double err = 3.0 * sigmal;
+    const double s3 = twoSum(2.0 * sigma, sigma, err);
+    return s3 + (err + power4 * (1.0 + (t + 0.3 * e1)) / (mu * std::sqrt(mu)));
 }
 
 // The terms of degree 6 and 7 of the series of RD and RJ (both
@@ -113,7 +119,7 @@ double rf_(const double* x, const double* y, const double* z, const double* errt
     // error bound is reached at d = errtol^(3/4) (0.0056 for 0.001), about
     // one pass earlier.  The test is |sum - 3a| < tol sum with mu = sum/3:
     // no division per pass.
-    const double tol = std::sqrt(*errtol * std::sqrt(*errtol));
+    const double tol = stopTolerance(*errtol);
     for (int pass = 0;; ++pass) {
         const double sum = xn + yn + zn, lim = tol * sum;
         if (std::fabs(sum - 3.0 * xn) < lim && std::fabs(sum - 3.0 * yn) < lim && std::fabs(sum - 3.0 * zn) < lim)
@@ -173,7 +179,7 @@ double rd_(const double* x, const double* y, const double* z, const double* errt
     // 0.11 d^6 of the fifth-order series that errtol was set for: the same
     // bound is met at d = errtol^(3/4).  The test is |mu - a| < tol mu: no
     // division per pass.
-    const double tol = std::sqrt(*errtol * std::sqrt(*errtol));
+    const double tol = stopTolerance(*errtol);
     double mu = 0.0;
     for (int pass = 0;; ++pass) {
         mu = (xn + yn + 3.0 * zn) * 0.2;
@@ -191,13 +197,6 @@ double rd_(const double* x, const double* y, const double* z, const double* errt
         yn = (yn + lamda) * 0.25;
         zn = (zn + lamda) * 0.25;
     }
-    // mu = (xn + yn + 3 zn)/5 as mu + mul, with the roundings of the sum and
-    // of the product by 1/5 (the remainder sum - 5 mu is exact).
-    double es = 0.0;
-    const double z3 = 3.0 * zn;
-    es += std::fma(3.0, zn, -z3);
-    const double sum = twoSum(twoSum(xn, yn, es), z3, es);
-    const double mul = (std::fma(-5.0, mu, sum) + es) * 0.2;
     const double rmu = 1.0 / mu;
     const double xndev = (mu - xn) * rmu;
     const double yndev = (mu - yn) * rmu;
@@ -215,7 +214,8 @@ double rd_(const double* x, const double* y, const double* z, const double* errt
     const double z2 = eb, exyz = ea * zndev;
     const double e3 = 3.0 * exyz - 8.0 * z2 * zndev, e4 = 3.0 * ec * z2, e5 = exyz * z2;
     const double s3 = series67(ed, e3, e4, e5);
-    return std::fma(3.0, sigma, 3.0 * sigmal + power4 * scaledInvPow32(mu, mul, s1 + (s2 + s3)));
+    const double e1 = xndev + yndev + 3.0 * zndev;
+    return finish(sigma, sigmal, power4, mu, s1 + (s2 + s3), e1);
 }
 
 double rj_(const double* x, const double* y, const double* z, const double* p, const double* errtol,
@@ -241,7 +241,7 @@ double rj_(const double* x, const double* y, const double* z, const double* p, c
     // The series below runs to the seventh order (truncation about
     // 0.15 d^8 against 0.19 d^6 of the fifth-order one at errtol): every
     // deviation below errtol^(3/4), tested as |mu - a| < tol mu.
-    const double tol = std::sqrt(*errtol * std::sqrt(*errtol));
+    const double tol = stopTolerance(*errtol);
     double mu = 0.0;
     for (int pass = 0;; ++pass) {
         mu = (xn + yn + zn + pn + pn) * 0.2;
@@ -266,10 +266,6 @@ double rj_(const double* x, const double* y, const double* z, const double* p, c
         zn = (zn + lamda) * 0.25;
         pn = (pn + lamda) * 0.25;
     }
-    // mu = (xn + yn + zn + 2 pn)/5 as mu + mul, as in RD.
-    double es = 0.0;
-    const double sum = twoSum(twoSum(twoSum(twoSum(xn, yn, es), zn, es), pn, es), pn, es);
-    const double mul = (std::fma(-5.0, mu, sum) + es) * 0.2;
     const double rmu = 1.0 / mu;
     const double xndev = (mu - xn) * rmu;
     const double yndev = (mu - yn) * rmu;
@@ -287,7 +283,8 @@ double rj_(const double* x, const double* y, const double* z, const double* p, c
     // (x, y, z, p, p).
     const double e4 = pndev * (2.0 * eb + pndev * ea), e5 = ec * eb;
     const double s4 = series67(e2, e3, e4, e5);
-    return std::fma(3.0, sigma, 3.0 * sigmal + power4 * scaledInvPow32(mu, mul, s1 + s2 + (s3 + s4)));
+    const double e1 = xndev + yndev + zndev + 2.0 * pndev;
+    return finish(sigma, sigmal, power4, mu, s1 + s2 + (s3 + s4), e1);
 }
 
 } // namespace kestrum::carlson
