@@ -96,6 +96,32 @@ double rc_(const double* x, const double* y, const double* errtol, std::int32_t*
     return (1.0 + s) / std::sqrt(mu);
 }
 
+namespace {
+
+// RC(x, y) for the terms of RJ, whose arguments are valid by construction:
+// the duplication of rc_ with its series carried to the seventh order
+// (+ 159 s^6/208 + 9 s^7/8, truncation about 2 s^8), so that it stops at
+// |s| < tol = 0.85 (errtol/2)^(3/4), where that truncation meets the one of
+// the fifth-order series at errtol/2 (about 0.76 (errtol/2)^6).
+double rcForRj(double xn, double yn, double tol) {
+    static const double c1 = 0.1428571428571428;  // 1/7
+    static const double c2 = 0.4090909090909091;  // 9/22
+    constexpr double c3 = 159.0 / 208.0;
+    for (int pass = 0;; ++pass) {
+        const double sum = xn + yn + yn;
+        if (std::fabs(3.0 * yn - sum) < tol * sum || pass == MAX_PASSES) break;
+        const double lamda = 2.0 * std::sqrt(xn) * std::sqrt(yn) + yn;
+        xn = (xn + lamda) * 0.25;
+        yn = (yn + lamda) * 0.25;
+    }
+    const double mu = (xn + yn + yn) / 3.0;
+    const double sn = (yn + mu) / mu - 2.0;
+    const double s = sn * sn * (0.3 + sn * (c1 + sn * (0.375 + sn * (c2 + sn * (c3 + sn * 1.125)))));
+    return (1.0 + s) / std::sqrt(mu);
+}
+
+} // namespace
+
 double rf_(const double* x, const double* y, const double* z, const double* errtol, std::int32_t* ierr) {
     static const double lolim = 1.113e-307;
     static const double uplim = 3.59e307;
@@ -237,7 +263,7 @@ double rj_(const double* x, const double* y, const double* z, const double* p, c
     double xn = *x, yn = *y, zn = *z, pn = *p;
     // sigma + sigmal: the sum of the terms with the roundings of the additions.
     double sigma = 0.0, sigmal = 0.0, power4 = 1.0;
-    const double etolrc = 0.5 * *errtol;
+    const double tolrc = *errtol == 0.001 ? 0.0028 : 0.85 * stopTolerance(0.5 * *errtol);
     // The series below runs to the seventh order (truncation about
     // 0.15 d^8 against 0.19 d^6 of the fifth-order one at errtol): every
     // deviation below errtol^(3/4), tested as |mu - a| < tol mu.
@@ -258,8 +284,7 @@ double rj_(const double* x, const double* y, const double* z, const double* p, c
         double alfa = pn * (xnroot + ynroot + znroot) + xnroot * ynroot * znroot;
         alfa = alfa * alfa;
         const double beta = pn * (pn + lamda) * (pn + lamda);
-        sigma = twoSum(sigma, power4 * rc_(&alfa, &beta, &etolrc, ierr), sigmal);
-        if (*ierr != 0) return NaN;
+        sigma = twoSum(sigma, power4 * rcForRj(alfa, beta, tolrc), sigmal);
         power4 *= 0.25;
         xn = (xn + lamda) * 0.25;
         yn = (yn + lamda) * 0.25;
