@@ -101,8 +101,10 @@ namespace {
 // RC(x, y) for the terms of RJ, whose arguments are valid by construction:
 // the duplication of rc_ with its series carried to the seventh order
 // (+ 159 s^6/208 + 9 s^7/8, truncation about 2 s^8), so that it stops at
-// |s| < tol = 0.85 (errtol/2)^(3/4), where that truncation meets the one of
-// the fifth-order series at errtol/2 (about 0.76 (errtol/2)^6).
+// |s| < tol = 0.84 (errtol/2)^(3/4) (0.0028 for errtol = 0.001), where that
+// truncation stays below the one of the fifth-order series at errtol/2
+// (about 0.76 (errtol/2)^6).  A tolerance that is not a positive number
+// stops at the cap of passes here and is reported by RJ's own loop.
 double rcForRj(double xn, double yn, double tol) {
     static const double c1 = 0.1428571428571428;  // 1/7
     static const double c2 = 0.4090909090909091;  // 9/22
@@ -234,9 +236,9 @@ double rd_(const double* x, const double* y, const double* z, const double* errt
     const double ef = ed + ec + ec;
     const double s1 = ed * (-c1 + 0.25 * c3 * ed - 1.5 * c4 * zndev * ef);
     const double s2 = zndev * (c2 * ef + zndev * (-c3 * ec + zndev * c4 * ea));
-    // The sixth- and seventh-order terms, in the elementary symmetric
-    // functions of the deviations (x, y, z, z, z): E2 = ed,
-    // E3 = 3 E zndev - 8 zndev^3 and so on with E = ea zndev.
+    // The sixth- and seventh-order terms; the elementary symmetric functions
+    // of the deviations (X, Y, Z, Z, Z) are E2 = ed = X Y - 6 Z^2,
+    // E3 = 3 X Y Z - 8 Z^3, E4 = 3 (X Y - Z^2) Z^2 and E5 = X Y Z^3.
     const double z2 = eb, exyz = ea * zndev;
     const double e3 = 3.0 * exyz - 8.0 * z2 * zndev, e4 = 3.0 * ec * z2, e5 = exyz * z2;
     const double s3 = series67(ed, e3, e4, e5);
@@ -263,11 +265,16 @@ double rj_(const double* x, const double* y, const double* z, const double* p, c
     double xn = *x, yn = *y, zn = *z, pn = *p;
     // sigma + sigmal: the sum of the terms with the roundings of the additions.
     double sigma = 0.0, sigmal = 0.0, power4 = 1.0;
-    const double tolrc = *errtol == 0.001 ? 0.0028 : 0.85 * stopTolerance(0.5 * *errtol);
+    const double tolrc = *errtol == 0.001 ? 0.0028 : 0.84 * stopTolerance(0.5 * *errtol);
     // The series below runs to the seventh order (truncation about
     // 0.15 d^8 against 0.19 d^6 of the fifth-order one at errtol): every
     // deviation below errtol^(3/4), tested as |mu - a| < tol mu.
     const double tol = stopTolerance(*errtol);
+    if (!(tol > 0.0)) {
+        // No pass could meet the test: refused at once, as at the cap.
+        *ierr = 1;
+        return NaN;
+    }
     double mu = 0.0;
     for (int pass = 0;; ++pass) {
         mu = (xn + yn + zn + pn + pn) * 0.2;
