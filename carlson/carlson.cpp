@@ -26,6 +26,40 @@ constexpr int MAX_PASSES = 1000;
 bool anyNaN(double a, double b) { return std::isnan(a) || std::isnan(b); }
 bool anyNaN(double a, double b, double c) { return anyNaN(a, b) || std::isnan(c); }
 
+// errtol^(3/4), where the seventh-order series of RF, RD and RJ stop; the
+// tolerance the user functions pass is answered without the two roots.
+double stopTolerance(double errtol) {
+    return errtol == 0.001 ? 0.005623413251903491 : std::sqrt(errtol * std::sqrt(errtol));
+}
+
+// a + b rounded, its rounding added to err.
+double twoSum(double a, double b, double& err) {
+    const double s = a + b, bb = s - a;
+    err += (a - (s - bb)) + (b - bb);
+    return s;
+}
+
+// 3 (sigma + sigmal) + power4 (1 + t) A^(-3/2), the end of RD and RJ, where
+// A is the exact mean of the last arguments and mu its rounded value.  The
+// deviations from mu sum to e1 = 5 (mu - A)/mu (to about 1% of it), so that
+// A^(-3/2) = mu^(-3/2) (1 + 0.3 e1); 3 sigma = 2 sigma + sigma is summed with
+// its rounding.
+double finish(double sigma, double sigmal, double power4, double mu, double t, double e1) {
+    double err = 3.0 * sigmal;
+    const double s3 = twoSum(2.0 * sigma, sigma, err);
+    return s3 + (err + power4 * (1.0 + (t + 0.3 * e1)) / (mu * std::sqrt(mu)));
+}
+
+// The terms of degree 6 and 7 of the series of RD and RJ (both
+// R_{-3/2}(1/2, ..., 1/2) of five arguments) in the elementary symmetric
+// functions E2..E5 of the five relative deviations:
+// -E2^3/16 + 3 E3^2/40 + 3 E2 E4/20 + 45 E2^2 E3/272 - 9 (E3 E4 + E2 E5)/68.
+double series67(double e2, double e3, double e4, double e5) {
+    constexpr double c6a = 1.0 / 16.0, c6b = 3.0 / 40.0, c6c = 3.0 / 20.0;
+    constexpr double c7a = 45.0 / 272.0, c7b = 9.0 / 68.0;
+    return e2 * (e2 * (c7a * e3 - c6a * e2) + c6c * e4 - c7b * e5) + e3 * (c6b * e3 - c7b * e4);
+}
+
 } // namespace
 
 double rc_(const double* x, const double* y, const double* errtol, std::int32_t* ierr) {
@@ -62,6 +96,34 @@ double rc_(const double* x, const double* y, const double* errtol, std::int32_t*
     return (1.0 + s) / std::sqrt(mu);
 }
 
+namespace {
+
+// RC(x, y) for the terms of RJ, whose arguments are valid by construction:
+// the duplication of rc_ with its series carried to the seventh order
+// (+ 159 s^6/208 + 9 s^7/8, truncation about 2 s^8), so that it stops at
+// |s| < tol = 0.84 (errtol/2)^(3/4) (0.0028 for errtol = 0.001), where that
+// truncation stays below the one of the fifth-order series at errtol/2
+// (about 0.76 (errtol/2)^6).  A tolerance that is not a positive number
+// stops at the cap of passes here and is reported by RJ's own loop.
+double rcForRj(double xn, double yn, double tol) {
+    static const double c1 = 0.1428571428571428;  // 1/7
+    static const double c2 = 0.4090909090909091;  // 9/22
+    constexpr double c3 = 159.0 / 208.0;
+    for (int pass = 0;; ++pass) {
+        const double sum = xn + yn + yn;
+        if (std::fabs(3.0 * yn - sum) < tol * sum || pass == MAX_PASSES) break;
+        const double lamda = 2.0 * std::sqrt(xn) * std::sqrt(yn) + yn;
+        xn = (xn + lamda) * 0.25;
+        yn = (yn + lamda) * 0.25;
+    }
+    const double mu = (xn + yn + yn) / 3.0;
+    const double sn = (yn + mu) / mu - 2.0;
+    const double s = sn * sn * (0.3 + sn * (c1 + sn * (0.375 + sn * (c2 + sn * (c3 + sn * 1.125)))));
+    return (1.0 + s) / std::sqrt(mu);
+}
+
+} // namespace
+
 double rf_(const double* x, const double* y, const double* z, const double* errtol, std::int32_t* ierr) {
     static const double lolim = 1.113e-307;
     static const double uplim = 3.59e307;
@@ -85,7 +147,7 @@ double rf_(const double* x, const double* y, const double* z, const double* errt
     // error bound is reached at d = errtol^(3/4) (0.0056 for 0.001), about
     // one pass earlier.  The test is |sum - 3a| < tol sum with mu = sum/3:
     // no division per pass.
-    const double tol = std::sqrt(*errtol * std::sqrt(*errtol));
+    const double tol = stopTolerance(*errtol);
     for (int pass = 0;; ++pass) {
         const double sum = xn + yn + zn, lim = tol * sum;
         if (std::fabs(sum - 3.0 * xn) < lim && std::fabs(sum - 3.0 * yn) < lim && std::fabs(sum - 3.0 * zn) < lim)
@@ -138,12 +200,16 @@ double rd_(const double* x, const double* y, const double* z, const double* errt
     *ierr = 0;
 
     double xn = *x, yn = *y, zn = *z;
-    double sigma = 0.0, power4 = 1.0;
-    const double tol = *errtol;
+    // sigma + sigmal: the sum of the terms with the roundings of the additions.
+    double sigma = 0.0, sigmal = 0.0, power4 = 1.0;
+    // The series below runs to the seventh order in the deviations, its
+    // truncation about 0.08 d^8 for the largest deviation d, against
+    // 0.11 d^6 of the fifth-order series that errtol was set for: the same
+    // bound is met at d = errtol^(3/4).  The test is |mu - a| < tol mu: no
+    // division per pass.
+    const double tol = stopTolerance(*errtol);
     double mu = 0.0;
     for (int pass = 0;; ++pass) {
-        // Every deviation (mu - a)/mu below errtol, tested as
-        // |mu - a| < errtol mu: no division per pass.
         mu = (xn + yn + 3.0 * zn) * 0.2;
         const double lim = tol * mu;
         if (std::fabs(mu - xn) < lim && std::fabs(mu - yn) < lim && std::fabs(mu - zn) < lim) break;
@@ -153,15 +219,16 @@ double rd_(const double* x, const double* y, const double* z, const double* errt
         }
         const double xnroot = std::sqrt(xn), ynroot = std::sqrt(yn), znroot = std::sqrt(zn);
         const double lamda = xnroot * (ynroot + znroot) + ynroot * znroot;
-        sigma += power4 / (znroot * (zn + lamda));
+        sigma = twoSum(sigma, power4 / (znroot * (zn + lamda)), sigmal);
         power4 *= 0.25;
         xn = (xn + lamda) * 0.25;
         yn = (yn + lamda) * 0.25;
         zn = (zn + lamda) * 0.25;
     }
-    const double xndev = (mu - xn) / mu;
-    const double yndev = (mu - yn) / mu;
-    const double zndev = (mu - zn) / mu;
+    const double rmu = 1.0 / mu;
+    const double xndev = (mu - xn) * rmu;
+    const double yndev = (mu - yn) * rmu;
+    const double zndev = (mu - zn) * rmu;
     const double ea = xndev * yndev;
     const double eb = zndev * zndev;
     const double ec = ea - eb;
@@ -169,7 +236,14 @@ double rd_(const double* x, const double* y, const double* z, const double* errt
     const double ef = ed + ec + ec;
     const double s1 = ed * (-c1 + 0.25 * c3 * ed - 1.5 * c4 * zndev * ef);
     const double s2 = zndev * (c2 * ef + zndev * (-c3 * ec + zndev * c4 * ea));
-    return 3.0 * sigma + power4 * (1.0 + s1 + s2) / (mu * std::sqrt(mu));
+    // The sixth- and seventh-order terms; the elementary symmetric functions
+    // of the deviations (X, Y, Z, Z, Z) are E2 = ed = X Y - 6 Z^2,
+    // E3 = 3 X Y Z - 8 Z^3, E4 = 3 (X Y - Z^2) Z^2 and E5 = X Y Z^3.
+    const double z2 = eb, exyz = ea * zndev;
+    const double e3 = 3.0 * exyz - 8.0 * z2 * zndev, e4 = 3.0 * ec * z2, e5 = exyz * z2;
+    const double s3 = series67(ed, e3, e4, e5);
+    const double e1 = xndev + yndev + 3.0 * zndev;
+    return finish(sigma, sigmal, power4, mu, s1 + (s2 + s3), e1);
 }
 
 double rj_(const double* x, const double* y, const double* z, const double* p, const double* errtol,
@@ -189,13 +263,20 @@ double rj_(const double* x, const double* y, const double* z, const double* p, c
     *ierr = 0;
 
     double xn = *x, yn = *y, zn = *z, pn = *p;
-    double sigma = 0.0, power4 = 1.0;
-    const double etolrc = 0.5 * *errtol;
-    const double tol = *errtol;
+    // sigma + sigmal: the sum of the terms with the roundings of the additions.
+    double sigma = 0.0, sigmal = 0.0, power4 = 1.0;
+    const double tolrc = *errtol == 0.001 ? 0.0028 : 0.84 * stopTolerance(0.5 * *errtol);
+    // The series below runs to the seventh order (truncation about
+    // 0.15 d^8 against 0.19 d^6 of the fifth-order one at errtol): every
+    // deviation below errtol^(3/4), tested as |mu - a| < tol mu.
+    const double tol = stopTolerance(*errtol);
+    if (!(tol > 0.0)) {
+        // No pass could meet the test: refused at once, as at the cap.
+        *ierr = 1;
+        return NaN;
+    }
     double mu = 0.0;
     for (int pass = 0;; ++pass) {
-        // Every deviation (mu - a)/mu below errtol, tested as
-        // |mu - a| < errtol mu: no division per pass.
         mu = (xn + yn + zn + pn + pn) * 0.2;
         const double lim = tol * mu;
         if (std::fabs(mu - xn) < lim && std::fabs(mu - yn) < lim && std::fabs(mu - zn) < lim &&
@@ -210,27 +291,32 @@ double rj_(const double* x, const double* y, const double* z, const double* p, c
         double alfa = pn * (xnroot + ynroot + znroot) + xnroot * ynroot * znroot;
         alfa = alfa * alfa;
         const double beta = pn * (pn + lamda) * (pn + lamda);
-        sigma += power4 * rc_(&alfa, &beta, &etolrc, ierr);
-        if (*ierr != 0) return NaN;
+        sigma = twoSum(sigma, power4 * rcForRj(alfa, beta, tolrc), sigmal);
         power4 *= 0.25;
         xn = (xn + lamda) * 0.25;
         yn = (yn + lamda) * 0.25;
         zn = (zn + lamda) * 0.25;
         pn = (pn + lamda) * 0.25;
     }
-    const double xndev = (mu - xn) / mu;
-    const double yndev = (mu - yn) / mu;
-    const double zndev = (mu - zn) / mu;
-    const double pndev = (mu - pn) / mu;
+    const double rmu = 1.0 / mu;
+    const double xndev = (mu - xn) * rmu;
+    const double yndev = (mu - yn) * rmu;
+    const double zndev = (mu - zn) * rmu;
+    const double pndev = (mu - pn) * rmu;
     const double ea = xndev * (yndev + zndev) + yndev * zndev;
     const double eb = xndev * yndev * zndev;
     const double ec = pndev * pndev;
     const double e2 = ea - 3.0 * ec;
     const double e3 = eb + 2.0 * pndev * (ea - ec);
-    const double s1 = 1.0 + e2 * (-c1 + 0.75 * c3 * e2 - 1.5 * c4 * e3);
+    const double s1 = e2 * (-c1 + 0.75 * c3 * e2 - 1.5 * c4 * e3);
     const double s2 = eb * (0.5 * c2 + pndev * (-c3 - c3 + pndev * c4));
     const double s3 = pndev * ea * (c2 - pndev * c3) - c2 * pndev * ec;
-    return 3.0 * sigma + power4 * (s1 + s2 + s3) / (mu * std::sqrt(mu));
+    // The sixth- and seventh-order terms; E4 and E5 of the deviations
+    // (x, y, z, p, p).
+    const double e4 = pndev * (2.0 * eb + pndev * ea), e5 = ec * eb;
+    const double s4 = series67(e2, e3, e4, e5);
+    const double e1 = xndev + yndev + zndev + 2.0 * pndev;
+    return finish(sigma, sigmal, power4, mu, s1 + s2 + (s3 + s4), e1);
 }
 
 } // namespace kestrum::carlson
