@@ -22,6 +22,14 @@ constexpr double PI = 3.1415926535897931;
 // complex path makes would pass.
 constexpr double LOW = 1e-280, HIGH = 1e280;
 
+// 1/k, k < 24: the series below for x <= 2 ends before its 20th term, as
+// (x^2/4)^k / k! < 1/k! falls below tol.
+static const double RECIP[24] = {
+    0.0,        1.0,        1.0 / 2,    1.0 / 3,    1.0 / 4,    1.0 / 5,    1.0 / 6,    1.0 / 7,
+    1.0 / 8,    1.0 / 9,    1.0 / 10,   1.0 / 11,   1.0 / 12,   1.0 / 13,   1.0 / 14,   1.0 / 15,
+    1.0 / 16,   1.0 / 17,   1.0 / 18,   1.0 / 19,   1.0 / 20,   1.0 / 21,   1.0 / 22,   1.0 / 23,
+};
+
 bool inRange(double v) { return std::fabs(v) >= LOW && std::fabs(v) <= HIGH; }
 
 // A value as returned (scaled by e^x for kode 2) and unscaled, in range.
@@ -110,9 +118,11 @@ bool zbesk_real(double x, double fnu, i32 kode, i32 n, double* y, const Limits& 
     if (std::fabs(dnu) != 0.5 && x <= 2.0) {
         // The series for K(dnu) and K(dnu + 1).
         double fc = 1.0;
-        double smu = std::log(rz);
-        double fmu = smu * dnu, fmulo = 0.0;
-        if (dnu != 0.0) {
+        double smu, fmu, fmulo = 0.0;
+        if (dnu == 0.0) {
+            smu = std::log(rz);
+            fmu = 0.0;
+        } else {
             double lzh = 0.0, lzl = 0.0;
             lnX(x, lzh, lzl);
             const kernels::DD lrz = kernels::ddAdd(kernels::DD{LN2_HI, LN2_LO}, kernels::DD{-lzh, -lzl});
@@ -161,7 +171,7 @@ bool zbesk_real(double x, double fnu, i32 kode, i32 n, double* y, const Limits& 
                 f = (f * ak + p + q) / bk;
                 p *= 1.0 / (ak - dnu);
                 q *= 1.0 / (ak + dnu);
-                const double rak = 1.0 / ak;
+                const double rak = RECIP[static_cast<int>(ak)];
                 ck = (ck * cz) * rak;
                 s1 += ck * f;
                 if (both) s2 += ck * (p - f * ak);
