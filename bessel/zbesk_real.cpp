@@ -22,8 +22,8 @@ constexpr double PI = 3.1415926535897931;
 // complex path makes would pass.
 constexpr double LOW = 1e-280, HIGH = 1e280;
 
-// 1/k, k < 24: the series below for x <= 2 ends before its 20th term, as
-// (x^2/4)^k / k! < 1/k! falls below tol.
+// 1/k, k < 24: the series for x <= 2 ends before its 20th term, as
+// (x^2/4)^k / k! < 1/k! falls below tol; the odd ones to 19 serve ln x.
 static const double RECIP[24] = {
     0.0,        1.0,        1.0 / 2,    1.0 / 3,    1.0 / 4,    1.0 / 5,    1.0 / 6,    1.0 / 7,
     1.0 / 8,    1.0 / 9,    1.0 / 10,   1.0 / 11,   1.0 / 12,   1.0 / 13,   1.0 / 14,   1.0 / 15,
@@ -50,15 +50,23 @@ int exponent(double x) {
     return static_cast<int>(bits >> 52) - 1023;
 }
 
+// n - q d exactly for q the rounded quotient n/d of numbers near 1 (the
+// remainder is a double; fma(-q, d, n) without the library call that fma
+// is on the baseline x86-64 target).
+double residual(double n, double q, double d) {
+    const kernels::DD p = kernels::ddTwoProdSplit(q, d);
+    return (n - p.hi) - p.lo;
+}
+
 // twoOverZ(x, 0) for normal x > 0, the same operations with the scalings
 // by powers of two as products.
 void twoOverX(double x, double& rr, double& rrlo) {
     const int e = exponent(x);
     const double a = x * pow2(-e);
-    const double d = a * a, dl = std::fma(a, a, -d);
+    const double d = a * a, dl = kernels::ddTwoProdSplit(a, a).lo;
     const double nr = a + a;
     const double qr = nr / d;
-    const double lr = (std::fma(-qr, d, nr) - qr * dl) / d;
+    const double lr = (residual(nr, qr, d) - qr * dl) / d;
     rr = qr * pow2(-e);
     rrlo = lr * pow2(-e);
 }
@@ -68,7 +76,7 @@ void twoOverX(double x, double& rr, double& rrlo) {
 void lnX(double x, double& hi, double& lo) {
     const int e = exponent(x);
     const double a = x * pow2(-e);
-    const double aa = a * a, al = std::fma(a, a, -aa);
+    const double aa = a * a, al = kernels::ddTwoProdSplit(a, a).lo;
     // frexp: aa = m 2^k with m in [1/2, 1).
     int k = exponent(aa) + 1;
     double m = aa * pow2(-k);
@@ -80,11 +88,11 @@ void lnX(double x, double& hi, double& lo) {
     const kernels::DD f = kernels::ddTwoSum(m - 1.0, mlo);
     const kernels::DD den = kernels::ddAdd(kernels::DD{2.0, 0.0}, f);
     const double sh = f.hi / den.hi;
-    const double sl = ((std::fma(-sh, den.hi, f.hi) + f.lo) - sh * den.lo) / den.hi;
+    const double sl = ((residual(f.hi, sh, den.hi) + f.lo) - sh * den.lo) / den.hi;
     const double s2 = sh * sh;
-    double tail = 1.0 / 19.0;
+    double tail = RECIP[19];
     for (int j = 17; j >= 3; j -= 2) {
-        tail = 1.0 / j + s2 * tail;
+        tail = RECIP[j] + s2 * tail;
     }
     tail *= 2.0 * sh * s2;
     const kernels::DD lm = kernels::ddAdd(kernels::DD{2.0 * sh, 2.0 * sl}, kernels::DD{tail, 0.0});
@@ -127,7 +135,10 @@ bool zbesk_real(double x, double fnu, i32 kode, i32 n, double* y, const Limits& 
             lnX(x, lzh, lzl);
             const kernels::DD lrz = kernels::ddAdd(kernels::DD{LN2_HI, LN2_LO}, kernels::DD{-lzh, -lzl});
             fmu = lrz.hi * dnu;
-            fmulo = std::fma(lrz.hi, dnu, -fmu) + lrz.lo * dnu;
+            // The split product is exact unless its parts would underflow.
+            const double fme =
+                std::fabs(dnu) > 1e-200 ? kernels::ddTwoProdSplit(lrz.hi, dnu).lo : std::fma(lrz.hi, dnu, -fmu);
+            fmulo = fme + lrz.lo * dnu;
         }
         double csh = std::sinh(fmu), cch = std::cosh(fmu);
         {
