@@ -3,6 +3,7 @@
 // for x <= 2, beyond Miller's backward recurrence normalised by the sum of
 // its members, then the forward recurrence over the orders) with every
 // imaginary part, which is zero there, left out.
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -22,13 +23,17 @@ constexpr double PI = 3.1415926535897931;
 // complex path makes would pass.
 constexpr double LOW = 1e-280, HIGH = 1e280;
 
-// 1/k, k < 24: the series for x <= 2 ends before its 20th term, as
-// (x^2/4)^k / k! < 1/k! falls below tol; the odd ones to 19 serve ln x.
-static const double RECIP[24] = {
-    0.0,        1.0,        1.0 / 2,    1.0 / 3,    1.0 / 4,    1.0 / 5,    1.0 / 6,    1.0 / 7,
-    1.0 / 8,    1.0 / 9,    1.0 / 10,   1.0 / 11,   1.0 / 12,   1.0 / 13,   1.0 / 14,   1.0 / 15,
-    1.0 / 16,   1.0 / 17,   1.0 / 18,   1.0 / 19,   1.0 / 20,   1.0 / 21,   1.0 / 22,   1.0 / 23,
-};
+// 1/k, k < 128, rounded as the division would be: the series for x <= 2
+// ends before its 20th term, as (x^2/4)^k / k! < 1/k! falls below tol; the
+// odd ones to 19 serve ln x; Miller's recurrence for x > 2 starts below
+// order 100.
+constexpr int NRECIP = 128;
+constexpr std::array<double, NRECIP> reciprocals() {
+    std::array<double, NRECIP> r{};
+    for (int k = 1; k < NRECIP; ++k) r[k] = 1.0 / k;
+    return r;
+}
+static constexpr std::array<double, NRECIP> RECIP = reciprocals();
 
 bool inRange(double v) { return std::fabs(v) >= LOW && std::fabs(v) <= HIGH; }
 
@@ -260,7 +265,8 @@ bool zbesk_real(double x, double fnu, i32 kode, i32 n, double* y, const Limits& 
             for (i32 j = 0; j < kk; ++j) {
                 const double a1 = fks - fk;
                 ak = (fks + fk) / (a1 + fhs);
-                const double rak = 2.0 / (fk + 1.0);
+                // 2/(k + 1) = 2 (1/(k + 1)) exactly.
+                const double rak = kk < NRECIP - 1 ? 2.0 * RECIP[static_cast<int>(fk) + 1] : 2.0 / (fk + 1.0);
                 const double cb = (fk + x) * rak;
                 const double pt = p2;
                 p2 = (pt * cb - p1) * ak;
