@@ -95,10 +95,12 @@ void lnX(double x, double& hi, double& lo) {
     const double sh = f.hi / den.hi;
     const double sl = ((residual(f.hi, sh, den.hi) + f.lo) - sh * den.lo) / den.hi;
     const double s2 = sh * sh;
-    double tail = RECIP[19];
-    for (int j = 17; j >= 3; j -= 2) {
-        tail = RECIP[j] + s2 * tail;
-    }
+    // sum s^2k / (2k + 3), k <= 8, in powers of s^4 and s^8 (the tail is
+    // below 1/300 of the sum: the order of its roundings does not show).
+    const double s4 = s2 * s2, s8 = s4 * s4;
+    const double b0 = (RECIP[3] + s2 * RECIP[5]) + s4 * (RECIP[7] + s2 * RECIP[9]);
+    const double b1 = (RECIP[11] + s2 * RECIP[13]) + s4 * (RECIP[15] + s2 * RECIP[17]);
+    double tail = b0 + s8 * (b1 + s8 * RECIP[19]);
     tail *= 2.0 * sh * s2;
     const kernels::DD lm = kernels::ddAdd(kernels::DD{2.0 * sh, 2.0 * sl}, kernels::DD{tail, 0.0});
     const double fe = static_cast<double>(e) + 0.5 * static_cast<double>(k);
