@@ -96,7 +96,7 @@ void lnX(double x, double& hi, double& lo) {
     const double sl = ((residual(f.hi, sh, den.hi) + f.lo) - sh * den.lo) / den.hi;
     const double s2 = sh * sh;
     // sum s^2k / (2k + 3), k <= 8, in powers of s^4 and s^8 (the tail is
-    // below 1/300 of the sum: the order of its roundings does not show).
+    // about s^2/3 < 1/100 of ln m: the order of its roundings does not show).
     const double s4 = s2 * s2, s8 = s4 * s4;
     const double b0 = (RECIP[3] + s2 * RECIP[5]) + s4 * (RECIP[7] + s2 * RECIP[9]);
     const double b1 = (RECIP[11] + s2 * RECIP[13]) + s4 * (RECIP[15] + s2 * RECIP[17]);
