@@ -63,12 +63,13 @@ int zbesk_(const double* zr, const double* zi, const double* fnu, const i32* kod
 
     // The limits are constants of the machine: derived once.
     static const Limits l = limits();
-    const double az = z1abs_(zr, zi);
+    // |z| is |x| exactly on the real axis.
+    const double az = *zi == 0.0 ? std::fabs(*zr) : z1abs_(zr, zi);
     const double fn = *fnu + static_cast<double>(*n - 1);
     if (!withinSize(az, fn, l, nz, ierr)) return 0;
 
     // Below 1000 times the smallest normal number K overflows at every order.
-    const double ufl = d1mach_(&I1) * 1.0e3;
+    static const double ufl = d1mach_(&I1) * 1.0e3;
     i32 nw = 0;
     i32 nn = *n;
     if (az < ufl) goto overflow;

@@ -23,6 +23,53 @@ constexpr double PI = 3.1415926535897931;
 // complex path makes would pass.
 constexpr double LOW = 1e-280, HIGH = 1e280;
 
+// 1/k, k < 128, rounded as the division would be: the series for x <= 2
+// ends before its 20th term, as (x^2/4)^k / k! < 1/k! falls below tol; the
+// odd ones to 19 serve ln x; Miller's recurrence for x > 2 starts below
+// order 100.
+constexpr int NRECIP = 128;
+// (index 0 unused)
+static const double RECIP[NRECIP] = {
+    0.0, 1.0, 0.5, 0.3333333333333333, 0.25, 0.2, 0.16666666666666666,
+    0.14285714285714285, 0.125, 0.1111111111111111, 0.1, 0.09090909090909091,
+    0.08333333333333333, 0.07692307692307693, 0.07142857142857142,
+    0.06666666666666667, 0.0625, 0.058823529411764705, 0.05555555555555555,
+    0.05263157894736842, 0.05, 0.047619047619047616, 0.045454545454545456,
+    0.043478260869565216, 0.041666666666666664, 0.04, 0.038461538461538464,
+    0.037037037037037035, 0.03571428571428571, 0.034482758620689655,
+    0.03333333333333333, 0.03225806451612903, 0.03125, 0.030303030303030304,
+    0.029411764705882353, 0.02857142857142857, 0.027777777777777776,
+    0.02702702702702703, 0.02631578947368421, 0.02564102564102564, 0.025,
+    0.024390243902439025, 0.023809523809523808, 0.023255813953488372,
+    0.022727272727272728, 0.022222222222222223, 0.021739130434782608,
+    0.02127659574468085, 0.020833333333333332, 0.02040816326530612, 0.02,
+    0.0196078431372549, 0.019230769230769232, 0.018867924528301886,
+    0.018518518518518517, 0.01818181818181818, 0.017857142857142856,
+    0.017543859649122806, 0.017241379310344827, 0.01694915254237288,
+    0.016666666666666666, 0.01639344262295082, 0.016129032258064516,
+    0.015873015873015872, 0.015625, 0.015384615384615385, 0.015151515151515152,
+    0.014925373134328358, 0.014705882352941176, 0.014492753623188406,
+    0.014285714285714285, 0.014084507042253521, 0.013888888888888888,
+    0.0136986301369863, 0.013513513513513514, 0.013333333333333334,
+    0.013157894736842105, 0.012987012987012988, 0.01282051282051282,
+    0.012658227848101266, 0.0125, 0.012345679012345678, 0.012195121951219513,
+    0.012048192771084338, 0.011904761904761904, 0.011764705882352941,
+    0.011627906976744186, 0.011494252873563218, 0.011363636363636364,
+    0.011235955056179775, 0.011111111111111112, 0.01098901098901099,
+    0.010869565217391304, 0.010752688172043012, 0.010638297872340425,
+    0.010526315789473684, 0.010416666666666666, 0.010309278350515464,
+    0.01020408163265306, 0.010101010101010102, 0.01, 0.009900990099009901,
+    0.00980392156862745, 0.009708737864077669, 0.009615384615384616,
+    0.009523809523809525, 0.009433962264150943, 0.009345794392523364,
+    0.009259259259259259, 0.009174311926605505, 0.00909090909090909,
+    0.009009009009009009, 0.008928571428571428, 0.008849557522123894,
+    0.008771929824561403, 0.008695652173913044, 0.008620689655172414,
+    0.008547008547008548, 0.00847457627118644, 0.008403361344537815,
+    0.008333333333333333, 0.008264462809917356, 0.00819672131147541,
+    0.008130081300813009, 0.008064516129032258, 0.008, 0.007936507936507936,
+    0.007874015748031496,
+};
+
 bool inRange(double v) { return std::fabs(v) >= LOW && std::fabs(v) <= HIGH; }
 
 // A value as returned (scaled by e^x for kode 2) and unscaled, in range.
@@ -43,15 +90,23 @@ int exponent(double x) {
     return static_cast<int>(bits >> 52) - 1023;
 }
 
+// n - q d exactly for q the rounded quotient n/d of numbers near 1 (the
+// remainder is a double; fma(-q, d, n) without the library call that fma
+// is on the baseline x86-64 target).
+double residual(double n, double q, double d) {
+    const kernels::DD p = kernels::ddTwoProdSplit(q, d);
+    return (n - p.hi) - p.lo;
+}
+
 // twoOverZ(x, 0) for normal x > 0, the same operations with the scalings
 // by powers of two as products.
 void twoOverX(double x, double& rr, double& rrlo) {
     const int e = exponent(x);
     const double a = x * pow2(-e);
-    const double d = a * a, dl = std::fma(a, a, -d);
+    const double d = a * a, dl = kernels::ddTwoProdSplit(a, a).lo;
     const double nr = a + a;
     const double qr = nr / d;
-    const double lr = (std::fma(-qr, d, nr) - qr * dl) / d;
+    const double lr = (residual(nr, qr, d) - qr * dl) / d;
     rr = qr * pow2(-e);
     rrlo = lr * pow2(-e);
 }
@@ -61,7 +116,7 @@ void twoOverX(double x, double& rr, double& rrlo) {
 void lnX(double x, double& hi, double& lo) {
     const int e = exponent(x);
     const double a = x * pow2(-e);
-    const double aa = a * a, al = std::fma(a, a, -aa);
+    const double aa = a * a, al = kernels::ddTwoProdSplit(a, a).lo;
     // frexp: aa = m 2^k with m in [1/2, 1).
     int k = exponent(aa) + 1;
     double m = aa * pow2(-k);
@@ -93,14 +148,19 @@ bool zbesk_real(double x, double fnu, i32 kode, i32 n, double* y, const Limits& 
     if (std::fabs(dnu) != 0.5 && x <= 2.0) {
         // The series for K(dnu) and K(dnu + 1).
         double fc = 1.0;
-        double smu = std::log(rz);
-        double fmu = smu * dnu, fmulo = 0.0;
-        if (dnu != 0.0) {
+        double smu, fmu, fmulo = 0.0;
+        if (dnu == 0.0) {
+            smu = std::log(rz);
+            fmu = 0.0;
+        } else {
             double lzh = 0.0, lzl = 0.0;
             lnX(x, lzh, lzl);
             const kernels::DD lrz = kernels::ddAdd(kernels::DD{LN2_HI, LN2_LO}, kernels::DD{-lzh, -lzl});
             fmu = lrz.hi * dnu;
-            fmulo = std::fma(lrz.hi, dnu, -fmu) + lrz.lo * dnu;
+            // The split product is exact unless its parts would underflow.
+            const double fme =
+                std::fabs(dnu) > 1e-200 ? kernels::ddTwoProdSplit(lrz.hi, dnu).lo : std::fma(lrz.hi, dnu, -fmu);
+            fmulo = fme + lrz.lo * dnu;
         }
         double csh = std::sinh(fmu), cch = std::cosh(fmu);
         {
@@ -144,7 +204,7 @@ bool zbesk_real(double x, double fnu, i32 kode, i32 n, double* y, const Limits& 
                 f = (f * ak + p + q) / bk;
                 p *= 1.0 / (ak - dnu);
                 q *= 1.0 / (ak + dnu);
-                const double rak = 1.0 / ak;
+                const double rak = RECIP[static_cast<int>(ak)];
                 ck = (ck * cz) * rak;
                 s1 += ck * f;
                 if (both) s2 += ck * (p - f * ak);
@@ -195,7 +255,8 @@ bool zbesk_real(double x, double fnu, i32 kode, i32 n, double* y, const Limits& 
             for (i32 j = 0; j < kk; ++j) {
                 const double a1 = fks - fk;
                 ak = (fks + fk) / (a1 + fhs);
-                const double rak = 2.0 / (fk + 1.0);
+                // 2/(k + 1) = 2 (1/(k + 1)) exactly.
+                const double rak = kk < NRECIP - 1 ? 2.0 * RECIP[static_cast<int>(fk) + 1] : 2.0 / (fk + 1.0);
                 const double cb = (fk + x) * rak;
                 const double pt = p2;
                 p2 = (pt * cb - p1) * ak;

@@ -20,7 +20,11 @@ inline void lnReduced(double m, double mlo, int e, int k, double& hi, double& lo
     const kernels::DD f = kernels::ddTwoSum(m - 1.0, mlo);
     const kernels::DD den = kernels::ddAdd(kernels::DD{2.0, 0.0}, f);
     const double sh = f.hi / den.hi;
-    const double sl = ((std::fma(-sh, den.hi, f.hi) + f.lo) - sh * den.lo) / den.hi;
+    // f.hi - sh den.hi exactly (the remainder of a rounded quotient is a
+    // double), by the split product: fma is a library call on the baseline
+    // x86-64 target.
+    const kernels::DD p = kernels::ddTwoProdSplit(sh, den.hi);
+    const double sl = ((((f.hi - p.hi) - p.lo) + f.lo) - sh * den.lo) / den.hi;
     const double s2 = sh * sh;
     double tail = 1.0 / 19.0;
     for (int j = 17; j >= 3; j -= 2) {
