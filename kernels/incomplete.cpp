@@ -418,6 +418,25 @@ double directPrefactor(double a, double x, double w) {
     return num / (a <= 1.5 ? std::exp(lgam1p(a - 1.0)) : gamma(a));
 }
 
+// directPrefactor(a, x, w) for a < LARGE_A where it needs no w: the factors
+// are normal doubles and the result is above 1e-300, far from the
+// underflow below e^-MAXLOG that scaled() reports; 0 elsewhere.  It spares
+// the logarithms and ln Gamma(a) of prefactor() where only the value is
+// wanted, with the same result.
+double leanDirectPrefactor(double a, double x) {
+    if (x >= MAXLOG) return 0.0;
+    const double xa = std::pow(x, a), ex = std::exp(-x);
+    double v;
+    if (a < 1.0) {
+        v = a * (ex * (xa * std::exp(-lgam1p(a))));
+    } else {
+        const double num = xa * ex;
+        if (!(num >= MIN_NORMAL && xa < INF)) return 0.0;
+        v = num / (a <= 1.5 ? std::exp(lgam1p(a - 1.0)) : gamma(a));
+    }
+    return v >= 1e-300 ? v : 0.0;
+}
+
 // The power series: P(a, x) = s w / a with w the prefactor.  The terms
 // c_n = x^n / ((a + 1) ... (a + n)) above 1/16 of the sum are formed one at
 // a time; the rest four at a time from one division,
@@ -588,7 +607,7 @@ Tail tail(double a, double x, bool upper, bool withLog = true) {
     }
     int inner = 0;
     double c = 1.0, lw = NaN, w;
-    if (!withLog && a >= LARGE_A && (w = leanLargePrefactor(a, x)) > 0.0) {
+    if (!withLog && (w = a >= LARGE_A ? leanLargePrefactor(a, x) : leanDirectPrefactor(a, x)) > 0.0) {
         // The prefactor is far from underflowing: ln of it is not needed.
     } else {
         prefactor(a, x, &c, &lw);
