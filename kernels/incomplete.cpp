@@ -632,8 +632,13 @@ Tail tail(double a, double x, bool upper, bool withLog = true) {
         // (the terms fall at least by x/(a + 1)), and the terms left out sum
         // to at most 1.5 times the last one (they fall by 0.6 or faster).
         if (x < a) tol = std::max(MACHEP, 0.02 * MACHEP * (a * (a + 1.0 - x)) / (w * (a + 1.0)));
-    } else if (!withLog && (w = a >= LARGE_A ? leanLargePrefactor(a, x) : leanDirectPrefactor(a, x)) > 0.0) {
+    } else if (!withLog && a >= LARGE_A && (w = leanLargePrefactor(a, x)) > 0.0) {
         // The prefactor is far from underflowing: ln of it is not needed.
+    } else if (a < LARGE_A && (w = leanDirectPrefactor(a, x)) > 0.0) {
+        // Far from underflowing too; where ln of it is wanted, it comes from
+        // the value, which is nearer to it than the sum of the logarithms of
+        // the factors.
+        if (withLog) lw = std::log(w);
     } else {
         prefactor(a, x, &c, &lw);
         w = scaled(c, lw, &inner);
