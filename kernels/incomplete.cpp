@@ -2,6 +2,7 @@
 // standard normal distribution function.
 #include "kernels/incomplete.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -261,6 +262,20 @@ double leanLargePrefactor(double a, double x) {
     return expNegDD(e, std::sqrt(a / (2.0 * PI)) * std::exp(-lgamCorrection(a)));
 }
 
+// largePrefactor(a, x) in doubles where the small tail it makes is below
+// e^-10 of the large one, 1 - it: for a >= LARGE_A away from the uniform
+// expansion, |mu| > TEMME_SIGMA, and 10 < a phi < 600; 0 elsewhere.  There
+// mu - ln(1 + mu) cancels by no more than a factor of 5 and a phi is good to
+// about 20 units of its size, so the small tail to about 20 a phi units,
+// which it carries into the large one as at most
+// 20 a phi e^(-a phi) < 0.01 units.
+double smallShareLargePrefactor(double a, double x) {
+    const double mu = (x - a) / a;
+    const double e = a * (mu - std::log(x / a));
+    if (!(e > 10.0 && e < 600.0)) return 0.0;
+    return std::exp(-e) * (std::sqrt(a / (2.0 * PI)) * std::exp(-lgamCorrection(a)));
+}
+
 // ln(x^a e^-x / Gamma(a)).
 double logPrefactor(double a, double x) {
     if (a < LARGE_A) return a * std::log(x) - x - lgam(a);
@@ -418,14 +433,34 @@ double directPrefactor(double a, double x, double w) {
     return num / (a <= 1.5 ? std::exp(lgam1p(a - 1.0)) : gamma(a));
 }
 
+// directPrefactor(a, x, w) for a < LARGE_A where it needs no w: the factors
+// are normal doubles and the result is above 1e-300, far from the
+// underflow below e^-MAXLOG that scaled() reports; 0 elsewhere.  It spares
+// the logarithms and ln Gamma(a) of prefactor() where only the value is
+// wanted, with the same result.
+double leanDirectPrefactor(double a, double x) {
+    if (x >= MAXLOG) return 0.0;
+    const double xa = std::pow(x, a), ex = std::exp(-x);
+    double v;
+    if (a < 1.0) {
+        v = a * (ex * (xa * std::exp(-lgam1p(a))));
+    } else {
+        const double num = xa * ex;
+        if (!(num >= MIN_NORMAL && xa < INF)) return 0.0;
+        v = num / (a <= 1.5 ? std::exp(lgam1p(a - 1.0)) : gamma(a));
+    }
+    return v >= 1e-300 ? v : 0.0;
+}
+
 // The power series: P(a, x) = s w / a with w the prefactor.  The terms
 // c_n = x^n / ((a + 1) ... (a + n)) above 1/16 of the sum are formed one at
 // a time; the rest four at a time from one division,
 // 1/((a + n + 1) ... (a + n + 4)), instead of one division per term (their
 // products stay far from overflow for a, x below 1e60; beyond, one term at
 // a time).  The sum is carried with the rounding error of each addition,
-// and stops after the first block whose last term is below its rounding.
-double igamSeriesSum(double a, double x, int* status) {
+// and stops after the first block whose last term is below tol of the sum
+// (its rounding, unless the caller needs less).
+double igamSeriesSum(double a, double x, int* status, double tol = MACHEP) {
     double r = a, c = 1.0, s = 1.0;
     int n = 0;
     if (a < 1e60 && x < 1e60) {
@@ -443,7 +478,7 @@ double igamSeriesSum(double a, double x, int* status) {
             return s + e;
         }
         const double x2 = x * x, x3 = x2 * x, x4 = x2 * x2;
-        while (c > MACHEP * s) {
+        while (c > tol * s) {
             const double r1 = r + 1.0, r2 = r + 2.0, r3 = r + 3.0, r4 = r + 4.0;
             r = r4;
             const double r34 = r3 * r4;
@@ -588,8 +623,22 @@ Tail tail(double a, double x, bool upper, bool withLog = true) {
     }
     int inner = 0;
     double c = 1.0, lw = NaN, w;
-    if (!withLog && a >= LARGE_A && (w = leanLargePrefactor(a, x)) > 0.0) {
+    // The relative accuracy to which the series is summed.
+    double tol = MACHEP;
+    if (!withLog && a >= LARGE_A && upper == (x < a) && (w = smallShareLargePrefactor(a, x)) > 0.0) {
+        // The small tail is below e^-10 of the result: its prefactor in
+        // doubles serves, and for Q = 1 - P the series need only make P to
+        // 0.02 units of Q.  P <= w s_max / a with s_max = (a + 1)/(a + 1 - x)
+        // (the terms fall at least by x/(a + 1)), and the terms left out sum
+        // to at most 1.5 times the last one (they fall by 0.6 or faster).
+        if (x < a) tol = std::max(MACHEP, 0.02 * MACHEP * (a * (a + 1.0 - x)) / (w * (a + 1.0)));
+    } else if (!withLog && a >= LARGE_A && (w = leanLargePrefactor(a, x)) > 0.0) {
         // The prefactor is far from underflowing: ln of it is not needed.
+    } else if (a < LARGE_A && (w = leanDirectPrefactor(a, x)) > 0.0) {
+        // Far from underflowing too; where ln of it is wanted, it comes from
+        // the value, which is nearer to it than the sum of the logarithms of
+        // the factors.
+        if (withLog) lw = std::log(w);
     } else {
         prefactor(a, x, &c, &lw);
         w = scaled(c, lw, &inner);
@@ -626,7 +675,7 @@ Tail tail(double a, double x, bool upper, bool withLog = true) {
     double s = 1.0;
     if (w != 0.0 || !upper) {
         int ss = 0;
-        s = igamSeriesSum(a, x, &ss);
+        s = igamSeriesSum(a, x, &ss, tol);
         if (w != 0.0) inner |= ss;
     }
     const double p = w == 0.0 ? 0.0 : s * w / a;

@@ -26,6 +26,11 @@ and tests/data/incomplete_edges_beta.ref.csv (ibeta, ibetai).  Regions:
                   steps (for ibetai a short one is the last), and igami
                   around the ends of its first guess from the uniform
                   expansion (a = 20, |eta0| = 1/2)
+    small-share   a >= 20 with |x/a - 1| > 0.4 around a phi = 10, above
+                  which the small tail's prefactor is taken in doubles and
+                  the series summed only as far as the large tail needs;
+                  and a < 20 around x^a e^-x / Gamma(a) = 1e-300, below
+                  which the prefactor is formed through its logarithm
     beta-log      ibeta for large a, b with x (a + b)/a - 1 on both sides of
                   +-1/32 and at the middle between two table points
 
@@ -101,6 +106,23 @@ def gen_gamma():
     for a in [3.5, 11.0, 19.5]:
         for f in [0.8, 0.95, 0.999]:
             gi.gamma_rows(rows, "series-blocks", a, f * a)
+    # The small tail in doubles: a phi on both sides of 10 (and further
+    # in), beyond the reach of the uniform expansion.
+    for a in [20.5, 40.0, 89.0, 150.0]:
+        for aphi in [9.5, 10.5, 20.0, 44.0]:
+            for s in [1, -1]:
+                mu = mu_for_eta(s * math.sqrt(2 * aphi / a))
+                if abs(mu) > 0.4:
+                    gi.gamma_rows(rows, "small-share", a, a * (1 + mu))
+    # The prefactor from its factors down to 1e-300.
+    for a in [0.5, 2.0, 7.5]:
+        with mp.workdps(40):
+            lim = mp.log(mpf(10) ** -300)
+            f = lambda t: a * mp.log(t) - t - mp.loggamma(a) - lim
+            x0 = float(mp.findroot(f, 690.0))
+        for x in [nudge(x0, -2), nudge(x0, 2), x0 - 0.5, x0 + 0.5]:
+            if x < 709.78:
+                gi.gamma_rows(rows, "small-share", a, x)
     # The inverse for large a, on both sides of a = 20 (where its first
     # guess from the uniform expansion starts) and of |eta0| = 1/2 (where
     # it ends).
