@@ -420,9 +420,7 @@ double jv(double n, double x) {
     // below x, where its rounding errors add up, and there is no division
     // by J(0) or J(1) next to their zeros.
     if (n > 20.0 && a < 500.0 && ax < a && ax >= 0.5 * a) {
-        double nn = n, m = n - std::ceil(a - ax);
-        const double q = recur(&nn, x, &m, 0, true);
-        return s * jvUpward(m, x) / q;
+        return s * jvBelowOrder(n, x, n - std::ceil(a - ax));
     }
     if (ax < 3.6 * std::sqrt(a) && a > 21.0) return s * jvs(n, x);
     if (a < 3.6 * std::sqrt(ax) && ax > 21.0) {

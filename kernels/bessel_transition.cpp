@@ -4,7 +4,9 @@
 
 #include <cmath>
 
+#include "kernels/error_model.h"
 #include "kernels/fma_clones.h"
+#include "kernels/foundation.h"
 
 namespace kestrum::kernels {
 
@@ -160,6 +162,41 @@ KESTRUM_FMA_CLONES void hankelPair(double mu, double x, double* j0, double* j1, 
     if (y1) *y1 = amp * (q1 * schi - p1 * cchi);
 }
 
+namespace {
+// (*h + *l) * (bh + bl) in double-double.
+inline void mulDD(double* h, double* l, double bh, double bl) {
+    const double p = *h * bh;
+    const double e = std::fma(*h, bh, -p) + (*h * bl + *l * bh);
+    *h = p + e;
+    *l = e - (*h - p);
+}
+// One step of the scaled recurrence of jvUpward: *u from u(k) to u(k+1) =
+// a u(k) + wh rounded, *e the error of *u by the same recurrence, driven by
+// ew (the rounding error of wh) and by the rounding error of the step (a u
+// exact as p + pe, p + wh exact as sh + sl); then wh = -s^2 u(k) and its
+// error ew for the next step.
+inline void upStep(double a, double s2h, double s2l, double* u, double* e, double* wh, double* ew) {
+    const double next = std::fma(a, *u, *wh);
+    const double p = a * *u, pe = std::fma(a, *u, -p);
+    const double sh = p + *wh, bb = sh - p;
+    const double sl = (p - (sh - bb)) + (*wh - bb);
+    const double enext = std::fma(a, *e, *ew) + ((sh - next) + (sl + pe));
+    *wh = -s2h * *u;
+    *ew = std::fma(-s2h, *e, std::fma(-s2h, *u, -*wh) - s2l * *u);
+    *u = next;
+    *e = enext;
+}
+} // namespace
+
+// The recurrence runs on u(k) = J(mu + k) s^(k-1) with s = x 2^(1-e) in
+// [1, 2) (2^(e-1) <= x < 2^e): u(k+1) = (k + mu) 2^(2-e) u(k) - s^2 u(k-1),
+// whose first factor is exact (k + mu is a multiple of the last place of n
+// and below n).  One fma lies on the path from one value to the next; the
+// rounding errors of each step (of that fma, and of -s^2 u(k-1) with s^2 to
+// 106 bits) are found exactly beside it and carried as e by the same
+// recurrence, so that u + e keeps J scaled far below a rounding of the
+// start values, about as the recurrence in double-double would.
+// J(n) = (u + e)(kt) s^-(kt-1), the power in double-double, is rounded once.
 KESTRUM_FMA_CLONES double jvUpward(double n, double x) {
     const double fl = std::floor(n);
     double mu = n - fl;
@@ -170,12 +207,108 @@ KESTRUM_FMA_CLONES double jvUpward(double n, double x) {
     else
         steedPair(mu, x, &jlo, &jhi, nullptr, nullptr);
     const double kt = n - mu;  // an integer, exact
-    for (double k = 1.0; k < kt; k += 1.0) {
-        const double next = besselStep(k, mu, x, jhi, jlo);
-        jlo = jhi;
-        jhi = next;
+    if (kt <= 1.0) return kt == 0.0 ? jlo : jhi;
+    int ex;
+    std::frexp(x, &ex);
+    const double sc = std::ldexp(1.0, 2 - ex);
+    const double s = x * (0.5 * sc);  // exact
+    const double s2h = s * s, s2l = std::fma(s, s, -s2h);
+    // s^-(kt-1) as ph + pl: the power by squaring, then its reciprocal.
+    double ph = 1.0, pl = 0.0, bh = s, bl = 0.0;
+    for (unsigned m = static_cast<unsigned>(kt - 1.0);;) {
+        if (m & 1u) mulDD(&ph, &pl, bh, bl);
+        m >>= 1;
+        if (m == 0) break;
+        mulDD(&bh, &bl, bh, bl);
     }
-    return kt == 0.0 ? jlo : jhi;
+    {
+        const double r = 1.0 / ph;
+        pl = (std::fma(-r, ph, 1.0) - r * pl) * r;
+        ph = r;
+    }
+    // u(1), and -s^2 u(0) = -s J(mu) as wh + ew (exact).
+    double u = jhi, wh = -s * jlo, ew = std::fma(-s, jlo, -wh), e = 0.0;
+    double a = (1.0 + mu) * sc;  // (k + mu) 2^(2-e) at k = 1, stepping exactly by sc
+    for (long i = static_cast<long>(kt) - 2; i > 0; --i) {
+        upStep(a, s2h, s2l, &u, &e, &wh, &ew);
+        a += sc;
+    }
+    // The last step, u(kt) = rh + rl.
+    const double p = a * u, pe = std::fma(a, u, -p);
+    const double sh = p + wh, bb = sh - p;
+    const double sl = ((p - (sh - bb)) + (wh - bb)) + (pe + std::fma(a, e, ew));
+    const double rh = sh + sl, rl = sl - (rh - sh);
+    return std::fma(rh, ph, std::fma(rh, pl, rl * ph));
+}
+
+// The continued fraction for J(n)/J(n-1), x/(2n - x^2/(2n + 2 - ...)), by
+// its forward convergents p/q, stopped where two of them agree to 2^-53:
+// their difference is D/(q(k-1) p(k)) with D = x (x^2)^k carried alongside,
+// so that only the last convergent is divided out.  Then J(n-1)/J(n) down
+// to the order m by the recurrence on v(j) = J(n-j)/J(n) s^j, s as in
+// jvUpward: v(j+1) = (n - j) 2^(2-e) v(j) - s^2 v(j-1), one fma from one
+// value to the next, the rounding errors of -s^2 v(j-1) carried by the same
+// recurrence (downwards from the order the recurrence damps the others).
+KESTRUM_FMA_CLONES double jvBelowOrder(double n, double x, double m) {
+    constexpr double big = 0x1p57;
+    const double x2 = x * x, xk = -x2;
+    double pkm2 = 0.0, qkm2 = 1.0, pkm1 = x, qkm1 = n + n, yk = n + n, d = x;
+    for (int ctr = 0;;) {
+        yk += 2.0;
+        const double pk = pkm1 * yk + pkm2 * xk;
+        const double qk = qkm1 * yk + qkm2 * xk;
+        d *= x2;
+        const bool done = d < MACHEP * std::fabs(qkm1 * pk);
+        pkm2 = pkm1;
+        pkm1 = pk;
+        qkm2 = qkm1;
+        qkm1 = qk;
+        if (done) break;
+        if (++ctr > 1000) {
+            mtherr("jv", KERR_UNDERFLOW);
+            break;
+        }
+        if (std::fabs(pk) > big) {
+            pkm2 /= big;
+            pkm1 /= big;
+            qkm2 /= big;
+            qkm1 /= big;
+            d /= big * big;
+        }
+    }
+    const double ans = pkm1 / qkm1;  // J(n)/J(n-1)
+    int ex;
+    std::frexp(x, &ex);
+    const double sc = std::ldexp(1.0, 2 - ex);
+    const double s = x * (0.5 * sc);  // exact
+    const double s2h = s * s, s2l = std::fma(s, s, -s2h);
+    const double jm = n - m;  // an integer >= 1
+    // s^jm as ph + pl.
+    double ph = 1.0, pl = 0.0, bh = s, bl = 0.0;
+    for (unsigned t = static_cast<unsigned>(jm);;) {
+        if (t & 1u) mulDD(&ph, &pl, bh, bl);
+        t >>= 1;
+        if (t == 0) break;
+        mulDD(&bh, &bl, bh, bl);
+    }
+    double vold = 1.0, v = s / ans, e = 0.0, eold = 0.0;  // orders n, n - 1
+    double a = (n - 1.0) * sc;
+    for (long i = static_cast<long>(jm) - 1; i > 0; --i) {
+        const double wh = -s2h * vold;
+        const double r = std::fma(-s2h, vold, -wh) - s2l * vold;
+        const double next = std::fma(a, v, wh);
+        const double enext = std::fma(a, e, std::fma(-s2h, eold, r));
+        vold = v;
+        v = next;
+        eold = e;
+        e = enext;
+        a -= sc;
+    }
+    // J(n) = J(m) s^jm / (v + e), rounded once.
+    const double jmv = jvUpward(m, x);
+    const double t = jmv * ph, te = std::fma(jmv, ph, -t) + jmv * pl;
+    const double q1 = t / v;
+    return q1 + ((std::fma(-q1, v, t) + te) - q1 * e) / v;
 }
 
 KESTRUM_FMA_CLONES double jvHalfUpward(double n, double x) {

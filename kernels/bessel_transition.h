@@ -45,8 +45,15 @@ void steedPair(double mu, double x, double* j0, double* j1, double* y0, double* 
 
 // J of order n > 0 at 2 < x, n <= x, upwards from the orders mu and mu + 1
 // of the same fractional part (Hankel's expansion from x = 20, Steed's
-// method below), by the steps of besselStep (stable for orders below x).
+// method below), by the three-term recurrence (stable for orders below x),
+// scaled so that one fma links one order to the next, with the rounding
+// errors of its steps carried beside it.
 double jvUpward(double n, double x);
+
+// J of order n > 20 at n/2 <= x < n: J(n)/J(n-1) by the continued fraction,
+// down by the three-term recurrence to the order m = n - ceil(n - x) of the
+// same fractional part, and J(m) by jvUpward.
+double jvBelowOrder(double n, double x, double m);
 
 // J of half-integer order 0 < n <= x (n <= 60 in jv) upwards from the closed forms
 // J(1/2) = sqrt(2/(pi x)) sin x and J(3/2) = sqrt(2/(pi x)) (sin x/x - cos x),
