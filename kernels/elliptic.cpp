@@ -509,8 +509,6 @@ KESTRUM_FMA_CLONES void landenValues(int N, const DD* k, const DD* k1, const DD*
 // terms from delta^3, below 2^-15 of delta, in double).  Past pi/4 the
 // angle is pi/2 - alpha.
 INLINE DD amplitude(DD s, DD c) {
-    // Selections by value, not by branch: which of the two is the smaller
-    // is a coin toss from one call to the next.
     const bool top = s.hi > c.hi;
     const double ah = top ? c.hi : s.hi, al = top ? c.lo : s.lo;
     const double bh = top ? s.hi : c.hi, bl = top ? s.lo : c.lo;
@@ -634,9 +632,7 @@ KESTRUM_FMA_CLONES int ellpjc(double u, double m, double m1, double m1lo, double
         odd = std::fmod(n, 2.0) != 0.0;
         r = ddMulD(aN, ru);
     }
-    // The signs and the half of the period are taken by selecting values
-    // rather than by branches, whose outcomes are coin tosses from one call
-    // to the next; the products with +-1 are exact.
+    // The signs as factors +-1 (the products are exact).
     const double rs = r.hi < 0.0 ? -1.0 : 1.0;
     r = {rs * r.hi, rs * r.lo};
     // x from v itself up to K/2 and from K - v beyond, so that sn and cn
