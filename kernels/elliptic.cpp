@@ -328,19 +328,16 @@ constexpr DD PIO2_DD = {1.5707963267948966, 6.123233995736766e-17};
 constexpr double PI_LO = 1.2246467991473532e-16;
 constexpr double INV_PI = 0.3183098861837907;
 
-// 1/6, 1/120, 1/24 as double-doubles: the leading coefficients of the sine
-// and cosine series.
+// 1/6 as a double-double: the leading coefficient of the sine series.
 constexpr DD INV6 = {0.16666666666666666, 9.25185853854297e-18};
-constexpr DD INV120 = {0.008333333333333333, 1.1564823173178714e-19};
-constexpr DD INV24 = {0.041666666666666664, 2.3129646346357427e-18};
 
 // sin and cos of a small b (double-double, |b| <= 1/64), with z = b^2 <= 2^-12:
 //   sin b = b (1 - z/6 + z^2 (1/120 - z/5040 + ...)),
 //   cos b = 1 - z/2 + z^2 (1/24 - z/720 + ...).
-// The terms from z^3/5040 of the sine (below 2^-48 of it) and z^3/720 of
-// the cosine (below 2^-45) are summed in double, their roundings below
-// 2^-100; the rest in double-double.  The series end where the terms fall
-// below 2^-104 (z^6/13! and z^7/14!).
+// The terms from z^2/120 of the sine (below 2^-30 of it) and z^2/24 of the
+// cosine (below 2^-28) are summed in double, their roundings below 2^-80;
+// the rest in double-double.  The series end where the terms fall below
+// 2^-104 (z^6/13! and z^7/14!).
 INLINE void sinCosSmall(DD b, DD& sb, DD& cb) {
     const DD z = mul(b, b);
     const double x = z.hi;
@@ -349,11 +346,11 @@ INLINE void sinCosSmall(DD b, DD& sb, DD& cb) {
     const double tc = x * (-1.388888888888889e-03 +
                            x * (2.48015873015873e-05 +
                                 x * (-2.755731922398589e-07 + x * (2.08767569878681e-09 - x * 1.1470745597729725e-11))));
-    const DD z2 = mul(z, z);
-    const DD ps = addOrdered(mul(z, DD{-INV6.hi, -INV6.lo}), mul(z2, DD{INV120.hi, INV120.lo + ts}));
+    const double z2 = x * x;
+    const DD ps = addOrdered(mul(z, DD{-INV6.hi, -INV6.lo}), DD{z2 * (0.008333333333333333 + ts), 0.0});
     sb = mul(b, onePlus(ps));
     const DD half = {0.5 * z.hi, 0.5 * z.lo};
-    cb = addOrdered(oneMinus(half), mul(z2, DD{INV24.hi, INV24.lo + tc}));
+    cb = addOrdered(oneMinus(half), DD{z2 * (0.041666666666666664 + tc), 0.0});
 }
 
 // sin and cos of theta in [0, pi/4] (double-double): those of the nearest
@@ -378,14 +375,16 @@ INLINE void ddSinCos(DD th, DD& sn, DD& cs) {
 }
 
 // Most descending Landen steps the parameters can need: the modulus falls
-// below 2^-18 in 7 steps from k' = 1e-8 (about the smallest a double
-// parameter below 1 allows), in 12 from the smallest positive m1, and in
+// below 2^-12 in 7 steps from k' = 1e-8 (about the smallest a double
+// parameter below 1 allows), in 11 from the smallest positive m1, and in
 // 1 from m = 1e-9.
 constexpr int LANDEN_STEPS = 24;
 
 // Below this modulus the functions are their expansions to second order in
-// m = k^2 (the next terms below m^3 < 2^-108).
-constexpr double SMALL_MODULUS = 0x1p-18;
+// m = k^2: the terms of m^3 are below 6.2e-4 m^3 < 2^-82 for x up to K/2
+// (measured with mpmath), below the roundings of the expansion in double.
+// One step fewer than at 2^-18 for about half of the moduli below 0.9.
+constexpr double SMALL_MODULUS = 0x1p-12;
 
 // The descending Landen sequence from k'^2 = m1 by the arithmetic-geometric
 // mean of a(0) = 1 and b(0) = k' (double-double):
@@ -396,7 +395,7 @@ constexpr double SMALL_MODULUS = 0x1p-18;
 // functions depend on it to first order); 1 - k, which dn needs to its
 // relative accuracy near k = 1, is formed without cancellation.  The
 // quotients are off the path of the mean, which takes one root per step.
-// Stops at the first k(N) below 2^-18.  k[n], kp1[n] hold k(n+1) and
+// Stops at the first k(N) below 2^-12.  k[n], kp1[n] hold k(n+1) and
 // 1 + k(n+1) for n < N, and k1[n] 1 - k(n+1) where k(n+1) >= 1/2 (below,
 // the values do without it); returns N and a(N), which is
 // 1 / prod (1 + k(n)), so that K = K(k(N)) / a(N).
@@ -420,7 +419,7 @@ KESTRUM_FMA_CLONES int landenSequence(DD m1, DD* k, DD* k1, DD* kp1, DD& aN) {
 }
 
 // sn, cn, dn of modulus k(0) at v = x / a(N) in [0, K], from the Landen
-// sequence.  At the bottom, modulus k(N) < 2^-18 and m = k(N)^2, the
+// sequence.  At the bottom, modulus k(N) < 2^-12 and m = k(N)^2, the
 // expansions to second order in m (from am' = dn = sqrt(1 - m sn^2)):
 //   am(x) = x + m f1 + m^2 f2,  f1 = -(x - sin x cos x)/4,
 //   f2 = -x cos 2x/16 - 5x/64 + sin 2x/16 + sin 4x/256,
@@ -440,42 +439,42 @@ KESTRUM_FMA_CLONES int landenSequence(DD m1, DD* k, DD* k1, DD* kp1, DD& aN) {
 // and W grows at most like 2^(2^steps) (rescaled by 2^-512 past 2^512);
 // near k = 1 each step roughly doubles the relative errors it is handed
 // (cn of the doubled argument is about the square of cn), which
-// double-double absorbs.
-KESTRUM_FMA_CLONES void landenValues(int N, const DD* k, const DD* k1, const DD* kp1, DD m, DD x, bool fromTop,
+// double-double absorbs: the errors of the bottom (about 2^-77) stay far
+// below the final rounding after the four to five steps from k = 0.999999.
+KESTRUM_FMA_CLONES void landenValues(int N, const DD* k, const DD* k1, const DD* kp1, double m, DD x, bool fromTop,
                                      DD& sn, DD& cn, DD& dn) {
     DD S, C;
     ddSinCos(x, S, C);
-    // The bottom: the terms of m (below 2^-37 of the values) in
-    // double-double, those of m^2 in double.
-    const DD sc = mul(S, C);
-    const DD g = norm(add(x, DD{-sc.hi, -sc.lo}));
-    const DD mf1 = mul(m, DD{-0.25 * g.hi, -0.25 * g.lo});
-    const double sh = S.hi, ch = C.hi, xh = x.hi, f1 = -0.25 * g.hi, m2 = m.hi * m.hi;
+    // The bottom: m < 2^-24, so that the terms of m and m^2 (below 2^-25 of
+    // the values) are summed in double, their roundings below 2^-77 of the
+    // values; x - sin x cos x by one fma, its rounding 2^-53 x.
+    const double sh = S.hi, ch = C.hi, xh = x.hi, m2 = m * m;
+    const double f1 = -0.25 * std::fma(-sh, ch, xh), mf1 = m * f1;
     const double s2 = sh * sh, cos2 = 1.0 - 2.0 * s2, sin2 = 2.0 * sh * ch;
     const double f2 = (1.0 / 16.0) * (sin2 - xh * (cos2 + 1.25)) + (1.0 / 128.0) * sin2 * cos2;
-    DD s0 = addOrdered(S, mul(C, mf1));
-    s0.lo += m2 * (ch * f2 - 0.5 * sh * f1 * f1);
-    DD c0 = addOrdered(C, mul(S, DD{-mf1.hi, -mf1.lo}));
-    c0.lo -= m2 * (sh * f2 + 0.5 * ch * f1 * f1);
-    const DD ms2 = mul(m, mul(S, S));
-    DD d0 = oneMinus(DD{0.5 * ms2.hi, 0.5 * ms2.lo});
-    d0.lo += m2 * (0.25 * xh * sin2 * 0.5 - 0.25 * s2 * (1.0 - s2) - 0.125 * s2 * s2);
+    const DD s0 = addOrdered(S, DD{ch * mf1 + m2 * (ch * f2 - 0.5 * sh * f1 * f1), 0.0});
+    const DD c0 = addOrdered(C, DD{-(sh * mf1 + m2 * (sh * f2 + 0.5 * ch * f1 * f1)), 0.0});
+    const DD d0 = oneMinus(
+        DD{0.5 * m * s2 - m2 * (0.125 * xh * sin2 - 0.25 * s2 * (1.0 - s2) - 0.125 * s2 * s2), 0.0});
     DD s, c, d, W;
+    int i = N;
     if (!fromTop) {
-        s = s0;
-        c = c0;
-        d = d0;
-        W = {1.0, 0.0};
+        // The first step with W = 1.
+        --i;
+        const DD T = mul(k[i], mul(s0, s0));
+        W = onePlus(T);
+        d = k[i].hi < 0.5 ? oneMinus(T) : add(k1[i], mul(k[i], mul(c0, c0)));
+        c = mul(c0, d0);
+        s = mul(kp1[i], s0);
     } else {
-        // k' = 1 - m/2 - m^2/8 - ...
-        DD kp = oneMinus(DD{0.5 * m.hi, 0.5 * m.lo});
-        kp.lo -= 0.125 * m2;
+        // k' = 1 - m/2 - m^2/8 - m^3/16 - ...
+        const DD kp = oneMinus(DD{0.5 * m + m2 * (0.125 + 0.0625 * m), 0.0});
         s = c0;
         c = mul(kp, s0);
         d = kp;
         W = d0;
     }
-    for (int i = N; i-- > 0;) {
+    while (i-- > 0) {
         const DD W2 = mul(W, W);
         const DD T = mul(k[i], mul(s, s));
         const DD W1 = addOrdered(W2, T);
@@ -511,22 +510,24 @@ KESTRUM_FMA_CLONES void landenValues(int N, const DD* k, const DD* k1, const DD*
 // angle is pi/2 - alpha.
 INLINE DD amplitude(DD s, DD c) {
     const bool top = s.hi > c.hi;
-    const DD a = top ? c : s, b = top ? s : c;
-    int j = static_cast<int>(a.hi * 64.0 + 0.5);  // a may be a rounding below 0
-    if (j < 0) j = 0;
-    if (j >= AMPLITUDE_TABLE_COUNT) j = AMPLITUDE_TABLE_COUNT - 1;
+    const double ah = top ? c.hi : s.hi, al = top ? c.lo : s.lo;
+    const double bh = top ? s.hi : c.hi, bl = top ? s.lo : c.lo;
+    int j = static_cast<int>(ah * 64.0 + 0.5);  // a may be a rounding below 0
+    j = j < 0 ? 0 : (j >= AMPLITUDE_TABLE_COUNT ? AMPLITUDE_TABLE_COUNT - 1 : j);
     const double* e = AMPLITUDE_TABLE[j];
-    const DD q = mul(b, DD{j * (1.0 / 64.0), 0.0});
-    const DD delta = norm(add(mul(a, DD{e[2], e[3]}), DD{-q.hi, -q.lo}));
-    const double d = delta.hi, d2 = d * d;
-    const double tail =
-        d * d2 *
-        (0.16666666666666666 +
-         d2 * (0.075 + d2 * (0.044642857142857144 +
-                             d2 * (0.030381944444444444 + d2 * (0.022372159090909092 + d2 * 0.017352764423076924)))));
+    const DD q = mul(DD{bh, bl}, DD{j * (1.0 / 64.0), 0.0});
+    const DD delta = norm(add(mul(DD{ah, al}, DD{e[2], e[3]}), DD{-q.hi, -q.lo}));
+    // The series of asin(delta) - delta by powers of d2 = delta^2, summed
+    // in pairs (Estrin) to shorten the chain of dependent operations.
+    const double d = delta.hi, d2 = d * d, d4 = d2 * d2, d8 = d4 * d4;
+    const double p01 = 0.16666666666666666 + d2 * 0.075;
+    const double p23 = 0.044642857142857144 + d2 * 0.030381944444444444;
+    const double p45 = 0.022372159090909092 + d2 * 0.017352764423076924;
+    const double tail = (d * d2) * ((p01 + d4 * p23) + d8 * p45);
     DD alpha = add(DD{e[0], e[1]}, delta);
     alpha.lo += tail;
-    return top ? add(PIO2_DD, DD{-alpha.hi, -alpha.lo}) : alpha;
+    const DD top_alpha = add(PIO2_DD, DD{-alpha.hi, -alpha.lo});
+    return {top ? top_alpha.hi : alpha.hi, top ? top_alpha.lo : alpha.lo};
 }
 
 double clampUnit(double x) { return x > 1.0 ? 1.0 : (x < -1.0 ? -1.0 : x); }
@@ -592,27 +593,31 @@ KESTRUM_FMA_CLONES int ellpjc(double u, double m, double m1, double m1lo, double
     if (std::fabs(u) >= 1.0 / MACHEP) mtherr("ellpj", KERR_TLOSS);
 
     // The Landen sequence gives a(N), with the quarter period
-    // K = (pi/2) (1 + m/4 + 9 m^2/64) / a(N), m = k(N)^2 < 2^-36, in
+    // K = (pi/2) (1 + m/4 + 9 m^2/64 + ...) / a(N), m = k(N)^2 < 2^-24, in
     // double-double.  The reduction runs in x = u a(N), where the half
-    // period 2K is Pi = pi (1 + m/4 + 9 m^2/64): r in [-Pi/2, Pi/2]; sn and
+    // period 2K is Pi = pi (1 + m/4 + 9 m^2/64 + ...): r in [-Pi/2, Pi/2]; sn and
     // cn change sign over a half period, dn does not, and the amplitude
     // grows by pi.
     DD k[LANDEN_STEPS], k1[LANDEN_STEPS], kp1[LANDEN_STEPS], aN;
     const int N = landenSequence(DD{m1, m1lo}, k, k1, kp1, aN);
     const DD mN = mul(k[N - 1], k[N - 1]);
-    DD Pi = addOrdered(DD{PI, PI_LO}, mul(DD{0.25 * PI, 0.25 * PI_LO}, mN));
-    Pi = ddNorm(Pi.hi, Pi.lo + 0.140625 * PI * mN.hi * mN.hi);
+    const double mh = mN.hi;
+    // Pi = pi + pi m/4 + pi m e with e = 9 m/64 + 25 m^2/256 + 1225 m^3/16384
+    // (the next term below m^5 < 2^-120); m e reaches 2^-51, so that e is
+    // carried to about 2^-100 of itself.
+    const DD e = addOrdered(ddMulD(mN, 0.140625), DD{mh * mh * (0.09765625 + mh * 0.07476806640625), 0.0});
+    const DD Pi = norm(addOrdered(DD{PI, PI_LO}, add(mul(DD{0.25 * PI, 0.25 * PI_LO}, mN), mul(DD{PI, PI_LO}, mul(mN, e)))));
     double n;
     bool odd;
     DD r;
     if (std::fabs(u) < 1.0 / MACHEP) {
         const DD X = ddMulD(aN, u);
         // The nearest integer to X / Pi (below 2^51 in size), by the
-        // rounding of the addition, with 1/Pi = (1/pi) (1 - m/4) to about
-        // 2^-52 + m^2: only a quotient within that of a half-integer can
+        // rounding of the addition, with 1/Pi = (1/pi) (1 - m/4 - 5 m^2/64) to
+        // about 2^-52 + m^3: only a quotient within that of a half-integer can
         // round the other way, leaving r just beyond Pi/2, which the rest
         // takes as it comes.
-        n = (X.hi * (INV_PI * (1.0 - 0.25 * mN.hi)) + 0x1.8p52) - 0x1.8p52;
+        n = (X.hi * (INV_PI * (1.0 - mh * (0.25 + 0.078125 * mh))) + 0x1.8p52) - 0x1.8p52;
         odd = (static_cast<std::int64_t>(n) & 1) != 0;
         const double p = n * Pi.hi;
         const double pe = std::fma(n, Pi.hi, -p);
@@ -627,24 +632,20 @@ KESTRUM_FMA_CLONES int ellpjc(double u, double m, double m1, double m1lo, double
         odd = std::fmod(n, 2.0) != 0.0;
         r = ddMulD(aN, ru);
     }
-    const bool negative = r.hi < 0.0;
-    if (negative) r = {-r.hi, -r.lo};
+    // The signs as factors +-1 (the products are exact).
+    const double rs = r.hi < 0.0 ? -1.0 : 1.0;
+    r = {rs * r.hi, rs * r.lo};
     // x from v itself up to K/2 and from K - v beyond, so that sn and cn
     // keep their relative accuracy near their zeros at 0 and K.
     const bool fromTop = r.hi > 0.25 * Pi.hi;
-    const DD x = fromTop ? ddAdd(DD{0.5 * Pi.hi, 0.5 * Pi.lo}, DD{-r.hi, -r.lo}) : r;
+    const DD xt = ddAdd(DD{0.5 * Pi.hi, 0.5 * Pi.lo}, DD{-r.hi, -r.lo});
+    const DD x = {fromTop ? xt.hi : r.hi, fromTop ? xt.lo : r.lo};
     DD sd, cd, dd;
-    landenValues(N, k, k1, kp1, mN, x, fromTop, sd, cd, dd);
+    landenValues(N, k, k1, kp1, mh, x, fromTop, sd, cd, dd);
     DD am = amplitude(sd, cd);
-    double sv = sd.hi, cv = cd.hi;
-    if (negative) {
-        sv = -sv;
-        am = {-am.hi, -am.lo};
-    }
-    if (odd) {
-        sv = -sv;
-        cv = -cv;
-    }
+    am = {rs * am.hi, rs * am.lo};
+    const double os = odd ? -1.0 : 1.0;
+    const double sv = (rs * os) * sd.hi, cv = os * cd.hi;
     *sn = clampUnit(sv);
     *cn = clampUnit(cv);
     *dn = dd.hi > 1.0 ? 1.0 : dd.hi;

@@ -5,7 +5,7 @@ Run with /usr/bin/python3 (it has mpmath); points are drawn from
 random.Random(20261225), so a rerun rewrites the same file.
 
 - last_modulus_*: moduli whose descending Landen sequence reaches a modulus
-  within a few percent of 2^-18 after 1, 2 or 3 steps, on both sides, where
+  within a few percent of 2^-12 after 1, 2 or 3 steps, on both sides, where
   the sequence stops and the expansions to second order in m take over.
 - amplitude_table: u where sn or cn of the reduced argument lies halfway
   between two points j/64 of the amplitude's table, and where sn = cn (the
@@ -48,7 +48,7 @@ def modulus_reaching(target, steps):
 
 def last_modulus_rows():
     rows = []
-    target = mpf(2) ** -18
+    target = mpf(2) ** -12
     for steps in (1, 2, 3):
         k0 = modulus_reaching(target, steps)
         for _ in range(6):
