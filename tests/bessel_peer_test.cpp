@@ -45,12 +45,8 @@ TEST_P(BesselPeer, WithinBound) {
     if (!std::filesystem::exists(path)) GTEST_SKIP() << "no peer table " << path;
     const Csv csv = readCsv(path);
     std::vector<int> in;
-    for (const char* c : t.inputs) {
-        in.push_back(csv.column(c));
-        ASSERT_GE(in.back(), 0) << t.file << ": no column " << c;
-    }
-    const int out = csv.column(t.expected);
-    ASSERT_GE(out, 0) << t.file << ": no column " << t.expected;
+    int out = -1;
+    ASSERT_TRUE(peerColumns(csv, t.file, t.inputs, t.expected, &in, &out));
 
     PeerWorst worst;
     for (const auto& row : csv.rows) {

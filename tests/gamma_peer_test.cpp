@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/peer.h"
 #include "tests/support/reference.h"
 
 namespace kestrum::test {
@@ -62,23 +63,15 @@ TEST_P(GammaPeer, WithinBound) {
     if (!std::filesystem::exists(path)) GTEST_SKIP() << "no peer table " << path;
     const Csv csv = readCsv(path);
     std::vector<int> in;
-    for (const char* c : t.inputs) {
-        in.push_back(csv.column(c));
-        ASSERT_GE(in.back(), 0) << t.file << ": no column " << c;
-    }
-    const int out = csv.column(t.expected);
-    ASSERT_GE(out, 0) << t.file << ": no column " << t.expected;
+    int out = -1;
+    ASSERT_TRUE(peerColumns(csv, t.file, t.inputs, t.expected, &in, &out));
 
-    double worst = 0;
-    std::string worstRow;
-    std::size_t used = 0;
+    PeerWorst worst;
     for (const auto& row : csv.rows) {
         long double want = std::strtold(row[out].c_str(), nullptr);
         if (t.reciprocal) want = 1.0L / want;
         // Skip what a double cannot hold.
-        if (!(std::fabs(want) <= 1.7976931348623157e308L) ||
-            (want != 0 && std::fabs(want) < 2.2250738585072014e-308L))
-            continue;
+        if (outsideDoubles(std::fabs(want))) continue;
         std::vector<std::complex<double>> args;
         for (int c : in) args.emplace_back(std::strtod(row[c].c_str(), nullptr), 0.0);
         EvalResult r = evaluate(t.function, args);
@@ -90,26 +83,17 @@ TEST_P(GammaPeer, WithinBound) {
             ADD_FAILURE() << what.str() << " raised " << r.error;
             continue;
         }
-        ++used;
         const std::complex<double> got = t.realPart ? std::complex<double>(r.value.real(), 0) : r.value;
-        const double err = errorUnits(got, want, 0);
-        if (!(err <= worst)) {
-            worst = err;
+        worst.add(errorUnits(got, want, 0), [&] {
             what << " = " << got.real() << ", expected " << static_cast<double>(want);
-            worstRow = what.str();
-        }
+            return what.str();
+        });
     }
-    EXPECT_GT(used, 0u) << t.file;
-    EXPECT_LE(worst, t.bound) << t.file << " (" << used << " rows), worst " << worstRow << "; limit: " << t.why;
-    RecordProperty("worst", std::to_string(worst));
+    expectWithin(worst, t.file, t.bound, t.why);
 }
 
 std::string peerName(const ::testing::TestParamInfo<PeerTable>& info) {
-    std::string n = std::string(info.param.function) + "_" + info.param.file;
-    n = n.substr(0, n.find('.'));
-    for (auto& c : n)
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-    return n;
+    return peerTestName(info.param.function, info.param.file);
 }
 
 INSTANTIATE_TEST_SUITE_P(GammaFamily, GammaPeer, ::testing::ValuesIn(tables), peerName);

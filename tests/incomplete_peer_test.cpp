@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/peer.h"
 #include "tests/support/reference.h"
 
 namespace kestrum::test {
@@ -49,12 +50,8 @@ TEST_P(IncompletePeer, WithinBounds) {
     if (!std::filesystem::exists(path)) GTEST_SKIP() << "no peer table " << path;
     const Csv csv = readCsv(path);
     std::vector<int> in;
-    for (const char* name : t.inputs) {
-        in.push_back(csv.column(name));
-        ASSERT_GE(in.back(), 0) << t.file << " has no column " << name;
-    }
-    const int out = csv.column(t.value);
-    ASSERT_GE(out, 0) << t.file << " has no column " << t.value;
+    int out = -1;
+    ASSERT_TRUE(peerColumns(csv, t.file, t.inputs, t.value, &in, &out));
 
     struct Miss {
         double err;

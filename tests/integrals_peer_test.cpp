@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "tests/support/peer.h"
 #include "tests/support/reference.h"
 
 namespace kestrum::test {
@@ -46,12 +47,8 @@ TEST_P(IntegralsPeer, WithinBound) {
     if (!std::filesystem::exists(path)) GTEST_SKIP() << "no peer table " << path;
     const Csv csv = readCsv(path);
     std::vector<int> in;
-    for (const char* a : t.arguments) {
-        in.push_back(csv.column(a));
-        ASSERT_GE(in.back(), 0) << t.file << " has no column " << a;
-    }
-    const int out = csv.column(t.value);
-    ASSERT_GE(out, 0) << t.file << " has no column " << t.value;
+    int out = -1;
+    ASSERT_TRUE(peerColumns(csv, t.file, t.arguments, t.value, &in, &out));
 
     std::size_t used = 0, failures = 0;
     double worst = 0;

@@ -8,6 +8,9 @@
 #include <cctype>
 #include <cstddef>
 #include <string>
+#include <vector>
+
+#include "tests/support/reference.h"
 
 namespace kestrum::test {
 
@@ -16,6 +19,23 @@ namespace kestrum::test {
 // means nothing); 0 is kept.
 inline bool outsideDoubles(long double size, long double smallest = 2.2250738585072014e-308L) {
     return !(size <= 1.7976931348623157e308L) || (size != 0 && size < smallest);
+}
+
+// The columns of a table's arguments, in order, and of its expected
+// value; a missing one is a failure of the test (false).
+inline bool peerColumns(const Csv& csv, const char* file, const std::vector<const char*>& arguments,
+                        const char* expected, std::vector<int>* in, int* out) {
+    in->clear();
+    for (const char* c : arguments) {
+        in->push_back(csv.column(c));
+        if (in->back() < 0) {
+            ADD_FAILURE() << file << ": no column " << c;
+            return false;
+        }
+    }
+    *out = csv.column(expected);
+    if (*out < 0) ADD_FAILURE() << file << ": no column " << expected;
+    return *out >= 0;
 }
 
 // The worst error over the rows of a table and the row it came from.
