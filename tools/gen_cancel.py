@@ -55,16 +55,17 @@ def nonint(lo, hi):
             return v
 
 
-def condition(f, args, exact=()):
-    """max |p dF/dp / F| over the arguments not listed in exact."""
-    with mp.workdps(60):
+def condition(f, args, exact=(), dps=60, step="1e-25"):
+    """max |p dF/dp / F| over the arguments not listed in exact, by central
+    differences of relative width step at dps digits."""
+    with mp.workdps(dps):
         p = [mpf(a) for a in args]
         v = f(*p)
         worst = mpf(0)
         for i in range(len(p)):
             if i in exact or p[i] == 0:
                 continue
-            h = abs(p[i]) * mpf("1e-25")
+            h = abs(p[i]) * mpf(step)
             up = list(p)
             dn = list(p)
             up[i] += h

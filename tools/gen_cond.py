@@ -18,7 +18,7 @@ import mpmath as mp
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import refgen  # noqa: E402
-from gen_cancel import ibetai_condition  # noqa: E402
+from gen_cancel import condition, ibetai_condition  # noqa: E402
 
 mpf = mp.mpf
 TABLES = ["incomplete_beta", "incomplete_hyper3", "incomplete_hyper4"]
@@ -31,22 +31,6 @@ FUNCTIONS = {
     "hyp1f2": lambda a, b, c, x: mp.hyp1f2(a, b, c, x),
     "hyp3f0": lambda a, b, c, x: mp.hyper([a, b, c], [], x),
 }
-
-
-def condition(f, args, exact):
-    with mp.workdps(40):
-        p = [mpf(a) for a in args]
-        v = f(*p)
-        worst = mpf(0)
-        for i in range(len(p)):
-            if i in exact or p[i] == 0:
-                continue
-            h = abs(p[i]) * mpf("1e-15")
-            up, dn = list(p), list(p)
-            up[i] += h
-            dn[i] -= h
-            worst = max(worst, abs(p[i] * (f(*up) - f(*dn)) / (2 * h) / v))
-        return float(worst)
 
 
 def rows(table):
@@ -68,7 +52,7 @@ def main():
                 else:
                     # Non-positive integer parameters (not the argument x).
                     exact = tuple(i for i, a in enumerate(args[:-1]) if a <= 0 and a == int(a))
-                    c = condition(FUNCTIONS[name], args, exact)
+                    c = condition(FUNCTIONS[name], args, exact, dps=40, step="1e-15")
             except (ZeroDivisionError, ValueError, mp.libmp.NoConvergence):
                 continue
             if c == c and c != float("inf"):
