@@ -204,8 +204,8 @@ void jacobiCases() {
                 const double a = 1.0 - ak, ae = (1.0 - a) - ak;
                 const double b = 1.0 + ak, be = ak - (b - 1.0);
                 const double m1 = a * b, m1lo = std::fma(a, b, -m1) + (a * be + ae * b);
-                double sn, cn, dn, ph;
-                kk::ellpjc(p.re[0], p.re[1] * p.re[1], m1, m1lo, &sn, &cn, &dn, &ph);
+                double sn, cn, dn;
+                kk::ellpjc(p.re[0], p.re[1] * p.re[1], m1, m1lo, &sn, &cn, &dn, nullptr);
                 return w == SN ? sn : w == CN ? cn : dn;
             });
             addPeer(c, "boost", [w](const Point& p) {

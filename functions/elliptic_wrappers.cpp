@@ -77,7 +77,7 @@ std::int32_t jacobi(S* c, const S* u, const S* k, Jacobi which) {
     const double m1 = a * b;
     const double m1lo = std::fma(a, b, -m1) + (a * be + ae * b);
     double sn, cn, dn, ph;
-    kernels::ellpjc(u->real, m, m1, m1lo, &sn, &cn, &dn, &ph);
+    kernels::ellpjc(u->real, m, m1, m1lo, &sn, &cn, &dn, which == Jacobi::PHI ? &ph : nullptr);
     switch (which) {
     case Jacobi::SN: c->real = sn; break;
     case Jacobi::CN: c->real = cn; break;

@@ -541,6 +541,9 @@ int ellpj(double u, double m, double* sn, double* cn, double* dn, double* ph) {
 }
 
 KESTRUM_FMA_CLONES int ellpjc(double u, double m, double m1, double m1lo, double* sn, double* cn, double* dn, double* ph) {
+    const bool wantAmplitude = ph != nullptr;
+    double unusedAmplitude;
+    if (!wantAmplitude) ph = &unusedAmplitude;
     if (std::isnan(u) || std::isnan(m) || std::isnan(m1) || std::isnan(m1lo) || (std::isinf(u) && m1 > 0.0)) {
         // No value: a NaN argument, or an infinite one where the functions
         // oscillate for ever.
@@ -642,15 +645,16 @@ KESTRUM_FMA_CLONES int ellpjc(double u, double m, double m1, double m1lo, double
     const DD x = {fromTop ? xt.hi : r.hi, fromTop ? xt.lo : r.lo};
     DD sd, cd, dd;
     landenValues(N, k, k1, kp1, mh, x, fromTop, sd, cd, dd);
-    DD am = amplitude(sd, cd);
-    am = {rs * am.hi, rs * am.lo};
     const double os = odd ? -1.0 : 1.0;
     const double sv = (rs * os) * sd.hi, cv = os * cd.hi;
     *sn = clampUnit(sv);
     *cn = clampUnit(cv);
     *dn = dd.hi > 1.0 ? 1.0 : dd.hi;
-    // n pi + am(r), with n pi in double-double.
-    {
+    // n pi + am(r), with n pi in double-double; a caller that passes no
+    // place for the amplitude does not pay for it.
+    if (wantAmplitude) {
+        DD am = amplitude(sd, cd);
+        am = {rs * am.hi, rs * am.lo};
         const double q = n * PI;
         const double qe = std::fma(n, PI, -q) + n * PI_LO;
         const DD a = ddTwoSum(q, am.hi);
