@@ -483,5 +483,24 @@ TEST(EllipticKernels, JacobianFunctionsFarOutAndNearOne) {
     EXPECT_EQ(merror, NO_ERROR);
 }
 
+// sn, cn and dn ask for no amplitude: every path of the kernel (refusals,
+// the expansion about m = 0, m = 1, tiny u, the Landen path, u beyond the
+// count of half periods) then leaves it alone and gives the same three
+// values as a call that takes it.
+TEST(EllipticKernels, JacobianWithoutAmplitude) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double cases[][2] = {{0.5, 1.1}, {nan, 0.5}, {0.7, 1e-10}, {0.7, 1.0}, {1e-9, 0.5},
+                               {3.25, 0.36}, {-7.5, 0.999999}, {1e17, 0.5}};
+    for (const auto& c : cases) {
+        double sn, cn, dn, ph, s1, c1, d1;
+        const int code = kernels::ellpj(c[0], c[1], &sn, &cn, &dn, &ph);
+        const std::int32_t error = takeError();
+        EXPECT_EQ(kernels::ellpj(c[0], c[1], &s1, &c1, &d1, nullptr), code) << c[0] << " " << c[1];
+        EXPECT_EQ(takeError(), error);
+        for (auto [a, b] : {std::pair{sn, s1}, std::pair{cn, c1}, std::pair{dn, d1}})
+            EXPECT_TRUE(a == b || (std::isnan(a) && std::isnan(b))) << c[0] << " " << c[1] << ": " << a << " " << b;
+    }
+}
+
 } // namespace
 } // namespace kestrum
