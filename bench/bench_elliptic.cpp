@@ -204,9 +204,10 @@ void jacobiCases() {
                 const double a = 1.0 - ak, ae = (1.0 - a) - ak;
                 const double b = 1.0 + ak, be = ak - (b - 1.0);
                 const double m1 = a * b, m1lo = std::fma(a, b, -m1) + (a * be + ae * b);
-                double sn, cn, dn;
-                kk::ellpjc(p.re[0], p.re[1] * p.re[1], m1, m1lo, &sn, &cn, &dn, nullptr);
-                return w == SN ? sn : w == CN ? cn : dn;
+                double v;
+                kk::ellpjc(p.re[0], p.re[1] * p.re[1], m1, m1lo, w == SN ? &v : nullptr, w == CN ? &v : nullptr,
+                           w == DN ? &v : nullptr, nullptr);
+                return v;
             });
             addPeer(c, "boost", [w](const Point& p) {
                 return w == SN   ? boost::math::jacobi_sn(p.re[1], p.re[0], boostPolicy)

@@ -76,14 +76,10 @@ std::int32_t jacobi(S* c, const S* u, const S* k, Jacobi which) {
     const double be = ak - (b - 1.0);  // exact for ak <= 1
     const double m1 = a * b;
     const double m1lo = std::fma(a, b, -m1) + (a * be + ae * b);
-    double sn, cn, dn, ph;
-    kernels::ellpjc(u->real, m, m1, m1lo, &sn, &cn, &dn, which == Jacobi::PHI ? &ph : nullptr);
-    switch (which) {
-    case Jacobi::SN: c->real = sn; break;
-    case Jacobi::CN: c->real = cn; break;
-    case Jacobi::DN: c->real = dn; break;
-    case Jacobi::PHI: c->real = ph; break;
-    }
+    // Only the wanted value: the kernel leaves out the work for the others.
+    double* out = &c->real;
+    kernels::ellpjc(u->real, m, m1, m1lo, which == Jacobi::SN ? out : nullptr, which == Jacobi::CN ? out : nullptr,
+                    which == Jacobi::DN ? out : nullptr, which == Jacobi::PHI ? out : nullptr);
     return takeError();
 }
 

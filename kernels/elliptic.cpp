@@ -441,8 +441,13 @@ KESTRUM_FMA_CLONES int landenSequence(DD m1, DD* k, DD* k1, DD* kp1, DD& aN) {
 // (cn of the doubled argument is about the square of cn), which
 // double-double absorbs: the errors of the bottom (about 2^-77) stay far
 // below the final rounding after the four to five steps from k = 0.999999.
+// S and W recur by themselves: D is carried only where dn or cn is wanted
+// (WANT_D), C only where cn is wanted or D needs it (WANT_C); the others
+// are left unset.
+template <bool WANT_C, bool WANT_D>
 KESTRUM_FMA_CLONES void landenValues(int N, const DD* k, const DD* k1, const DD* kp1, double m, DD x, bool fromTop,
                                      DD& sn, DD& cn, DD& dn) {
+    static_assert(WANT_D || !WANT_C, "C' = C D needs D");
     DD S, C;
     ddSinCos(x, S, C);
     // The bottom: m < 2^-24, so that the terms of m and m^2 (below 2^-25 of
@@ -463,41 +468,47 @@ KESTRUM_FMA_CLONES void landenValues(int N, const DD* k, const DD* k1, const DD*
         --i;
         const DD T = mul(k[i], mul(s0, s0));
         W = onePlus(T);
-        d = k[i].hi < 0.5 ? oneMinus(T) : add(k1[i], mul(k[i], mul(c0, c0)));
-        c = mul(c0, d0);
+        // k(N) < 2^-12 here, so that D' = W^2 - k S^2.
+        if constexpr (WANT_D) d = oneMinus(T);
+        if constexpr (WANT_C) c = mul(c0, d0);
         s = mul(kp1[i], s0);
     } else {
         // k' = 1 - m/2 - m^2/8 - m^3/16 - ...
         const DD kp = oneMinus(DD{0.5 * m + m2 * (0.125 + 0.0625 * m), 0.0});
         s = c0;
-        c = mul(kp, s0);
-        d = kp;
+        if constexpr (WANT_C) c = mul(kp, s0);
+        if constexpr (WANT_D) d = kp;
         W = d0;
     }
     while (i-- > 0) {
         const DD W2 = mul(W, W);
         const DD T = mul(k[i], mul(s, s));
         const DD W1 = addOrdered(W2, T);
-        // D' = W^2 - k1 S^2, as C^2 = W^2 - S^2; it cancels by less than half
-        // while k1 < 1/2.
-        const DD d1 =
-            k[i].hi < 0.5 ? addOrdered(W2, DD{-T.hi, -T.lo}) : add(mul(k1[i], W2), mul(k[i], mul(c, c)));
-        c = mul(c, d);
-        d = d1;
+        if constexpr (WANT_D) {
+            // D' = W^2 - k1 S^2, as C^2 = W^2 - S^2; it cancels by less than
+            // half while k1 < 1/2.
+            DD d1;
+            if constexpr (WANT_C)
+                d1 = k[i].hi < 0.5 ? addOrdered(W2, DD{-T.hi, -T.lo}) : add(mul(k1[i], W2), mul(k[i], mul(c, c)));
+            else
+                d1 = addOrdered(W2, DD{-T.hi, -T.lo});
+            if constexpr (WANT_C) c = mul(c, d);
+            d = d1;
+        }
         s = mul(kp1[i], mul(s, W));
         W = W1;
         if (W.hi > 0x1p512) {
             const DD t = {0x1p-512, 0.0};
             W = mul(W, t);
             s = mul(s, t);
-            c = mul(c, t);
-            d = mul(d, t);
+            if constexpr (WANT_C) c = mul(c, t);
+            if constexpr (WANT_D) d = mul(d, t);
         }
     }
     const DD rW = recip(W);
     sn = norm(mul(s, rW));
-    cn = norm(mul(c, rW));
-    dn = norm(mul(d, rW));
+    if constexpr (WANT_C) cn = norm(mul(c, rW));
+    if constexpr (WANT_D) dn = norm(mul(d, rW));
 }
 
 // The amplitude atan2(s, c) in [0, pi/2] of s, c >= 0 with s^2 + c^2 = 1
@@ -541,9 +552,16 @@ int ellpj(double u, double m, double* sn, double* cn, double* dn, double* ph) {
 }
 
 KESTRUM_FMA_CLONES int ellpjc(double u, double m, double m1, double m1lo, double* sn, double* cn, double* dn, double* ph) {
+    // What the caller wants: the amplitude needs sn and cn, cn needs dn on
+    // the way; the values not asked for go to places of our own.
     const bool wantAmplitude = ph != nullptr;
-    double unusedAmplitude;
-    if (!wantAmplitude) ph = &unusedAmplitude;
+    const bool wantC = cn != nullptr || wantAmplitude;
+    const bool wantD = dn != nullptr || wantC;
+    double unused[4];
+    if (sn == nullptr) sn = &unused[0];
+    if (cn == nullptr) cn = &unused[1];
+    if (dn == nullptr) dn = &unused[2];
+    if (ph == nullptr) ph = &unused[3];
     if (std::isnan(u) || std::isnan(m) || std::isnan(m1) || std::isnan(m1lo) || (std::isinf(u) && m1 > 0.0)) {
         // No value: a NaN argument, or an infinite one where the functions
         // oscillate for ever.
@@ -643,8 +661,11 @@ KESTRUM_FMA_CLONES int ellpjc(double u, double m, double m1, double m1lo, double
     const bool fromTop = r.hi > 0.25 * Pi.hi;
     const DD xt = ddAdd(DD{0.5 * Pi.hi, 0.5 * Pi.lo}, DD{-r.hi, -r.lo});
     const DD x = {fromTop ? xt.hi : r.hi, fromTop ? xt.lo : r.lo};
-    DD sd, cd, dd;
-    landenValues(N, k, k1, kp1, mh, x, fromTop, sd, cd, dd);
+    DD sd, cd = {0.0, 0.0}, dd = {0.0, 0.0};
+    // dn alone needs C only where some step's modulus reaches 1/2.
+    if (wantC || (wantD && k[0].hi >= 0.5)) landenValues<true, true>(N, k, k1, kp1, mh, x, fromTop, sd, cd, dd);
+    else if (wantD) landenValues<false, true>(N, k, k1, kp1, mh, x, fromTop, sd, cd, dd);
+    else landenValues<false, false>(N, k, k1, kp1, mh, x, fromTop, sd, cd, dd);
     const double os = odd ? -1.0 : 1.0;
     const double sv = (rs * os) * sd.hi, cv = os * cd.hi;
     *sn = clampUnit(sv);

@@ -15,8 +15,9 @@ double ellik(double phi, double m);
 // E(phi | m) = int_0^phi (1 - m sin^2 t)^(1/2) dt.
 double ellie(double phi, double m);
 // sn, cn, dn and the amplitude of (u | m), 0 <= m <= 1; returns 0, or -1
-// when the arguments are refused.  ph may be null where the amplitude is
-// not wanted (it costs about a fifth of the call).
+// when the arguments are refused.  Any of sn, cn, dn and ph may be null
+// where that value is not wanted; the work for it is then left out (the
+// amplitude costs about a fifth of the call, cn and dn a step's products).
 int ellpj(double u, double m, double* sn, double* cn, double* dn, double* ph);
 // As ellpj, with the complementary parameter given by the caller as the
 // unevaluated sum m1 + m1lo = 1 - m (m1lo = 0 where m1 is exact), who may

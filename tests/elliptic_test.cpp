@@ -483,22 +483,28 @@ TEST(EllipticKernels, JacobianFunctionsFarOutAndNearOne) {
     EXPECT_EQ(merror, NO_ERROR);
 }
 
-// sn, cn and dn ask for no amplitude: every path of the kernel (refusals,
-// the expansion about m = 0, m = 1, tiny u, the Landen path, u beyond the
-// count of half periods) then leaves it alone and gives the same three
-// values as a call that takes it.
-TEST(EllipticKernels, JacobianWithoutAmplitude) {
+// A caller may ask for any one of sn, cn, dn and the amplitude alone: on
+// every path of the kernel (refusals, the expansion about m = 0, m = 1,
+// tiny u, the Landen path with moduli on both sides of 1/2, u beyond the
+// count of half periods) the value is the same as from a call that takes
+// all four, with the same code and error.
+TEST(EllipticKernels, JacobianOneValueAtATime) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    const double cases[][2] = {{0.5, 1.1}, {nan, 0.5}, {0.7, 1e-10}, {0.7, 1.0}, {1e-9, 0.5},
-                               {3.25, 0.36}, {-7.5, 0.999999}, {1e17, 0.5}};
+    const double cases[][2] = {{0.5, 1.1},  {nan, 0.5},      {0.7, 1e-10},     {0.7, 1.0},     {1e-9, 0.5},
+                               {3.25, 0.36}, {-2.5, 0.9801}, {-7.5, 0.999999}, {9.75, 1e-6}, {1e17, 0.5}};
     for (const auto& c : cases) {
-        double sn, cn, dn, ph, s1, c1, d1;
-        const int code = kernels::ellpj(c[0], c[1], &sn, &cn, &dn, &ph);
+        double all[4];
+        const int code = kernels::ellpj(c[0], c[1], &all[0], &all[1], &all[2], &all[3]);
         const std::int32_t error = takeError();
-        EXPECT_EQ(kernels::ellpj(c[0], c[1], &s1, &c1, &d1, nullptr), code) << c[0] << " " << c[1];
-        EXPECT_EQ(takeError(), error);
-        for (auto [a, b] : {std::pair{sn, s1}, std::pair{cn, c1}, std::pair{dn, d1}})
-            EXPECT_TRUE(a == b || (std::isnan(a) && std::isnan(b))) << c[0] << " " << c[1] << ": " << a << " " << b;
+        for (int j = 0; j < 4; ++j) {
+            double v = 7.0;
+            double* out[4] = {nullptr, nullptr, nullptr, nullptr};
+            out[j] = &v;
+            EXPECT_EQ(kernels::ellpj(c[0], c[1], out[0], out[1], out[2], out[3]), code) << c[0] << " " << c[1];
+            EXPECT_EQ(takeError(), error);
+            EXPECT_TRUE(v == all[j] || (std::isnan(v) && std::isnan(all[j])))
+                << c[0] << " " << c[1] << " value " << j << ": " << v << " " << all[j];
+        }
     }
 }
 
