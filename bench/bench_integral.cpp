@@ -133,15 +133,15 @@ void siciCases() {
     for (Range g : {Range{"0 < x < 4", 0.01, 4}, Range{"4 < x < 8", 4, 8}, Range{"8 < x < 1e6", 8, 1e6, true}}) {
         auto si = makeCase("Si", g.name, "Si", 1, onRange("sici", g));
         addKernel(si, [](const Point& p) {
-            double s, c;
-            kk::sici(p.re[0], &s, &c);
+            double s;
+            kk::sici(p.re[0], &s, nullptr);
             return s;
         });
         addPeer(si, "gsl", [](const Point& p) { return gsl_sf_Si(p.re[0]); });
         auto ci = makeCase("Ci", g.name, "Ci", 1, onRange("sici", g));
         addKernel(ci, [](const Point& p) {
-            double s, c;
-            kk::sici(p.re[0], &s, &c);
+            double c;
+            kk::sici(p.re[0], nullptr, &c);
             return c;
         });
         addPeer(ci, "gsl", [](const Point& p) { return gsl_sf_Ci(p.re[0]); });

@@ -78,17 +78,13 @@ std::int32_t expintFunction(S* c, const S* n, const S* x) {
 
 std::int32_t sinintFunction(S* c, const S* x) {
     if (!isReal(x)) return resultCode(1, MUST_BE_REAL);
-    double si, ci;
-    kernels::sici(x->real, &si, &ci);
-    c->real = si;
+    kernels::sici(x->real, &c->real, nullptr);
     return takeError();
 }
 
 std::int32_t cosintFunction(S* c, const S* x) {
     if (!isReal(x)) return resultCode(1, MUST_BE_REAL);
-    double si, ci;
-    kernels::sici(x->real, &si, &ci);
-    c->real = ci;
+    kernels::sici(x->real, nullptr, &c->real);
     return takeError();
 }
 

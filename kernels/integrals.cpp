@@ -579,6 +579,12 @@ std::int32_t shichi(double x, double* si, double* ci) {
 }
 
 std::int32_t sici(double x, double* si, double* ci) {
+    // Either place may be null where that value is not wanted: below 4 each
+    // has its own work, beyond it Ci's windows about its zeros.
+    double unused;
+    const bool wantSi = si != nullptr, wantCi = ci != nullptr;
+    if (!wantSi) si = &unused;
+    if (!wantCi) ci = &unused;
     const bool negative = std::signbit(x);
     x = std::fabs(x);
     if (x == 0.0) {
@@ -588,9 +594,11 @@ std::int32_t sici(double x, double* si, double* ci) {
     }
     if (x <= 4.0) {
         const double z = x * x;
-        const double s = x * horner5(z, SN1) / horner5(z, SD1);
-        *si = negative ? -s : s;
-        if (!ciNearZero(x, ci)) *ci = EULER + std::log(x) + z * horner5(z, CN2) / horner5(z, CD2);
+        if (wantSi) {
+            const double s = x * horner5(z, SN1) / horner5(z, SD1);
+            *si = negative ? -s : s;
+        }
+        if (wantCi && !ciNearZero(x, ci)) *ci = EULER + std::log(x) + z * horner5(z, CN2) / horner5(z, CD2);
         return 0;
     }
     if (std::isinf(x)) {
@@ -611,7 +619,7 @@ std::int32_t sici(double x, double* si, double* ci) {
     }
     const double sv = PIO2 - f * c - g * s;
     *si = negative ? -sv : sv;
-    if (!ciNearZero(x, ci)) *ci = f * s - g * c;
+    if (wantCi && !ciNearZero(x, ci)) *ci = f * s - g * c;
     return 0;
 }
 

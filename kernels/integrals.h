@@ -22,7 +22,8 @@ double expnbig(double n, double x);
 // Shi(x) into *si and Chi(x) into *ci.
 std::int32_t shichi(double x, double* si, double* ci);
 
-// Si(x) into *si and Ci(x) into *ci.
+// Si(x) into *si and Ci(x) into *ci; either may be null where that value is
+// not wanted, and its work is then left out.
 std::int32_t sici(double x, double* si, double* ci);
 
 // Spence's integral -int_1^x ln t/(t - 1) dt = Li2(1 - x), x >= 0.

@@ -15,6 +15,7 @@
 #include "functions/catalog.h"
 #include "functions/error_model.h"
 #include "kernels/foundation.h"
+#include "kernels/integrals.h"
 #include "tests/support/reference.h"
 
 namespace kestrum::test {
@@ -202,6 +203,22 @@ TEST(IntegralsValues, OddAndEvenSymmetry) {
         if (x > 700) continue;
         for (const char* f : {"Ci", "Chi"})
             EXPECT_EQ(evaluate(f, {{-x, 0}}).value.real(), evaluate(f, {{x, 0}}).value.real()) << f << "(" << x << ")";
+    }
+}
+
+// Si and Ci each alone (the kernel then leaves out the other's work) are the
+// values of the call that forms both, on every path: zero, below 4, the
+// windows about Ci's zeros, the rational forms up to 8 and beyond, the
+// infinities and NaN.
+TEST(IntegralsValues, SiAndCiAlone) {
+    for (double x : {0.0, -0.0, 0.6165054856207163, 2.5, 3.384180422551186, -4.0, 6.42704774602747, 7.9, 12.5,
+                     -1e6, inf, -inf, nan}) {
+        double si, ci, s1, c1;
+        kernels::sici(x, &si, &ci);
+        kernels::sici(x, &s1, nullptr);
+        kernels::sici(x, nullptr, &c1);
+        EXPECT_TRUE(std::memcmp(&si, &s1, sizeof si) == 0 || (std::isnan(si) && std::isnan(s1))) << x;
+        EXPECT_TRUE(std::memcmp(&ci, &c1, sizeof ci) == 0 || (std::isnan(ci) && std::isnan(c1))) << x;
     }
 }
 
