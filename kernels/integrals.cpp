@@ -438,22 +438,31 @@ double expn(std::int32_t n, double x) {
 
     if (x <= 1.0) {
         // Power series.
-        double psi = -EULER - std::log(x);
-        for (std::int32_t i = 1; i < n; ++i) psi += 1.0 / i;
+        // psi(n) - ln x, psi(n) = -gamma + 1 + 1/2 + ... + 1/(n-1): the sum
+        // itself for small n, the digamma kernel beyond (the sum's n
+        // divisions were most of the time of large orders).
+        double psi;
+        if (n <= 16) {
+            psi = -EULER - std::log(x);
+            for (std::int32_t i = 1; i < n; ++i) psi += 1.0 / i;
+        } else {
+            psi = kernels::psi(n) - std::log(x);
+        }
         const double z = -x;
         double k = 0.0;
         double yk = 1.0;
         double pk = 1.0 - n;
         double ans = n == 1 ? 0.0 : 1.0 / pk;
-        double t;
+        bool more;
         int passes = 0;
         do {
             k += 1.0;
             yk *= z / k;
             pk += 1.0;
             if (pk != 0.0) ans += yk / pk;
-            t = ans != 0.0 ? std::fabs(yk / ans) : 1.0;
-        } while (t > MACHEP && ++passes < 200);
+            // |yk / ans| > 2^-53 without the division (the product is exact).
+            more = ans != 0.0 ? std::fabs(yk) > MACHEP * std::fabs(ans) : true;
+        } while (more && ++passes < 200);
         // (-x)^(n-1) psi / (n-1)!: gamma(n) overflows beyond n = 171, so the
         // large orders go through logarithms (psi > 0 for n >= 2).
         double lead;
@@ -466,30 +475,21 @@ double expn(std::int32_t n, double x) {
         return lead - ans;
     }
 
-    // Continued fraction.
-    std::int32_t k = 1;
+    // Continued fraction, its convergents p/q by the three-term recurrence
+    // p(k) = y p(k-1) + x(k) p(k-2) with y = x, x(k) = k/2 at even k and
+    // y = 1, x(k) = n + (k-1)/2 at odd k; the two kinds of step written out
+    // in turn, so that the odd one is a single addition on the chain.
     double pkm2 = 1.0;
     double qkm2 = x;
     double pkm1 = 1.0;
     double qkm1 = x + n;
     double ans = pkm1 / qkm1;
-    bool moved;
-    do {
-        ++k;
-        double yk, xk;
-        if (k & 1) {
-            yk = 1.0;
-            xk = n + (k - 1) / 2;
-        } else {
-            yk = x;
-            xk = k / 2;
-        }
-        const double pk = pkm1 * yk + pkm2 * xk;
-        const double qk = qkm1 * yk + qkm2 * xk;
-        moved = true;
+    // One step: stops when the convergent no longer moves by 2^-53 of
+    // itself (the product is exact, so no division), rescales past 2^57.
+    auto step = [&](double pk, double qk) {
+        bool moved = true;
         if (qk != 0.0) {
             const double r = pk / qk;
-            // |(ans - r)/r| > 2^-53, with no division (the product is exact).
             moved = std::fabs(ans - r) > MACHEP * std::fabs(r);
             ans = r;
         }
@@ -503,7 +503,14 @@ double expn(std::int32_t n, double x) {
             qkm2 /= EXPN_BIG;
             qkm1 /= EXPN_BIG;
         }
-    } while (moved && k < 10000);
+        return moved;
+    };
+    for (std::int32_t j = 1; j < 5000; ++j) {
+        const double xe = j;
+        if (!step(pkm1 * x + pkm2 * xe, qkm1 * x + qkm2 * xe)) break;
+        const double xo = n + j;
+        if (!step(pkm1 + pkm2 * xo, qkm1 + qkm2 * xo)) break;
+    }
     return ans * std::exp(-x);
 }
 
