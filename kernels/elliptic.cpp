@@ -445,8 +445,8 @@ KESTRUM_FMA_CLONES int landenSequence(DD m1, DD* k, DD* k1, DD* kp1, DD& aN) {
 // (WANT_D), C only where cn is wanted or D needs it (WANT_C); the others
 // are left unset.
 template <bool WANT_C, bool WANT_D>
-KESTRUM_FMA_CLONES void landenValues(int N, const DD* k, const DD* k1, const DD* kp1, double m, DD x, bool fromTop,
-                                     DD& sn, DD& cn, DD& dn) {
+INLINE void landenValuesFor(int N, const DD* k, const DD* k1, const DD* kp1, double m, DD x, bool fromTop, DD& sn,
+                            DD& cn, DD& dn) {
     static_assert(WANT_D || !WANT_C, "C' = C D needs D");
     DD S, C;
     ddSinCos(x, S, C);
@@ -509,6 +509,23 @@ KESTRUM_FMA_CLONES void landenValues(int N, const DD* k, const DD* k1, const DD*
     sn = norm(mul(s, rW));
     if constexpr (WANT_C) cn = norm(mul(c, rW));
     if constexpr (WANT_D) dn = norm(mul(d, rW));
+}
+
+// The three versions the callers need, each compiled for FMA beside the
+// baseline (multiversioned functions cannot be templates).
+KESTRUM_FMA_CLONES void landenValuesAll(int N, const DD* k, const DD* k1, const DD* kp1, double m, DD x, bool fromTop,
+                                        DD& sn, DD& cn, DD& dn) {
+    landenValuesFor<true, true>(N, k, k1, kp1, m, x, fromTop, sn, cn, dn);
+}
+KESTRUM_FMA_CLONES void landenValuesSD(int N, const DD* k, const DD* k1, const DD* kp1, double m, DD x, bool fromTop,
+                                       DD& sn, DD& dn) {
+    DD unused;
+    landenValuesFor<false, true>(N, k, k1, kp1, m, x, fromTop, sn, unused, dn);
+}
+KESTRUM_FMA_CLONES void landenValuesS(int N, const DD* k, const DD* k1, const DD* kp1, double m, DD x, bool fromTop,
+                                      DD& sn) {
+    DD unused;
+    landenValuesFor<false, false>(N, k, k1, kp1, m, x, fromTop, sn, unused, unused);
 }
 
 // The amplitude atan2(s, c) in [0, pi/2] of s, c >= 0 with s^2 + c^2 = 1
@@ -663,9 +680,9 @@ KESTRUM_FMA_CLONES int ellpjc(double u, double m, double m1, double m1lo, double
     const DD x = {fromTop ? xt.hi : r.hi, fromTop ? xt.lo : r.lo};
     DD sd, cd = {0.0, 0.0}, dd = {0.0, 0.0};
     // dn alone needs C only where some step's modulus reaches 1/2.
-    if (wantC || (wantD && k[0].hi >= 0.5)) landenValues<true, true>(N, k, k1, kp1, mh, x, fromTop, sd, cd, dd);
-    else if (wantD) landenValues<false, true>(N, k, k1, kp1, mh, x, fromTop, sd, cd, dd);
-    else landenValues<false, false>(N, k, k1, kp1, mh, x, fromTop, sd, cd, dd);
+    if (wantC || (wantD && k[0].hi >= 0.5)) landenValuesAll(N, k, k1, kp1, mh, x, fromTop, sd, cd, dd);
+    else if (wantD) landenValuesSD(N, k, k1, kp1, mh, x, fromTop, sd, dd);
+    else landenValuesS(N, k, k1, kp1, mh, x, fromTop, sd);
     const double os = odd ? -1.0 : 1.0;
     const double sv = (rs * os) * sd.hi, cv = os * cd.hi;
     *sn = clampUnit(sv);
