@@ -14,22 +14,19 @@
 #include <gsl/gsl_sf_bessel.h>
 
 #include <cmath>
-#include <complex>
 #include <cstdio>
 #include <string>
 
 #include "bench/harness.h"
 #include "bench/peers.h"
-#include "bessel/zbessel.h"
+#include "bench/real_axis_calls.h"
 #include "kernels/bessel.h"
-#include "kernels/complex.h"
 #include "kernels/foundation.h"
 
 namespace kbench {
 namespace {
 
 namespace kk = kestrum::kernels;
-namespace kb = kestrum::bessel;
 
 int order(const Point& p) { return static_cast<int>(p.re[0]); }
 
@@ -52,39 +49,6 @@ std::vector<Point> vx(const std::string& name, double vlo, double vhi, double xl
         while (std::fabs(v - std::nearbyint(v)) < 1e-3);
         return real(v, xhi == 0 ? r.uniform(0.5 * v, 2 * v) : r.uniform(xlo, xhi));
     }, n);
-}
-
-// The complex drivers on the real axis, as the user functions call them for
-// v >= 0 (one order, the function itself).
-const kb::i32 kOne = 1;
-
-double driverY(double v, double x) {
-    const double zi = 0;
-    double fr = 0, fi = 0, wr = 0, wi = 0;
-    kb::i32 nz = 0, ierr = 0;
-    kb::zbesy_(&x, &zi, &v, &kOne, &kOne, &fr, &fi, &nz, &wr, &wi, &ierr);
-    return fr;
-}
-
-double driverK(double v, double x) {
-    const double zi = 0;
-    double fr = 0, fi = 0;
-    kb::i32 nz = 0, ierr = 0;
-    kb::zbesk_(&x, &zi, &v, &kOne, &kOne, &fr, &fi, &nz, &ierr);
-    return fr;
-}
-
-// The spherical functions as the user functions form them for x > 0:
-// sqrt(pi/(2x)) J(l + 1/2, x) from the real kernel, and Y(l + 1/2, x) from
-// the driver divided by the principal root of x/(pi/2).
-double sphericalJ(double l, double x) { return std::sqrt(kk::PIO2 / x) * kk::jv(l + 0.5, x); }
-
-double sphericalY(double l, double x) {
-    const std::complex<double> root = std::sqrt(std::complex<double>(x / kk::PIO2, 0.0));
-    const kk::cmplx w{root.real(), root.imag()}, f{driverY(l + 0.5, x), 0.0};
-    kk::cmplx q{0, 0};
-    kk::cdiv(&w, &f, &q);
-    return q.r;
 }
 
 enum Which { AI, AIP, BI, BIP };

@@ -20,43 +20,18 @@
 #include <string>
 
 #include "bench/peers.h"
-#include "bessel/zbessel.h"
+#include "bench/real_axis_calls.h"
 #include "kernels/bessel.h"
-#include "kernels/complex.h"
 #include "kernels/error_model.h"
 #include "kernels/foundation.h"
 
 namespace kk = kestrum::kernels;
-namespace kb = kestrum::bessel;
 using kbench::boostPolicy;
+using kbench::driverK;
+using kbench::driverY;
+using kbench::sphericalY;
 
 namespace {
-
-const kb::i32 kOne = 1;
-
-double driverY(double v, double x) {
-    const double zi = 0;
-    double fr = 0, fi = 0, wr = 0, wi = 0;
-    kb::i32 nz = 0, ierr = 0;
-    kb::zbesy_(&x, &zi, &v, &kOne, &kOne, &fr, &fi, &nz, &wr, &wi, &ierr);
-    return fr;
-}
-
-double driverK(double v, double x) {
-    const double zi = 0;
-    double fr = 0, fi = 0;
-    kb::i32 nz = 0, ierr = 0;
-    kb::zbesk_(&x, &zi, &v, &kOne, &kOne, &fr, &fi, &nz, &ierr);
-    return fr;
-}
-
-double sphericalY(double l, double x) {
-    const std::complex<double> root = std::sqrt(std::complex<double>(x / kk::PIO2, 0.0));
-    const kk::cmplx w{root.real(), root.imag()}, f{driverY(l + 0.5, x), 0.0};
-    kk::cmplx q{0, 0};
-    kk::cdiv(&w, &f, &q);
-    return q.r;
-}
 
 double airy(int which, double x) {
     double a[4];
