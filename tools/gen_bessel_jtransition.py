@@ -24,18 +24,11 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import refgen  # noqa: E402
+from refgen import above, below  # noqa: E402
 import mpmath  # noqa: E402
 from mpmath import mpf  # noqa: E402
 
 rng = random.Random(20261227)
-
-
-def below(x):
-    return math.nextafter(x, -math.inf)
-
-
-def above(x):
-    return math.nextafter(x, math.inf)
 
 
 def nonint(lo, hi):

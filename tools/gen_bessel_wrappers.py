@@ -36,6 +36,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import refgen  # noqa: E402
+from refgen import above, below, nonint  # noqa: E402
 import mpmath  # noqa: E402
 from mpmath import mp, mpf, mpc  # noqa: E402
 
@@ -44,21 +45,6 @@ rng = random.Random(20261225)
 
 def logu(lo, hi):
     return math.exp(rng.uniform(math.log(lo), math.log(hi)))
-
-
-def below(x):
-    return math.nextafter(x, -math.inf)
-
-
-def above(x):
-    return math.nextafter(x, math.inf)
-
-
-def nonint(lo, hi):
-    while True:
-        v = rng.uniform(lo, hi)
-        if v != math.floor(v) and v - math.floor(v) != 0.5:
-            return v
 
 
 def stable(f):
@@ -206,10 +192,10 @@ def real_rows():
     for fn in ("H1v", "H2v", "H1e", "H2e"):
         t.add(fn, "real_int", hank)
     # J: any order at x >= 0, integer orders at x < 0.
-    t.add("Jv", "real_nonint", [(nonint(-40, 40), logu(1e-3, 300.0)) for _ in range(40)])
+    t.add("Jv", "real_nonint", [(nonint(rng, -40, 40), logu(1e-3, 300.0)) for _ in range(40)])
     t.add("Jv", "real_int", [(int_order(-40, 40), rng.choice([-1, 1]) * logu(1e-3, 300.0)) for _ in range(40)]
           + [(3.0, -2.0), (-3.0, 2.0)])
-    t.add("Je", "real_nonint", [(nonint(-40, 40), logu(1e-3, 300.0)) for _ in range(15)])
+    t.add("Je", "real_nonint", [(nonint(rng, -40, 40), logu(1e-3, 300.0)) for _ in range(15)])
     t.add("Je", "real_int", [(int_order(-40, 40), -logu(1e-3, 300.0)) for _ in range(15)])
     # Y: integer orders at x > 0.
     ys = [(int_order(-30, 30), logu(0.5, 300.0)) for _ in range(40)] + [(-3.0, 2.0), (-2.0, 2.0)]
@@ -217,7 +203,7 @@ def real_rows():
     t.add("Ye", "real_int", ys[:15])
     # I: |x| <= 28, |v| <= 30; x < 0 for integer orders only; negative
     # half-integer orders (off Kummer's relation in the kernel).
-    iv = [(nonint(-30, 30), rng.uniform(0.0, 28.0)) for _ in range(40)]
+    iv = [(nonint(rng, -30, 30), rng.uniform(0.0, 28.0)) for _ in range(40)]
     iv += [(int_order(-30, 30), rng.uniform(-28.0, 28.0)) for _ in range(30)]
     iv += [(1.0, 28.0), (30.0, 1.0), (-30.0, 28.0), (2.0, -1.0), (30.0, -28.0)]
     t.add("Iv", "real", iv)
@@ -232,7 +218,7 @@ def real_rows():
     t.add("Ke", "real", ks[:25] + [(0.0, 700.0), (5.0, 700.0), (31.0, 700.0), (0.0, 704.0),
                                       (0.0, 705.0)])
     # Spherical j: x > 0, any order; next to 0 by its power series.
-    t.add("jv", "real", [(nonint(-10, 30), logu(1e-3, 300.0)) for _ in range(30)]
+    t.add("jv", "real", [(nonint(rng, -10, 30), logu(1e-3, 300.0)) for _ in range(30)]
           + [(int_order(0, 30), logu(1e-3, 300.0)) for _ in range(20)] + [(0.0, 1.0), (1.0, 1.0)])
     def normal_series_value(v, x):
         # log10 of (x/2)^v sqrt(pi) / (2 gamma(v + 3/2)) above -300
@@ -302,14 +288,14 @@ def complex_rows():
     # below the cut).
     axis = []
     for _ in range(6):
-        v, x = nonint(-10, 10), logu(0.1, 50.0)
+        v, x = nonint(rng, -10, 10), logu(0.1, 50.0)
         axis += [(v, complex(-x, 0.0)), (v, complex(-x, 1e-10 * x)), (v, complex(-x, -1e-10 * x))]
     for fn in ("Jv", "Yv", "Iv", "Kv", "H1v", "H2v", "Je", "Ke"):
         t.add(fn, "cx_negative_axis", axis)
     # Negative orders, reflected: integer and not, plain and scaled.
     neg = []
     for _ in range(12):
-        v = -nonint(0, 40) if rng.random() < 0.7 else -int_order(1, 40)
+        v = -nonint(rng, 0, 40) if rng.random() < 0.7 else -int_order(1, 40)
         r = logu(0.1, 100.0)
         a = rng.uniform(-math.pi * 0.99, math.pi * 0.99)
         neg.append((v, complex(r * math.cos(a), r * math.sin(a))))
@@ -326,7 +312,7 @@ def complex_rows():
     # complex z; the principal root on both sides of the cut.
     sp = []
     for _ in range(12):
-        v = int_order(-5, 20) if rng.random() < 0.6 else nonint(-5, 20)
+        v = int_order(-5, 20) if rng.random() < 0.6 else nonint(rng, -5, 20)
         r = logu(0.01, 100.0)
         a = rng.uniform(-math.pi * 0.99, math.pi)
         sp.append((v, complex(r * math.cos(a), r * math.sin(a))))

@@ -22,25 +22,11 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import refgen  # noqa: E402
+from refgen import above, below, nonint  # noqa: E402
 import mpmath  # noqa: E402
 from mpmath import mpf  # noqa: E402
 
 rng = random.Random(20261226)
-
-
-def below(x):
-    return math.nextafter(x, -math.inf)
-
-
-def above(x):
-    return math.nextafter(x, math.inf)
-
-
-def nonint(lo, hi):
-    while True:
-        v = rng.uniform(lo, hi)
-        if v != math.floor(v) and v - math.floor(v) != 0.5:
-            return v
 
 
 def Y(v, x):
@@ -79,10 +65,10 @@ def main():
     t = Table()
     # Temme's series: x up to 2 (and the first points beyond), and the edge
     # |mu ln(2/x)| = 1 below which it serves (x_edge = 2 e^(-1/|mu|)).
-    pts = [(nonint(0, 20), rng.uniform(0.3, 2.0)) for _ in range(12)]
+    pts = [(nonint(rng, 0, 20), rng.uniform(0.3, 2.0)) for _ in range(12)]
     pts += [(v, 2.0) for v in (0.3, 0.5001, 4.75, 13.2)]
     pts += [(v, below(2.0)) for v in (0.4999, 7.1)]
-    pts += [(nonint(0, 20), rng.uniform(0.01, 0.3)) for _ in range(6)]
+    pts += [(nonint(rng, 0, 20), rng.uniform(0.01, 0.3)) for _ in range(6)]
     for mu in (0.45, 0.3, 0.2, -0.35):
         edge = 2.0 * math.exp(-1.0 / abs(mu))
         for f in (1.02, 0.98):
@@ -92,15 +78,15 @@ def main():
     t.add("yreal_temme", pts)
     # Steed's method: above 2 to below 20, mu near +-1/2 and near 0.
     pts = [(v, above(2.0)) for v in (0.2, 0.4999, 0.5001, 9.7)]
-    pts += [(nonint(0, 20), rng.uniform(2.0, 20.0)) for _ in range(20)]
+    pts += [(nonint(rng, 0, 20), rng.uniform(2.0, 20.0)) for _ in range(20)]
     pts += [(v, x) for v in (0.49999, 3.50001, 1e-6, 19.99) for x in (2.7, 6.3, 11.9, 17.6)]
     pts += [(v, below(20.0)) for v in (0.3, 1.4999, 15.2)]
     t.add("yreal_steed", pts)
     # Hankel's expansion: from 20 on, up to the path's limit and beyond it
     # (the complex path, of reduced accuracy from 32768).
     pts = [(v, 20.0) for v in (0.3, 0.4999, 1.2, 17.6)]
-    pts += [(nonint(0, 20), rng.uniform(20.0, 30.0)) for _ in range(10)]
-    pts += [(nonint(0, 60), math.exp(rng.uniform(math.log(30.0), math.log(3e4)))) for _ in range(16)]
+    pts += [(nonint(rng, 0, 20), rng.uniform(20.0, 30.0)) for _ in range(10)]
+    pts += [(nonint(rng, 0, 60), math.exp(rng.uniform(math.log(30.0), math.log(3e4)))) for _ in range(16)]
     pts += [(v, x) for v in (0.25, 11.75) for x in (below(32767.0), 32767.0, 32767.5)]
     t.add("yreal_hankel", pts)
     # Half-integer orders: the closed forms and the recurrence, every x.

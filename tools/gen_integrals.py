@@ -34,6 +34,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import refgen  # noqa: E402
+from refgen import above, below  # noqa: E402
 import gen_integral_zeros as zt  # noqa: E402
 import mpmath  # noqa: E402
 from mpmath import mp, mpf  # noqa: E402
@@ -48,14 +49,6 @@ def logu(lo, hi):
 
 def signed(x):
     return x if rng.random() < 0.5 else -x
-
-
-def below(x):
-    return math.nextafter(x, -math.inf)
-
-
-def above(x):
-    return math.nextafter(x, math.inf)
 
 
 def pts(n, draw):

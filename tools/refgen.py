@@ -14,11 +14,30 @@ generator asks for more.  Generators are deterministic: they draw points
 from random.Random(seed) with a fixed seed, so a rerun rewrites the same
 files.
 """
+import math
 import os
 import mpmath
 
 mpmath.mp.dps = 60
 DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "data")
+
+
+def below(x):
+    """The double next below x."""
+    return math.nextafter(x, -math.inf)
+
+
+def above(x):
+    """The double next above x."""
+    return math.nextafter(x, math.inf)
+
+
+def nonint(rng, lo, hi):
+    """Uniform in [lo, hi] from rng, neither an integer nor a half-integer."""
+    while True:
+        v = rng.uniform(lo, hi)
+        if v != math.floor(v) and v - math.floor(v) != 0.5:
+            return v
 
 
 def fmt_in(x):
