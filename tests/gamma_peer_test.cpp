@@ -59,12 +59,10 @@ class GammaPeer : public ::testing::TestWithParam<PeerTable> {};
 
 TEST_P(GammaPeer, WithinBound) {
     const PeerTable& t = GetParam();
-    const std::string path = peerDataDir() + "/" + t.file;
-    if (!std::filesystem::exists(path)) GTEST_SKIP() << "no peer table " << path;
-    const Csv csv = readCsv(path);
+    Csv csv;
     std::vector<int> in;
     int out = -1;
-    ASSERT_TRUE(peerColumns(csv, t.file, t.inputs, t.expected, &in, &out));
+    if (!openPeerTable(t.file, t.inputs, t.expected, &csv, &in, &out)) return;
 
     PeerWorst worst;
     for (const auto& row : csv.rows) {

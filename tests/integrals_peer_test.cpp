@@ -43,12 +43,10 @@ class IntegralsPeer : public ::testing::TestWithParam<PeerTable> {};
 
 TEST_P(IntegralsPeer, WithinBound) {
     const PeerTable& t = GetParam();
-    const std::string path = peerDataDir() + "/" + t.file;
-    if (!std::filesystem::exists(path)) GTEST_SKIP() << "no peer table " << path;
-    const Csv csv = readCsv(path);
+    Csv csv;
     std::vector<int> in;
     int out = -1;
-    ASSERT_TRUE(peerColumns(csv, t.file, t.arguments, t.value, &in, &out));
+    if (!openPeerTable(t.file, t.arguments, t.value, &csv, &in, &out)) return;
 
     std::size_t used = 0, failures = 0;
     double worst = 0;

@@ -7,6 +7,7 @@
 
 #include <cctype>
 #include <cstddef>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,20 @@ inline bool peerColumns(const Csv& csv, const char* file, const std::vector<cons
     *out = csv.column(expected);
     if (*out < 0) ADD_FAILURE() << file << ": no column " << expected;
     return *out >= 0;
+}
+
+// Reads a peer table and finds the columns of its arguments and of its
+// expected value.  False where the table is absent (the test is then
+// marked skipped) or a column is missing (a failure); the caller returns.
+inline bool openPeerTable(const char* file, const std::vector<const char*>& arguments, const char* expected, Csv* csv,
+                          std::vector<int>* in, int* out) {
+    const std::string path = peerDataDir() + "/" + file;
+    if (!std::filesystem::exists(path)) {
+        [&] { GTEST_SKIP() << "no peer table " << path; }();
+        return false;
+    }
+    *csv = readCsv(path);
+    return peerColumns(*csv, file, arguments, expected, in, out);
 }
 
 // The worst error over the rows of a table and the row it came from.
