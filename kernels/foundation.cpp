@@ -29,17 +29,6 @@ double chbevl(double x, const double* arr, int n) {
     return 0.5 * (b0 - b2);
 }
 
-double round(double x) {
-    // Below 2^52, adding and taking away 2^52 rounds |x| to the nearest
-    // integer, ties to even, with no call of floor; from 2^52 on every
-    // double is an integer.  A result of 0 is +0, except for x = -0.
-    if (x == 0.0) return x;
-    const double a = std::fabs(x);
-    if (!(a < 0x1p52)) return x + 0.0;  // a NaN comes back quiet
-    const double r = (a + 0x1p52) - 0x1p52;
-    return x < 0.0 && r != 0.0 ? -r : r;
-}
-
 double cbrt(double x) {
     if (x == 0.0) return 0.0;
     // frexp cannot split these; the cube root of an infinity is itself.

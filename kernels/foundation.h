@@ -2,6 +2,7 @@
 // evaluation, rounding, cube root, integer powers and the by-address helpers.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 namespace kestrum::kernels {
@@ -41,8 +42,18 @@ double p1evl(double x, const double* coef, int N);
 // Chebyshev series, highest order first, at x = 2t for t in [-1, 1].
 double chbevl(double x, const double* arr, int n);
 
-// Round to nearest, ties to even.
-double round(double x);
+// Round to nearest, ties to even, inline for the kernels that test their
+// parameters for integers on every call.  Below 2^52, adding and taking
+// away 2^52 rounds |x| to the nearest integer, ties to even, with no call
+// of floor; from 2^52 on every double is an integer.  A result of 0 is +0,
+// except for x = -0.
+inline double round(double x) {
+    if (x == 0.0) return x;
+    const double a = std::fabs(x);
+    if (!(a < 0x1p52)) return x + 0.0;  // a NaN comes back quiet
+    const double r = (a + 0x1p52) - 0x1p52;
+    return x < 0.0 && r != 0.0 ? -r : r;
+}
 // Real cube root.
 double cbrt(double x);
 // x^nn by repeated squaring; reports overflow.
