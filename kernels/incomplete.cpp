@@ -13,6 +13,7 @@
 #include "kernels/gamma.h"
 #include "kernels/incomplete_log_table.h"
 #include "kernels/incomplete_temme_degrees.h"
+#include "kernels/incomplete_temme_shift.h"
 
 namespace kestrum::kernels {
 
@@ -37,13 +38,19 @@ constexpr double LOG_HALF_SUBNORMAL = -745.13321910194122; // ln 2^-1075
 // is not left as the difference 1 - P.  For larger a the logarithmic form
 // loses about a ln(a) rounding units, and both expansions need of the order
 // of sqrt(a) terms when x is near a; there the uniform expansion in eta
-// takes over for |x - a| <= TEMME_SIGMA a, and elsewhere the prefactor is
-// built from ln(1 + mu) - mu and the Stirling correction, which keeps it
-// accurate for any a.  ITMAX bounds every series and continued fraction.
+// takes over for -TEMME_BELOW a <= x - a <= TEMME_SIGMA a, and elsewhere the
+// prefactor is built from ln(1 + mu) - mu and the Stirling correction, which
+// keeps it accurate for any a.  Below a, Q = 1 - P alone (without the
+// logarithm the inverse wants) comes from the series already from
+// x < (1 - TEMME_BELOW_Q) a: there P needs no more than its share of Q, and
+// the series is cheaper and as accurate.  ITMAX bounds every series and
+// continued fraction.
 // ---------------------------------------------------------------------------
 
 constexpr double LARGE_A = 20.0;
 constexpr double TEMME_SIGMA = 0.4;
+constexpr double TEMME_BELOW = 0.5;
+constexpr double TEMME_BELOW_Q = 0.3;
 constexpr int ITMAX = 2000;
 
 // Outcome flags of the quiet evaluations below; only the user-visible result
@@ -245,35 +252,40 @@ double expNegDD(DD e, double scale) {
     return std::exp(-e.hi) * scale * (1.0 - e.lo);
 }
 
-// x^a e^-x / Gamma(a) for a >= LARGE_A as
-// sqrt(a/(2 pi)) e^(-a phi) / e^(Stirling correction), with a phi in
-// double-double.
-double largePrefactor(double a, double x) {
-    const DD e = ddMul(DD{a, 0.0}, lambdaTermDD(a, x));
-    return expNegDD(e, std::sqrt(a / (2.0 * PI)) * std::exp(-lgamCorrection(a)));
+// a phi plus the Stirling correction of ln Gamma(a), in double-double: the
+// exponent of the prefactor below.  The correction (below 1/240) joins the
+// exponent instead of taking an exponential of its own.
+DD largeExponent(double a, double x) {
+    return ddAddD(ddMul(DD{a, 0.0}, lambdaTermDD(a, x)), lgamCorrection(a));
 }
 
-// largePrefactor(a, x) where a phi < 600, so that the prefactor is far from
-// the underflow that scaled() reports (ln of it exceeds -600 - 1/(12 a));
-// 0 elsewhere.
+// x^a e^-x / Gamma(a) for a >= LARGE_A as
+// sqrt(a/(2 pi)) e^-(a phi + Stirling correction), with the exponent in
+// double-double.
+double largePrefactor(double a, double x) {
+    return expNegDD(largeExponent(a, x), std::sqrt(a / (2.0 * PI)));
+}
+
+// largePrefactor(a, x) where a phi + 1/(12 a) < 600 (about), so that the
+// prefactor is far from the underflow that scaled() reports; 0 elsewhere.
 double leanLargePrefactor(double a, double x) {
-    const DD e = ddMul(DD{a, 0.0}, lambdaTermDD(a, x));
+    const DD e = largeExponent(a, x);
     if (!(e.hi < 600.0)) return 0.0;
-    return expNegDD(e, std::sqrt(a / (2.0 * PI)) * std::exp(-lgamCorrection(a)));
+    return expNegDD(e, std::sqrt(a / (2.0 * PI)));
 }
 
 // largePrefactor(a, x) in doubles where the small tail it makes is below
 // e^-10 of the large one, 1 - it: for a >= LARGE_A away from the uniform
-// expansion, |mu| > TEMME_SIGMA, and 10 < a phi < 600; 0 elsewhere.  There
-// mu - ln(1 + mu) cancels by no more than a factor of 5 and a phi is good to
-// about 20 units of its size, so the small tail to about 20 a phi units,
+// expansion, |mu| > TEMME_BELOW_Q, and 10 < a phi < 600; 0 elsewhere.  There
+// mu - ln(1 + mu) cancels by no more than a factor of 6.3 and a phi is good
+// to about 25 units of its size, so the small tail to about 25 a phi units,
 // which it carries into the large one as at most
-// 20 a phi e^(-a phi) < 0.01 units.
+// 25 a phi e^(-a phi) < 0.012 units.
 double smallShareLargePrefactor(double a, double x) {
     const double mu = (x - a) / a;
     const double e = a * (mu - std::log(x / a));
     if (!(e > 10.0 && e < 600.0)) return 0.0;
-    return std::exp(-e) * (std::sqrt(a / (2.0 * PI)) * std::exp(-lgamCorrection(a)));
+    return std::exp(-(e + lgamCorrection(a))) * std::sqrt(a / (2.0 * PI));
 }
 
 // ln(x^a e^-x / Gamma(a)).
@@ -297,23 +309,41 @@ double temme(double a, double x, bool upper, int* status, double* aphi) {
         return 0.0;
     }
     const double ia = 1.0 / a;
-    // Each c_k(eta) a^-k is summed only to the degree in eta beyond which
-    // its terms are below 2^-64 for the range of a and |eta| (|eta| < 0.48
-    // here, |c_0| > 0.29): near x = a and for large a most of them.
+    // Each c_k(eta) a^-k is summed only to the degree beyond which its terms
+    // are below 2^-64 for the range of a and |eta| (|c_0| > 0.29 here): near
+    // x = a and for large a most of them.  For |eta| <= 1/8 the expansions
+    // about eta = 0; beyond, those about the centre of the interval of width
+    // 1/8 that holds eta, which need about half the degree.
     int ai = 0;
     while (ai < 6 && a >= TEMME_A_BIN[ai + 1]) ++ai;
     const double ae = std::fabs(eta);
-    const int ei = ae <= TEMME_ETA_BIN[0] ? 0 : ae <= TEMME_ETA_BIN[1] ? 1 : ae <= TEMME_ETA_BIN[2] ? 2 : 3;
-    const signed char* deg = TEMME_DEG[ai][ei];
     double s = 0.0;
-    for (int k = 11; k >= 0; --k) {
-        double p = 0.0;
-        if (deg[k] >= 0) {
-            const double* c = TEMME[k] + (19 - deg[k]);
-            p = c[0];
-            for (int i = 1; i <= deg[k]; ++i) p = p * eta + c[i];
+    if (ae <= TEMME_ETA_BIN[1]) {
+        const signed char* deg = TEMME_DEG[ai][ae <= TEMME_ETA_BIN[0] ? 0 : 1];
+        for (int k = 11; k >= 0; --k) {
+            double p = 0.0;
+            if (deg[k] >= 0) {
+                const double* c = TEMME[k] + (19 - deg[k]);
+                p = c[0];
+                for (int i = 1; i <= deg[k]; ++i) p = p * eta + c[i];
+            }
+            s = s * ia + p;
         }
-        s = s * ia + p;
+    } else {
+        const int n = std::min(4, static_cast<int>(ae * 8.0));
+        const int piece = (eta < 0.0 ? 4 : 8) - n;
+        // eta - centre is exact (the two are within a factor of 2).
+        const double t = eta - TEMME_SHIFT_CENTRE[piece];
+        const signed char* deg = TEMME_SHIFT_DEG[ai][piece];
+        for (int k = 11; k >= 0; --k) {
+            double p = 0.0;
+            if (deg[k] >= 0) {
+                const double* c = TEMME_SHIFT[piece][k];
+                p = c[deg[k]];
+                for (int i = deg[k] - 1; i >= 0; --i) p = p * t + c[i];
+            }
+            s = s * ia + p;
+        }
     }
     // a phi = z^2 in double-double, and z = zh + zl: erfc(z) falls like
     // e^(-z^2), so the rounding of a plain z would cost 2 z^2 units.
@@ -590,7 +620,7 @@ Tail tail(double a, double x, bool upper, bool withLog = true) {
             return r;
         }
     }
-    if (a >= LARGE_A && std::fabs(x - a) <= TEMME_SIGMA * a) {
+    if (a >= LARGE_A && x - a <= TEMME_SIGMA * a && a - x <= (upper && !withLog ? TEMME_BELOW_Q : TEMME_BELOW) * a) {
         double aphi;
         r.v = r.m = temme(a, x, upper, &r.status, &aphi);
         // ln(x^a e^-x / Gamma(a)) from the exponent a phi of the expansion.
@@ -605,18 +635,18 @@ Tail tail(double a, double x, bool upper, bool withLog = true) {
             r.v = q;
             r.m = s.g;
             r.c = a;
-            r.lk = (s.t - x) - std::log(s.g);
+            if (withLog) r.lk = (s.t - x) - std::log(s.g);
             if (q == 0.0) r.status = IG_UNDERFLOW;
         } else if (q <= 0.5) {
             r.v = r.m = 1.0 - q;
-            r.lk = std::log(a) + (s.t - x) - std::log(r.m);
+            if (withLog) r.lk = std::log(a) + (s.t - x) - std::log(r.m);
         } else {
             // P = e (1 + a S) with e = x^a / Gamma(1 + a) >= x: it
             // underflows no further than x itself.
             r.m = 1.0 + s.as;
             r.lw = s.t;
             r.v = r.m * s.e;
-            r.lk = std::log(a) - x - std::log(r.m);
+            if (withLog) r.lk = std::log(a) - x - std::log(r.m);
             if (r.v == 0.0) r.status = IG_UNDERFLOW;
         }
         return r;
@@ -630,8 +660,8 @@ Tail tail(double a, double x, bool upper, bool withLog = true) {
         // doubles serves, and for Q = 1 - P the series need only make P to
         // 0.02 units of Q.  P <= w s_max / a with s_max = (a + 1)/(a + 1 - x)
         // (the terms fall at least by x/(a + 1)), and the terms left out sum
-        // to at most 1.5 times the last one (they fall by 0.6 or faster).
-        if (x < a) tol = std::max(MACHEP, 0.02 * MACHEP * (a * (a + 1.0 - x)) / (w * (a + 1.0)));
+        // to at most 2.4 times the last one (they fall by 0.7 or faster).
+        if (x < a) tol = std::max(MACHEP, 0.008 * MACHEP * (a * (a + 1.0 - x)) / (w * (a + 1.0)));
     } else if (!withLog && a >= LARGE_A && (w = leanLargePrefactor(a, x)) > 0.0) {
         // The prefactor is far from underflowing: ln of it is not needed.
     } else if (a < LARGE_A && (w = leanDirectPrefactor(a, x)) > 0.0) {
@@ -661,12 +691,12 @@ Tail tail(double a, double x, bool upper, bool withLog = true) {
             r.m = f;
             r.c = c;
             r.lw = lw;
-            r.lk = -std::log(f);
+            if (withLog) r.lk = -std::log(f);
             r.status = inner;
         } else {
             // 1 - Q is about 1: an underflow of Q does not show in it.
             r.v = r.m = 1.0 - q;
-            r.lk = std::log(c) + lw - std::log(r.m);
+            if (withLog) r.lk = std::log(c) + lw - std::log(r.m);
             r.status = inner & IG_NOCONV;
         }
         return r;
@@ -683,11 +713,11 @@ Tail tail(double a, double x, bool upper, bool withLog = true) {
         r.v = p;
         r.m = s / a;
         r.lw = lw;
-        r.lk = -std::log(r.m);
+        if (withLog) r.lk = -std::log(r.m);
         r.status = inner;
     } else {
         r.v = r.m = 1.0 - p;
-        r.lk = lw - std::log(r.m);
+        if (withLog) r.lk = lw - std::log(r.m);
         r.status = inner & IG_NOCONV;
     }
     return r;
