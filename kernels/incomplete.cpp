@@ -1119,6 +1119,7 @@ double igami(double a, double y0) {
         }
 
         double xn = NaN, ds = INF;
+        bool lastStep = false;
         // |d ln F / d ln x| = x |F'| / F.
         const double k = std::exp(f.lk);
         if (std::isfinite(lr) && k > 0.0 && std::isfinite(k)) {
@@ -1135,15 +1136,23 @@ double igami(double a, double y0) {
             if (a >= 1.0 && std::fabs(ds) < 0.1) {
                 const double h = 0.5 * ds * (lower ? a - x - k : a - x + k - (linear ? 1.0 : 0.0));
                 if (std::fabs(h) < 0.5) ds /= 1.0 + h;
+                // The error Halley's step leaves is of the size R^2 |ds|^3 =
+                // 4 h^2 |ds|, R the ratio of the second derivative to the first
+                // (the third derivative's term is of the same order): below
+                // 1e-19 the next evaluation would only confirm the step.  (Below
+                // LARGE_A that moved a root of the reference tables by an ulp,
+                // the wrong way, so there the step is still confirmed.)
+                lastStep = a >= LARGE_A && std::fabs(ds) < 1e-6 && h * h * std::fabs(ds) < 2.5e-20;
             }
             if (linear)
                 xn = x + x * ds;
             else
                 xn = x + x * std::expm1(std::fmin(ds, 709.0));
         }
-        // Converged: the step is within the rounding of x, or the steps no
-        // longer shrink because the rounding of F is reached.
-        if (std::fabs(xn - x) <= 2.0 * MACHEP * x) return xn;
+        // Converged: the step is within the rounding of x, Halley's step is
+        // short enough to be the last, or the steps no longer shrink because
+        // the rounding of F is reached.
+        if (std::fabs(xn - x) <= 2.0 * MACHEP * x || (lastStep && xn > lo && xn < hi)) return xn;
         if (std::fabs(ds) < 1e-9 && std::fabs(ds) >= 0.5 * std::fabs(prev)) return xn;
         const bool bracketed = lo > 0.0 && hi < INF;
         if (!(xn > lo && xn < hi) || (bracketed && std::fabs(ds) > 0.5 * std::fabs(prev) && std::fabs(ds) > 1e-9)) {
