@@ -467,17 +467,22 @@ double directPrefactor(double a, double x, double w) {
 // are normal doubles and the result is above 1e-300, far from the
 // underflow below e^-MAXLOG that scaled() reports; 0 elsewhere.  It spares
 // the logarithms and ln Gamma(a) of prefactor() where only the value is
-// wanted, with the same result.
-double leanDirectPrefactor(double a, double x) {
+// wanted, with the same result.  g is gammaFactor(a) where the caller
+// knows it (the inverse, which evaluates many x for one a), else 0.
+double gammaFactor(double a) {
+    return a < 1.0 ? std::exp(-lgam1p(a)) : a <= 1.5 ? std::exp(lgam1p(a - 1.0)) : gamma(a);
+}
+
+double leanDirectPrefactor(double a, double x, double g) {
     if (x >= MAXLOG) return 0.0;
     const double xa = std::pow(x, a), ex = std::exp(-x);
     double v;
     if (a < 1.0) {
-        v = a * (ex * (xa * std::exp(-lgam1p(a))));
+        v = a * (ex * (xa * (g > 0.0 ? g : gammaFactor(a))));
     } else {
         const double num = xa * ex;
         if (!(num >= MIN_NORMAL && xa < INF)) return 0.0;
-        v = num / (a <= 1.5 ? std::exp(lgam1p(a - 1.0)) : gamma(a));
+        v = num / (g > 0.0 ? g : gammaFactor(a));
     }
     return v >= 1e-300 ? v : 0.0;
 }
@@ -579,12 +584,14 @@ double igamcFractionValue(double a, double x, int* status) {
 // P(a, x) or Q(a, x): its value v (0 with IG_UNDERFLOW where it
 // underflows), the same as m c e^lw, which the inverse uses beyond the
 // double range, and lk = ln(x |dF/dx| / F), formed without the large
-// exponents that cancel in it.
+// exponents that cancel in it; k = e^lk where it comes without the
+// logarithm (0 elsewhere).
 struct Tail {
     double v;
     double m, c, lw;
     double lk;
     int status;
+    double k;
 };
 
 // c e^lw, or 0 with IG_UNDERFLOW below e^-MAXLOG.
@@ -599,8 +606,8 @@ double scaled(double c, double lw, int* status) {
 // P(a, x) (upper = false) or Q(a, x) (upper = true) for a > 0, x > 0,
 // without any report.  Without withLog only v and status are formed (lk
 // stays NaN, m, c and lw may be left unset): what igam and igamc need.
-Tail tail(double a, double x, bool upper, bool withLog = true) {
-    Tail r{0.0, 0.0, 1.0, 0.0, NaN, 0};
+Tail tail(double a, double x, bool upper, bool withLog = true, double g = 0.0) {
+    Tail r{0.0, 0.0, 1.0, 0.0, NaN, 0, 0.0};
     if (x == INF || a == INF) {
         r.v = r.m = (x == INF) == upper ? 0.0 : 1.0;
         return r;
@@ -653,6 +660,7 @@ Tail tail(double a, double x, bool upper, bool withLog = true) {
     }
     int inner = 0;
     double c = 1.0, lw = NaN, w;
+    bool lean = false;
     // The relative accuracy to which the series is summed.
     double tol = MACHEP;
     if (!withLog && a >= LARGE_A && upper == (x < a) && (w = smallShareLargePrefactor(a, x)) > 0.0) {
@@ -662,17 +670,24 @@ Tail tail(double a, double x, bool upper, bool withLog = true) {
         // (the terms fall at least by x/(a + 1)), and the terms left out sum
         // to at most 2.4 times the last one (they fall by 0.7 or faster).
         if (x < a) tol = std::max(MACHEP, 0.008 * MACHEP * (a * (a + 1.0 - x)) / (w * (a + 1.0)));
-    } else if (!withLog && a >= LARGE_A && (w = leanLargePrefactor(a, x)) > 0.0) {
+    } else if (a >= LARGE_A && (w = leanLargePrefactor(a, x)) > 0.0) {
         // The prefactor is far from underflowing: ln of it is not needed.
-    } else if (a < LARGE_A && (w = leanDirectPrefactor(a, x)) > 0.0) {
+        lean = withLog;
+    } else if (a < LARGE_A && (w = leanDirectPrefactor(a, x, g)) > 0.0) {
         // Far from underflowing too; where ln of it is wanted, it comes from
         // the value, which is nearer to it than the sum of the logarithms of
-        // the factors.
-        if (withLog) lw = std::log(w);
+        // the factors (and only where the value of the tail is not enough).
+        lean = withLog;
     } else {
         prefactor(a, x, &c, &lw);
         w = scaled(c, lw, &inner);
         if (w != 0.0) w = a >= LARGE_A ? largePrefactor(a, x) : directPrefactor(a, x, w);
+    }
+    // The lean prefactor is carried as c = w, e^lw = 1 (ln w is taken only
+    // where the inverse needs it, in logRatio).
+    if (lean) {
+        c = w;
+        lw = 0.0;
     }
     if (x > 1.0 && x > a) {
         // Where the prefactor underflows, Q has no value; the fraction is
@@ -691,17 +706,20 @@ Tail tail(double a, double x, bool upper, bool withLog = true) {
             r.m = f;
             r.c = c;
             r.lw = lw;
-            if (withLog) r.lk = -std::log(f);
+            if (withLog) r.k = 1.0 / f;
             r.status = inner;
         } else {
             // 1 - Q is about 1: an underflow of Q does not show in it.
             r.v = r.m = 1.0 - q;
-            if (withLog) r.lk = std::log(c) + lw - std::log(r.m);
+            if (withLog && lean)
+                r.k = w / r.m;
+            else if (withLog)
+                r.lk = std::log(c) + lw - std::log(r.m);
             r.status = inner & IG_NOCONV;
         }
         return r;
     }
-    // Here a >= 1, and c = 1.
+    // Here a >= 1, and c = 1 (or w, for the lean prefactor).
     double s = 1.0;
     if (w != 0.0 || !upper) {
         int ss = 0;
@@ -712,12 +730,16 @@ Tail tail(double a, double x, bool upper, bool withLog = true) {
     if (!upper) {
         r.v = p;
         r.m = s / a;
+        r.c = c;
         r.lw = lw;
-        if (withLog) r.lk = -std::log(r.m);
+        if (withLog) r.k = a / s;
         r.status = inner;
     } else {
         r.v = r.m = 1.0 - p;
-        if (withLog) r.lk = lw - std::log(r.m);
+        if (withLog && lean)
+            r.k = w / r.m;
+        else if (withLog)
+            r.lk = lw - std::log(r.m);
         r.status = inner & IG_NOCONV;
     }
     return r;
@@ -1063,8 +1085,12 @@ double igami(double a, double y0) {
     // x -> 0, so ln x >= s0 = (ln(1 - y0) + ln Gamma(1 + a)) / a, and the
     // root is about e^s0 where that is small.  Below 2^-1075 it rounds to 0.
     double x = 0.0;
+    // Below LARGE_A the factor of Gamma(a) in the prefactor, formed once for
+    // every evaluation; for a > 1.5 it is Gamma(a) itself, whose logarithm
+    // serves the starting values as well.
+    const double g = a < LARGE_A ? gammaFactor(a) : 0.0;
     if (a < LARGE_A) {
-        const double ratio = a <= 1.5 ? lgam1pRatio(a) : lgam(a + 1.0) / a;
+        const double ratio = a <= 1.5 ? lgam1pRatio(a) : std::log(a * g) / a;
         const double s0 = std::log1p(-y0) / a + ratio;
         if (s0 < LOG_HALF_SUBNORMAL) {
             mtherr("igami", KERR_UNDERFLOW);
@@ -1094,7 +1120,7 @@ double igami(double a, double y0) {
     }
     if (!lower && a < LARGE_A) {
         // Far in the upper tail Q(a, x) is about x^(a-1) e^-x / Gamma(a).
-        const double lga = a < 1.0 ? lgam1p(a) - std::log(a) : lgam(a);
+        const double lga = a < 1.0 ? lgam1p(a) - std::log(a) : a <= 1.5 ? lgam(a) : std::log(g);
         const double xt = -std::log(y0) - lga;
         if (xt > 2.0 * std::fmax(a, 1.0)) x = xt + (a - 1.0) * std::log(xt);
     }
@@ -1106,7 +1132,7 @@ double igami(double a, double y0) {
     // geometric mean where the bracket spans more than a factor 4).
     double lo = 0.0, hi = INF, prev = INF, lrlo = INF, lrhi = INF;
     for (int i = 0; i < 300; ++i) {
-        const Tail f = tail(a, x, !lower);
+        const Tail f = tail(a, x, !lower, true, g);
         const double lr = logRatio(f, target);
         if (lr == 0.0) return x;
         // Below the root P is too small, Q too large.
@@ -1121,7 +1147,7 @@ double igami(double a, double y0) {
         double xn = NaN, ds = INF;
         bool lastStep = false;
         // |d ln F / d ln x| = x |F'| / F.
-        const double k = std::exp(f.lk);
+        const double k = f.k > 0.0 ? f.k : std::exp(f.lk);
         if (std::isfinite(lr) && k > 0.0 && std::isfinite(k)) {
             ds = (lower ? -lr : lr) / k;
             // Far out in the upper tail ln Q is nearly linear in x rather
