@@ -3,8 +3,8 @@ incomplete gamma integral,
 
     Q(a, x) = erfc(eta sqrt(a/2))/2 + exp(-a eta^2/2)/sqrt(2 pi a) sum_k c_k(eta) a^-k,
 
-re-expanded about the centres of short intervals of eta, so that far from
-eta = 0 each c_k needs about half the degree of its expansion about 0.
+re-expanded about the centres of short intervals of eta, so that each c_k
+needs a fraction of the degree of its expansion about 0.
 
 Run with /usr/bin/python3 from any directory:
 
@@ -16,22 +16,23 @@ tools/gen_incomplete_temme_shift.fit.txt.
 The Taylor coefficients at eta = 0 are exact rationals: lambda - 1 = L(eta)
 with L - ln(1 + L) = eta^2/2 solves L L' = eta (1 + L); c_0 = 1/L - 1/eta and
 c_k = c_{k-1}'(eta)/eta + (-1)^k g_k / L, g_k the Stirling coefficients of
-Gamma (the poles at eta = 0 cancel, which is checked).  They are carried to
-degree NDEG, far beyond what the intervals need (the coefficients fall by a
-factor of about 4.5 per degree), checked against the table TEMME in
-kernels/incomplete.cpp (the rounded expansion about 0), and shifted exactly
-to each centre, a dyadic rational.
+Gamma (the poles at eta = 0 cancel, which is checked, and the values at
+eta = 0 are checked against the known -1/3, -1/540, 25/6048, 101/155520,
+-3184811/3695155200).  They are carried to degree NDEG, far beyond what the
+intervals need (the coefficients fall by a factor of about 4.5 per degree),
+and shifted exactly to each centre, a dyadic rational.
 
-Intervals: |eta| in [1/8, 5/8] in eight pieces of width 1/8 (centres
-+-3/16, +-5/16, +-7/16, +-9/16).  For a >= A_BIN[i] and a piece the entry
-DEG[i][p][k] is the lowest degree d of c_k (in t = eta - centre, |t| <= 1/16)
-for which the terms left out, |coefficient of t^j| (1/16)^j a^-k for j > d
-summed over every k, stay below 2^-64; -1 where all of c_k a^-k is below
-that.  The bound for every k is spread evenly over the twelve of them, as in
-tools/gen_incomplete_temme.py.
+Intervals: eta in [-5/8, 5/8] in twenty pieces of width 1/16 (centres
+-19/32, -17/32, ..., 19/32).  For a >= A_BIN[i] and a piece the entry
+DEG[i][p][k] is the lowest degree d of c_k (in t = eta - centre, |t| <= 1/32)
+for which the terms left out, |coefficient of t^j| (1/32)^j a^-k for j > d
+summed over every k, stay below 2^-64 (the sum is at least 0.29 in magnitude
+for -5/8 <= eta <= 3/8, where the kernel uses it, and its share of P or Q at
+most about a fifth); -1 where
+all of c_k a^-k is below that.  The bound for every k is spread evenly over
+the twelve of them.
 """
 import os
-import re
 
 import mpmath as mp
 from fractions import Fraction
@@ -40,8 +41,8 @@ from math import comb
 NDEG = 90            # degree of the exact expansions about 0
 KMAX = 12            # c_0 ... c_11
 A_BIN = [20, 40, 100, 300, 1000, 10000, 100000]
-CENTRES = [Fraction(s * n, 16) for s in (-1, 1) for n in (9, 7, 5, 3)]
-HALF = Fraction(1, 16)
+CENTRES = [Fraction(2 * n + 1, 32) for n in range(-10, 10)]
+HALF = Fraction(1, 32)
 TOL = Fraction(1, 2 ** 64) / 12
 KEEP = 24            # coefficients per centre written (the highest degree used is below)
 
@@ -104,18 +105,6 @@ def coefficients():
     return [ck[:NDEG + 1] for ck in c]
 
 
-def read_temme(path):
-    text = open(path).read()
-    block = text[text.index("static const double TEMME[12][20]"):]
-    block = block[block.index("{") + 1:block.index("};")]
-    rows = re.findall(r"\{([^{}]*)\}", block)
-    coef = []
-    for r in rows:
-        vals = [float(v) for v in r.replace("\n", " ").split(",") if v.strip()]
-        coef.append(vals[::-1])
-    return coef
-
-
 def shift(ck, centre):
     """Coefficients of ck in t = eta - centre (exact, from the degree-NDEG expansion)."""
     powers = [centre ** i for i in range(NDEG + 1)]
@@ -136,11 +125,10 @@ def degree(s, a, k):
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     c = coefficients()
-    # The expansion about 0 agrees with the table in the kernel to its rounding.
-    temme = read_temme(os.path.join(here, "..", "kernels", "incomplete.cpp"))
-    for k in range(KMAX):
-        for j in range(20):
-            assert float(c[k][j]) == temme[k][j], (k, j, float(c[k][j]), temme[k][j])
+    known = [Fraction(-1, 3), Fraction(-1, 540), Fraction(25, 6048), Fraction(101, 155520),
+             Fraction(-3184811, 3695155200)]
+    for k, v in enumerate(known):
+        assert c[k][0] == v, (k, c[k][0])
     # The expansion about 0 itself: its terms of degree NDEG are negligible
     # at |eta| = 5/8.
     tail0 = max(abs(c[k][NDEG]) * Fraction(5, 8) ** NDEG for k in range(KMAX))
@@ -154,16 +142,18 @@ def main():
 
     lines = [
         "// Coefficient polynomials c_k(eta) of the uniform expansion of the",
-        "// incomplete gamma integral about the centres of the intervals of eta",
-        "// where 1/8 < |eta| <= 5/8, and the degrees to which they are summed by",
-        "// the range of a (written by tools/gen_incomplete_temme_shift.py).",
+        "// incomplete gamma integral about the centres of twenty intervals of",
+        "// width 1/16 of eta in [-5/8, 5/8], and the degrees to which they are",
+        "// summed by the range of a (written by tools/gen_incomplete_temme_shift.py).",
         "#pragma once",
         "",
         "namespace kestrum::kernels {",
         "",
-        "// Piece p serves |eta - TEMME_SHIFT_CENTRE[p]| <= 1/16; TEMME_SHIFT[p][k]",
+        "// Piece p serves |eta - TEMME_SHIFT_CENTRE[p]| <= 1/32; TEMME_SHIFT[p][k]",
         "// holds the coefficients of c_k in t = eta - centre, lowest power first.",
         "static const double TEMME_SHIFT_CENTRE[%d] = {%s};" % (len(CENTRES), ", ".join(repr(float(x)) for x in CENTRES)),
+        "// The bins of a: TEMME_SHIFT_DEG[i] applies from a >= TEMME_A_BIN[i].",
+        "static const double TEMME_A_BIN[%d] = {%s};" % (len(A_BIN), ", ".join("%r" % float(a) for a in A_BIN)),
         "static const double TEMME_SHIFT[%d][%d][%d] = {" % (len(CENTRES), KMAX, ncoef),
     ]
     for p, ctr in enumerate(CENTRES):
@@ -180,8 +170,8 @@ def main():
     lines += [
         "};",
         "",
-        "// TEMME_SHIFT_DEG[i][p] applies from a >= TEMME_A_BIN[i] (the bins of",
-        "// kernels/incomplete_temme_degrees.h).",
+        "// The degree of c_k for a >= TEMME_A_BIN[i] in piece p is",
+        "// TEMME_SHIFT_DEG[i][p][k] (-1: c_k a^-k is left out).",
         "static const signed char TEMME_SHIFT_DEG[%d][%d][%d] = {" % (len(A_BIN), len(CENTRES), KMAX),
     ]
     for i, a in enumerate(A_BIN):
