@@ -233,12 +233,16 @@ double temme(double a, double x, bool upper, int* status, double* aphi) {
     const int piece = std::clamp(static_cast<int>((eta + 0.625) * 16.0), 0, 19);
     const double t = eta - TEMME_SHIFT_CENTRE[piece];
     const signed char* deg = TEMME_SHIFT_DEG[ai][piece];
+    // The degrees fall with k: the sum starts at the last c_k it keeps.
+    int kmax = 11;
+    while (kmax > 0 && deg[kmax] < 0) --kmax;
     double s = 0.0;
-    for (int k = 11; k >= 0; --k) {
+    for (int k = kmax; k >= 0; --k) {
         double p = 0.0;
         if (deg[k] >= 0) {
             const double* c = TEMME_SHIFT[piece][k];
             p = c[deg[k]];
+#pragma GCC unroll 4
             for (int i = deg[k] - 1; i >= 0; --i) p = p * t + c[i];
         }
         s = s * ia + p;
