@@ -365,16 +365,18 @@ double directPrefactor(double a, double x, double w) {
     return num / (a <= 1.5 ? std::exp(lgam1p(a - 1.0)) : gamma(a));
 }
 
+// The factor of Gamma(a) in directPrefactor(): 1/Gamma(1 + a) for a < 1,
+// Gamma(a) itself (through ln Gamma(1 + (a - 1)) up to a = 1.5) above.
+double gammaFactor(double a) {
+    return a < 1.0 ? std::exp(-lgam1p(a)) : a <= 1.5 ? std::exp(lgam1p(a - 1.0)) : gamma(a);
+}
+
 // directPrefactor(a, x, w) for a < LARGE_A where it needs no w: the factors
 // are normal doubles and the result is above 1e-300, far from the
 // underflow below e^-MAXLOG that scaled() reports; 0 elsewhere.  It spares
 // the logarithms and ln Gamma(a) of prefactor() where only the value is
 // wanted, with the same result.  g is gammaFactor(a) where the caller
 // knows it (the inverse, which evaluates many x for one a), else 0.
-double gammaFactor(double a) {
-    return a < 1.0 ? std::exp(-lgam1p(a)) : a <= 1.5 ? std::exp(lgam1p(a - 1.0)) : gamma(a);
-}
-
 double leanDirectPrefactor(double a, double x, double g) {
     if (x >= MAXLOG) return 0.0;
     const double xa = std::pow(x, a), ex = std::exp(-x);
