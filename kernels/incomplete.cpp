@@ -12,7 +12,7 @@
 #include "kernels/foundation.h"
 #include "kernels/gamma.h"
 #include "kernels/incomplete_log_table.h"
-#include "kernels/incomplete_temme_degrees.h"
+#include "kernels/incomplete_temme_shift.h"
 
 namespace kestrum::kernels {
 
@@ -37,13 +37,19 @@ constexpr double LOG_HALF_SUBNORMAL = -745.13321910194122; // ln 2^-1075
 // is not left as the difference 1 - P.  For larger a the logarithmic form
 // loses about a ln(a) rounding units, and both expansions need of the order
 // of sqrt(a) terms when x is near a; there the uniform expansion in eta
-// takes over for |x - a| <= TEMME_SIGMA a, and elsewhere the prefactor is
-// built from ln(1 + mu) - mu and the Stirling correction, which keeps it
-// accurate for any a.  ITMAX bounds every series and continued fraction.
+// takes over for -TEMME_BELOW a <= x - a <= TEMME_SIGMA a, and elsewhere the
+// prefactor is built from ln(1 + mu) - mu and the Stirling correction, which
+// keeps it accurate for any a.  Below a, Q = 1 - P alone (without the
+// logarithm the inverse wants) comes from the series already from
+// x < (1 - TEMME_BELOW_Q) a: there P needs no more than its share of Q, and
+// the series is cheaper and as accurate.  ITMAX bounds every series and
+// continued fraction.
 // ---------------------------------------------------------------------------
 
 constexpr double LARGE_A = 20.0;
 constexpr double TEMME_SIGMA = 0.4;
+constexpr double TEMME_BELOW = 0.5;
+constexpr double TEMME_BELOW_Q = 0.3;
 constexpr int ITMAX = 2000;
 
 // Outcome flags of the quiet evaluations below; only the user-visible result
@@ -51,100 +57,14 @@ constexpr int ITMAX = 2000;
 constexpr int IG_UNDERFLOW = 1;  // the value underflowed and is returned as 0
 constexpr int IG_NOCONV = 2;     // the iteration bound was reached
 
-// Taylor coefficients in eta of the first twelve coefficient functions c_k of
-// the uniform expansion
+// The uniform expansion
 //   Q(a, x) = erfc(eta sqrt(a/2))/2 + exp(-a eta^2/2)/sqrt(2 pi a) sum_k c_k(eta) a^-k,
 // with lambda = x/a and eta^2/2 = lambda - 1 - ln(lambda), eta of the sign of
-// lambda - 1.  c_0 = 1/(lambda - 1) - 1/eta and
-// c_k = (1/eta) c_{k-1}'(eta) + (-1)^k g_k/(lambda - 1), g_k the Stirling
-// coefficients of Gamma; expanded exactly in rational arithmetic and rounded.
-// Rows are c_0 ... c_11, each of degree 19, highest power first.
-static const double TEMME[12][20] = {
-    {
-        1.1004392031956135e-13, -5.0276692801141755e-12, 2.4361948020667415e-11, -5.830772132550426e-11,
-        -2.5514193994946248e-11, 9.14769958223679e-10, -4.382036018453353e-09, 1.0261809784240309e-08,
-        6.707853543401498e-09, -1.7665952736826078e-07, 8.296711340953087e-07, -1.85406221071516e-06,
-        -2.185448510679992e-06, 3.919263178522438e-05, -0.0001787551440329218, 0.0003527336860670194,
-        0.0011574074074074073, -0.014814814814814815, 0.08333333333333333, -0.3333333333333333,
-    },
-    {
-        -2.933186643771437e-12, 7.1624989648114856e-12, 6.067215101604758e-14, -8.56390702649298e-11,
-        4.162792991842583e-10, -1.0091543710600413e-09, -1.7543241719747647e-11, 1.1951628599778148e-08,
-        -5.752545603517705e-08, 1.378633446915721e-07, 4.647127802807434e-09, -1.6120900894563446e-06,
-        7.64916091608111e-06, -1.8098550334489977e-05, -4.018775720164609e-07, 0.00020576131687242798,
-        -0.0009902263374485596, 0.0026455026455026454, -0.003472222222222222, -0.001851851851851852,
-    },
-    {
-        -4.1689782251838634e-15, 1.197593554636698e-11, -5.5645956134363323e-11, 1.2872252400089318e-10,
-        9.428356159014678e-13, -1.3670488396617114e-09, 6.228974084922022e-09, -1.409252991086752e-08,
-        -2.0477098421990866e-10, 1.4280614206064242e-07, -6.298992138380055e-07, 1.3721957309062934e-06,
-        3.423578734096138e-08, -1.2760635188618728e-05, 5.2923448829120125e-05, -0.0001073665322636516,
-        2.0093878600823047e-06, 0.0007716049382716049, -0.0026813271604938273, 0.004133597883597883,
-    },
-    {
-        9.790998951171684e-12, -2.1894761681963938e-11, -1.388823336813903e-14, 2.1541049775774907e-10,
-        -9.460496661855133e-10, 2.0620131815488797e-09, 2.3928620439808118e-12, -1.9111168485973655e-08,
-        8.099464905388083e-08, -1.6958404091930278e-07, -2.7861080291528143e-11, 1.4230900732435883e-06,
-        -5.6749528269915965e-06, 1.1082654115347302e-05, -2.396505113867297e-07, -7.561801671883977e-05,
-        0.00026772063206283885, -0.0004691894943952557, 0.00022947209362139917, 0.0006494341563786008,
-    },
-    {
-        1.278600101629623e-15, -4.356323005056618e-11, 1.86023389685045e-10, -3.9409233028046403e-10,
-        -2.3024517174528067e-13, 3.4463580499464896e-09, -1.4189739437803219e-08, 2.8865829742708783e-08,
-        2.956794137544049e-11, -2.292934834000805e-07, 8.907507532205309e-07, -1.6954149536558305e-06,
-        2.507497226237533e-10, 1.1375726970678419e-05, -3.968365047179435e-05, 6.641498215465122e-05,
-        -1.4638452578843418e-06, -0.0002990724803031902, 0.0007840392217200666, -0.0008618882909167117,
-    },
-    {
-        -4.513426216163278e-11, 9.358944242306784e-11, 5.192679165254041e-15, -7.840924253697429e-10,
-        3.162417628774568e-09, -6.306194500013523e-09, -1.7989466721743514e-14, 4.8240967037894184e-08,
-        -1.8447187191171344e-07, 3.4652846491085265e-07, -3.252473551298454e-10, -2.291481176508095e-06,
-        8.018470256334202e-06, -1.3594048189768693e-05, 1.419062920643967e-07, 6.797780477937208e-05,
-        -0.00019932570516188847, 0.0002772753244959392, -6.972813758365857e-05, -0.00033679855336635813,
-    },
-    {
-        -7.613230520476153e-16, 2.1598224929232125e-10, -8.575492823577594e-10, 1.6846058979264062e-09,
-        8.649648858010293e-14, -1.2545415020710383e-08, 4.7435958880408125e-08, -8.828600746330484e-08,
-        2.338630673826657e-13, 5.788792863149004e-07, -2.0291327396058603e-06, 3.465155368803609e-06,
-        -3.0796134506033047e-09, -1.8329116582843375e-05, 5.61168275310625e-05, -8.153969367561969e-05,
-        7.902353232660328e-07, 0.0002708782096718045, -0.0005921664373536939, 0.0005313079364639922,
-    },
-    {
-        2.7437977643314844e-10, -5.327994173877286e-10, -3.881002251019412e-17, 3.887645959386175e-09,
-        -1.4578352908731272e-08, 2.695423606288966e-08, -1.297447328701544e-12, -1.7562973359060463e-07,
-        6.166714376110408e-07, -1.0595367014026043e-06, 4.93875893393627e-10, 5.7876949497350525e-06,
-        -1.8263488805711332e-05, 2.7744451511563645e-05, -1.2741009095484485e-07, -0.00010976582244684731,
-        0.0002812695154763237, -0.00033493161081142234, 5.171790908260592e-05, 0.00034436760689237765,
-    },
-    {
-        5.382058999060575e-16, -1.3991589583935709e-09, 5.213214492280807e-09, -9.590386497425686e-09,
-        6.597703826733e-16, 6.220228804018927e-08, -2.1867506700122867e-07, 3.773587741611098e-07,
-        -1.7213731432817144e-11, -2.1075476666258803e-06, 6.783342904865167e-06, -1.0595271125805195e-05,
-        4.557909867922708e-09, 4.629953263691304e-05, -0.00012783517679769218, 0.00016644846642067547,
-        -6.969091458420552e-07, -0.000438297098541721, 0.0008394987206720873, -0.0006526239185953094,
-    },
-    {
-        -2.1267304792235634e-09, 3.896947075815478e-09, -1.0225912098215092e-14, -2.5184812301826817e-08,
-        8.862466778790695e-08, -1.534469519070206e-07, 3.6886101871706966e-12, 8.708234177864641e-07,
-        -2.8427815022504407e-06, 4.5284535953805374e-06, -8.858589014125599e-10, -2.1073920183404862e-05,
-        6.105192082501531e-05, -8.479507117068503e-05, 1.819700838046515e-07, 0.00027750107634328704,
-        -0.0006401475260262758, 0.0006782308837667328, -7.204895416020011e-05, -0.0005967612901927463,
-    },
-    {
-        3.964274685356394e-18, 1.1474026743371964e-08, -4.040787734999483e-08, 7.014504316366825e-08,
-        -1.756787766632329e-13, -4.029569309210103e-07, 1.329369701097492e-06, -2.148256587345626e-06,
-        4.8435226265680926e-11, 1.044986828530338e-05, -3.127053674781734e-05, 4.5284402370562144e-05,
-        -8.1301893922785e-09, -0.00016858853767910798, 0.00042735056665392886, -0.0005087450129309319,
-        9.9324041226423e-07, 0.0011089369134596636, -0.0019144384985654776, 0.0013324454494800656,
-    },
-    {
-        2.0470855345905963e-08, -3.5609886164949055e-08, 4.6714772409838506e-14, 2.0653236975414888e-07,
-        -6.869339637952674e-07, 1.1223224418895174e-06, -1.1024320105776174e-11, -5.641377387290428e-06,
-        1.7281818956040464e-05, -2.5779417251947842e-05, 2.12114184918303e-09, 0.00010449513336495887,
-        -0.00028143901463712157, 0.0003623502508476469, -3.99127055299192e-07, -0.0010108559391263003,
-        0.00213896861856891, -0.0020633421035543276, 0.00016251626278391583, 0.001579727660730835,
-    },
-};
+// lambda - 1, takes its first twelve coefficient functions c_k from
+// TEMME_SHIFT (kernels/incomplete_temme_shift.h): c_0 = 1/(lambda - 1) - 1/eta
+// and c_k = (1/eta) c_{k-1}'(eta) + (-1)^k g_k/(lambda - 1), g_k the Stirling
+// coefficients of Gamma, expanded exactly about the centres of twenty
+// intervals of width 1/16 of eta and rounded.
 
 // mu - ln(r) with r = 1 + mu, given apart because it is often known more
 // exactly than 1 + mu: by the atanh series of ln(1 + mu) where mu is small,
@@ -245,35 +165,40 @@ double expNegDD(DD e, double scale) {
     return std::exp(-e.hi) * scale * (1.0 - e.lo);
 }
 
-// x^a e^-x / Gamma(a) for a >= LARGE_A as
-// sqrt(a/(2 pi)) e^(-a phi) / e^(Stirling correction), with a phi in
-// double-double.
-double largePrefactor(double a, double x) {
-    const DD e = ddMul(DD{a, 0.0}, lambdaTermDD(a, x));
-    return expNegDD(e, std::sqrt(a / (2.0 * PI)) * std::exp(-lgamCorrection(a)));
+// a phi plus the Stirling correction of ln Gamma(a), in double-double: the
+// exponent of the prefactor below.  The correction (below 1/240) joins the
+// exponent instead of taking an exponential of its own.
+DD largeExponent(double a, double x) {
+    return ddAddD(ddMul(DD{a, 0.0}, lambdaTermDD(a, x)), lgamCorrection(a));
 }
 
-// largePrefactor(a, x) where a phi < 600, so that the prefactor is far from
-// the underflow that scaled() reports (ln of it exceeds -600 - 1/(12 a));
-// 0 elsewhere.
+// x^a e^-x / Gamma(a) for a >= LARGE_A as
+// sqrt(a/(2 pi)) e^-(a phi + Stirling correction), with the exponent in
+// double-double.
+double largePrefactor(double a, double x) {
+    return expNegDD(largeExponent(a, x), std::sqrt(a / (2.0 * PI)));
+}
+
+// largePrefactor(a, x) where a phi + 1/(12 a) < 600 (about), so that the
+// prefactor is far from the underflow that scaled() reports; 0 elsewhere.
 double leanLargePrefactor(double a, double x) {
-    const DD e = ddMul(DD{a, 0.0}, lambdaTermDD(a, x));
+    const DD e = largeExponent(a, x);
     if (!(e.hi < 600.0)) return 0.0;
-    return expNegDD(e, std::sqrt(a / (2.0 * PI)) * std::exp(-lgamCorrection(a)));
+    return expNegDD(e, std::sqrt(a / (2.0 * PI)));
 }
 
 // largePrefactor(a, x) in doubles where the small tail it makes is below
 // e^-10 of the large one, 1 - it: for a >= LARGE_A away from the uniform
-// expansion, |mu| > TEMME_SIGMA, and 10 < a phi < 600; 0 elsewhere.  There
-// mu - ln(1 + mu) cancels by no more than a factor of 5 and a phi is good to
-// about 20 units of its size, so the small tail to about 20 a phi units,
+// expansion, |mu| > TEMME_BELOW_Q, and 10 < a phi < 600; 0 elsewhere.  There
+// mu - ln(1 + mu) cancels by no more than a factor of 6.3 and a phi is good
+// to about 25 units of its size, so the small tail to about 25 a phi units,
 // which it carries into the large one as at most
-// 20 a phi e^(-a phi) < 0.01 units.
+// 25 a phi e^(-a phi) < 0.012 units.
 double smallShareLargePrefactor(double a, double x) {
     const double mu = (x - a) / a;
     const double e = a * (mu - std::log(x / a));
     if (!(e > 10.0 && e < 600.0)) return 0.0;
-    return std::exp(-e) * (std::sqrt(a / (2.0 * PI)) * std::exp(-lgamCorrection(a)));
+    return std::exp(-(e + lgamCorrection(a))) * std::sqrt(a / (2.0 * PI));
 }
 
 // ln(x^a e^-x / Gamma(a)).
@@ -297,21 +222,28 @@ double temme(double a, double x, bool upper, int* status, double* aphi) {
         return 0.0;
     }
     const double ia = 1.0 / a;
-    // Each c_k(eta) a^-k is summed only to the degree in eta beyond which
-    // its terms are below 2^-64 for the range of a and |eta| (|eta| < 0.48
-    // here, |c_0| > 0.29): near x = a and for large a most of them.
+    // Each c_k(eta) a^-k is summed only to the degree beyond which its terms
+    // are below 2^-64 for the range of a and the interval of eta (|c_0| > 0.29
+    // here): for large a most of them.
     int ai = 0;
     while (ai < 6 && a >= TEMME_A_BIN[ai + 1]) ++ai;
-    const double ae = std::fabs(eta);
-    const int ei = ae <= TEMME_ETA_BIN[0] ? 0 : ae <= TEMME_ETA_BIN[1] ? 1 : ae <= TEMME_ETA_BIN[2] ? 2 : 3;
-    const signed char* deg = TEMME_DEG[ai][ei];
+    // The interval of eta (-0.63 < eta < 0.36 here); eta - centre is exact
+    // where the two are within a factor of 2, and off by less than 2^-59
+    // elsewhere (eta near 0).
+    const int piece = std::clamp(static_cast<int>((eta + 0.625) * 16.0), 0, 19);
+    const double t = eta - TEMME_SHIFT_CENTRE[piece];
+    const signed char* deg = TEMME_SHIFT_DEG[ai][piece];
+    // The degrees fall with k: the sum starts at the last c_k it keeps.
+    int kmax = 11;
+    while (kmax > 0 && deg[kmax] < 0) --kmax;
     double s = 0.0;
-    for (int k = 11; k >= 0; --k) {
+    for (int k = kmax; k >= 0; --k) {
         double p = 0.0;
         if (deg[k] >= 0) {
-            const double* c = TEMME[k] + (19 - deg[k]);
-            p = c[0];
-            for (int i = 1; i <= deg[k]; ++i) p = p * eta + c[i];
+            const double* c = TEMME_SHIFT[piece][k];
+            p = c[deg[k]];
+#pragma GCC unroll 4
+            for (int i = deg[k] - 1; i >= 0; --i) p = p * t + c[i];
         }
         s = s * ia + p;
     }
@@ -433,21 +365,28 @@ double directPrefactor(double a, double x, double w) {
     return num / (a <= 1.5 ? std::exp(lgam1p(a - 1.0)) : gamma(a));
 }
 
+// The factor of Gamma(a) in directPrefactor(): 1/Gamma(1 + a) for a < 1,
+// Gamma(a) itself (through ln Gamma(1 + (a - 1)) up to a = 1.5) above.
+double gammaFactor(double a) {
+    return a < 1.0 ? std::exp(-lgam1p(a)) : a <= 1.5 ? std::exp(lgam1p(a - 1.0)) : gamma(a);
+}
+
 // directPrefactor(a, x, w) for a < LARGE_A where it needs no w: the factors
 // are normal doubles and the result is above 1e-300, far from the
 // underflow below e^-MAXLOG that scaled() reports; 0 elsewhere.  It spares
 // the logarithms and ln Gamma(a) of prefactor() where only the value is
-// wanted, with the same result.
-double leanDirectPrefactor(double a, double x) {
+// wanted, with the same result.  g is gammaFactor(a) where the caller
+// knows it (the inverse, which evaluates many x for one a), else 0.
+double leanDirectPrefactor(double a, double x, double g) {
     if (x >= MAXLOG) return 0.0;
     const double xa = std::pow(x, a), ex = std::exp(-x);
     double v;
     if (a < 1.0) {
-        v = a * (ex * (xa * std::exp(-lgam1p(a))));
+        v = a * (ex * (xa * (g > 0.0 ? g : gammaFactor(a))));
     } else {
         const double num = xa * ex;
         if (!(num >= MIN_NORMAL && xa < INF)) return 0.0;
-        v = num / (a <= 1.5 ? std::exp(lgam1p(a - 1.0)) : gamma(a));
+        v = num / (g > 0.0 ? g : gammaFactor(a));
     }
     return v >= 1e-300 ? v : 0.0;
 }
@@ -549,12 +488,14 @@ double igamcFractionValue(double a, double x, int* status) {
 // P(a, x) or Q(a, x): its value v (0 with IG_UNDERFLOW where it
 // underflows), the same as m c e^lw, which the inverse uses beyond the
 // double range, and lk = ln(x |dF/dx| / F), formed without the large
-// exponents that cancel in it.
+// exponents that cancel in it; k = e^lk where it comes without the
+// logarithm (0 elsewhere).
 struct Tail {
     double v;
     double m, c, lw;
     double lk;
     int status;
+    double k;
 };
 
 // c e^lw, or 0 with IG_UNDERFLOW below e^-MAXLOG.
@@ -569,8 +510,8 @@ double scaled(double c, double lw, int* status) {
 // P(a, x) (upper = false) or Q(a, x) (upper = true) for a > 0, x > 0,
 // without any report.  Without withLog only v and status are formed (lk
 // stays NaN, m, c and lw may be left unset): what igam and igamc need.
-Tail tail(double a, double x, bool upper, bool withLog = true) {
-    Tail r{0.0, 0.0, 1.0, 0.0, NaN, 0};
+Tail tail(double a, double x, bool upper, bool withLog = true, double g = 0.0) {
+    Tail r{0.0, 0.0, 1.0, 0.0, NaN, 0, 0.0};
     if (x == INF || a == INF) {
         r.v = r.m = (x == INF) == upper ? 0.0 : 1.0;
         return r;
@@ -590,7 +531,7 @@ Tail tail(double a, double x, bool upper, bool withLog = true) {
             return r;
         }
     }
-    if (a >= LARGE_A && std::fabs(x - a) <= TEMME_SIGMA * a) {
+    if (a >= LARGE_A && x - a <= TEMME_SIGMA * a && a - x <= (upper && !withLog ? TEMME_BELOW_Q : TEMME_BELOW) * a) {
         double aphi;
         r.v = r.m = temme(a, x, upper, &r.status, &aphi);
         // ln(x^a e^-x / Gamma(a)) from the exponent a phi of the expansion.
@@ -605,24 +546,25 @@ Tail tail(double a, double x, bool upper, bool withLog = true) {
             r.v = q;
             r.m = s.g;
             r.c = a;
-            r.lk = (s.t - x) - std::log(s.g);
+            if (withLog) r.lk = (s.t - x) - std::log(s.g);
             if (q == 0.0) r.status = IG_UNDERFLOW;
         } else if (q <= 0.5) {
             r.v = r.m = 1.0 - q;
-            r.lk = std::log(a) + (s.t - x) - std::log(r.m);
+            if (withLog) r.lk = std::log(a) + (s.t - x) - std::log(r.m);
         } else {
             // P = e (1 + a S) with e = x^a / Gamma(1 + a) >= x: it
             // underflows no further than x itself.
             r.m = 1.0 + s.as;
             r.lw = s.t;
             r.v = r.m * s.e;
-            r.lk = std::log(a) - x - std::log(r.m);
+            if (withLog) r.lk = std::log(a) - x - std::log(r.m);
             if (r.v == 0.0) r.status = IG_UNDERFLOW;
         }
         return r;
     }
     int inner = 0;
     double c = 1.0, lw = NaN, w;
+    bool lean = false;
     // The relative accuracy to which the series is summed.
     double tol = MACHEP;
     if (!withLog && a >= LARGE_A && upper == (x < a) && (w = smallShareLargePrefactor(a, x)) > 0.0) {
@@ -630,19 +572,26 @@ Tail tail(double a, double x, bool upper, bool withLog = true) {
         // doubles serves, and for Q = 1 - P the series need only make P to
         // 0.02 units of Q.  P <= w s_max / a with s_max = (a + 1)/(a + 1 - x)
         // (the terms fall at least by x/(a + 1)), and the terms left out sum
-        // to at most 1.5 times the last one (they fall by 0.6 or faster).
-        if (x < a) tol = std::max(MACHEP, 0.02 * MACHEP * (a * (a + 1.0 - x)) / (w * (a + 1.0)));
-    } else if (!withLog && a >= LARGE_A && (w = leanLargePrefactor(a, x)) > 0.0) {
+        // to at most 2.4 times the last one (they fall by 0.7 or faster).
+        if (x < a) tol = std::max(MACHEP, 0.008 * MACHEP * (a * (a + 1.0 - x)) / (w * (a + 1.0)));
+    } else if (a >= LARGE_A && (w = leanLargePrefactor(a, x)) > 0.0) {
         // The prefactor is far from underflowing: ln of it is not needed.
-    } else if (a < LARGE_A && (w = leanDirectPrefactor(a, x)) > 0.0) {
+        lean = withLog;
+    } else if (a < LARGE_A && (w = leanDirectPrefactor(a, x, g)) > 0.0) {
         // Far from underflowing too; where ln of it is wanted, it comes from
         // the value, which is nearer to it than the sum of the logarithms of
-        // the factors.
-        if (withLog) lw = std::log(w);
+        // the factors (and only where the value of the tail is not enough).
+        lean = withLog;
     } else {
         prefactor(a, x, &c, &lw);
         w = scaled(c, lw, &inner);
         if (w != 0.0) w = a >= LARGE_A ? largePrefactor(a, x) : directPrefactor(a, x, w);
+    }
+    // The lean prefactor is carried as c = w, e^lw = 1 (ln w is taken only
+    // where the inverse needs it, in logRatio).
+    if (lean) {
+        c = w;
+        lw = 0.0;
     }
     if (x > 1.0 && x > a) {
         // Where the prefactor underflows, Q has no value; the fraction is
@@ -661,17 +610,20 @@ Tail tail(double a, double x, bool upper, bool withLog = true) {
             r.m = f;
             r.c = c;
             r.lw = lw;
-            r.lk = -std::log(f);
+            if (withLog) r.k = 1.0 / f;
             r.status = inner;
         } else {
             // 1 - Q is about 1: an underflow of Q does not show in it.
             r.v = r.m = 1.0 - q;
-            r.lk = std::log(c) + lw - std::log(r.m);
+            if (withLog && lean)
+                r.k = w / r.m;
+            else if (withLog)
+                r.lk = std::log(c) + lw - std::log(r.m);
             r.status = inner & IG_NOCONV;
         }
         return r;
     }
-    // Here a >= 1, and c = 1.
+    // Here a >= 1, and c = 1 (or w, for the lean prefactor).
     double s = 1.0;
     if (w != 0.0 || !upper) {
         int ss = 0;
@@ -682,12 +634,16 @@ Tail tail(double a, double x, bool upper, bool withLog = true) {
     if (!upper) {
         r.v = p;
         r.m = s / a;
+        r.c = c;
         r.lw = lw;
-        r.lk = -std::log(r.m);
+        if (withLog) r.k = a / s;
         r.status = inner;
     } else {
         r.v = r.m = 1.0 - p;
-        r.lk = lw - std::log(r.m);
+        if (withLog && lean)
+            r.k = w / r.m;
+        else if (withLog)
+            r.lk = lw - std::log(r.m);
         r.status = inner & IG_NOCONV;
     }
     return r;
@@ -1033,8 +989,12 @@ double igami(double a, double y0) {
     // x -> 0, so ln x >= s0 = (ln(1 - y0) + ln Gamma(1 + a)) / a, and the
     // root is about e^s0 where that is small.  Below 2^-1075 it rounds to 0.
     double x = 0.0;
+    // Below LARGE_A the factor of Gamma(a) in the prefactor, formed once for
+    // every evaluation; for a > 1.5 it is Gamma(a) itself, whose logarithm
+    // serves the starting values as well.
+    const double g = a < LARGE_A ? gammaFactor(a) : 0.0;
     if (a < LARGE_A) {
-        const double ratio = a <= 1.5 ? lgam1pRatio(a) : lgam(a + 1.0) / a;
+        const double ratio = a <= 1.5 ? lgam1pRatio(a) : std::log(a * g) / a;
         const double s0 = std::log1p(-y0) / a + ratio;
         if (s0 < LOG_HALF_SUBNORMAL) {
             mtherr("igami", KERR_UNDERFLOW);
@@ -1064,7 +1024,7 @@ double igami(double a, double y0) {
     }
     if (!lower && a < LARGE_A) {
         // Far in the upper tail Q(a, x) is about x^(a-1) e^-x / Gamma(a).
-        const double lga = a < 1.0 ? lgam1p(a) - std::log(a) : lgam(a);
+        const double lga = a < 1.0 ? lgam1p(a) - std::log(a) : a <= 1.5 ? lgam(a) : std::log(g);
         const double xt = -std::log(y0) - lga;
         if (xt > 2.0 * std::fmax(a, 1.0)) x = xt + (a - 1.0) * std::log(xt);
     }
@@ -1076,7 +1036,7 @@ double igami(double a, double y0) {
     // geometric mean where the bracket spans more than a factor 4).
     double lo = 0.0, hi = INF, prev = INF, lrlo = INF, lrhi = INF;
     for (int i = 0; i < 300; ++i) {
-        const Tail f = tail(a, x, !lower);
+        const Tail f = tail(a, x, !lower, true, g);
         const double lr = logRatio(f, target);
         if (lr == 0.0) return x;
         // Below the root P is too small, Q too large.
@@ -1089,8 +1049,9 @@ double igami(double a, double y0) {
         }
 
         double xn = NaN, ds = INF;
+        bool lastStep = false;
         // |d ln F / d ln x| = x |F'| / F.
-        const double k = std::exp(f.lk);
+        const double k = f.k > 0.0 ? f.k : std::exp(f.lk);
         if (std::isfinite(lr) && k > 0.0 && std::isfinite(k)) {
             ds = (lower ? -lr : lr) / k;
             // Far out in the upper tail ln Q is nearly linear in x rather
@@ -1105,15 +1066,23 @@ double igami(double a, double y0) {
             if (a >= 1.0 && std::fabs(ds) < 0.1) {
                 const double h = 0.5 * ds * (lower ? a - x - k : a - x + k - (linear ? 1.0 : 0.0));
                 if (std::fabs(h) < 0.5) ds /= 1.0 + h;
+                // The error Halley's step leaves is of the size R^2 |ds|^3 =
+                // 4 h^2 |ds|, R the ratio of the second derivative to the first
+                // (the third derivative's term is of the same order): below
+                // 1e-19 the next evaluation would only confirm the step.  (Below
+                // LARGE_A that moved a root of the reference tables by an ulp,
+                // the wrong way, so there the step is still confirmed.)
+                lastStep = a >= LARGE_A && std::fabs(ds) < 1e-6 && h * h * std::fabs(ds) < 2.5e-20;
             }
             if (linear)
                 xn = x + x * ds;
             else
                 xn = x + x * std::expm1(std::fmin(ds, 709.0));
         }
-        // Converged: the step is within the rounding of x, or the steps no
-        // longer shrink because the rounding of F is reached.
-        if (std::fabs(xn - x) <= 2.0 * MACHEP * x) return xn;
+        // Converged: the step is within the rounding of x, Halley's step is
+        // short enough to be the last, or the steps no longer shrink because
+        // the rounding of F is reached.
+        if (std::fabs(xn - x) <= 2.0 * MACHEP * x || (lastStep && xn > lo && xn < hi)) return xn;
         if (std::fabs(ds) < 1e-9 && std::fabs(ds) >= 0.5 * std::fabs(prev)) return xn;
         const bool bracketed = lo > 0.0 && hi < INF;
         if (!(xn > lo && xn < hi) || (bracketed && std::fabs(ds) > 0.5 * std::fabs(prev) && std::fabs(ds) > 1e-9)) {

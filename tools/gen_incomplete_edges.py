@@ -17,6 +17,11 @@ and tests/data/incomplete_edges_beta.ref.csv (ibeta, ibetai).  Regions:
                   |eta| on both sides of 1/16, 1/8 and 1/4, where the
                   degrees of the coefficient polynomials of the uniform
                   expansion change
+    uniform-pieces eta on both sides of the other ends k/16 of the
+                  intervals of the coefficient polynomials (down to
+                  eta(x = a/2), up to eta(x = 1.4 a)); x on both sides of
+                  a/2, below which P leaves the uniform expansion for the
+                  series, and of 0.7 a, below which Q does
     tail-is-one   the large tail for a >= 20 around a phi = 45, where it is
                   taken as 1 without the expansion
     series-blocks the power series for a from 20 to 1000 at x = a/2, and
@@ -88,6 +93,15 @@ def gen_gamma():
                 for e in [eb * (1 - 1e-9), eb * (1 + 1e-9)]:
                     for s in [1, -1]:
                         gi.gamma_rows(rows, "uniform-bins", a, a * (1 + mu_for_eta(s * e)))
+    # The other ends of the intervals of the coefficient polynomials, and
+    # the lower ends of the uniform expansion for P (x = a/2) and Q (0.7 a).
+    for a in [20.5, 45.0, 700.0, 30000.0]:
+        for e in [-9 / 16, -8 / 16, -7 / 16, -6 / 16, -5 / 16, -3 / 16, 3 / 16, 5 / 16]:
+            for f in [1 - 1e-9, 1 + 1e-9]:
+                gi.gamma_rows(rows, "uniform-pieces", a, a * (1 + mu_for_eta(e * f)))
+        for r in [0.5, 0.7]:
+            for k in [-1, 0, 1]:
+                gi.gamma_rows(rows, "uniform-pieces", a, nudge(r * a, k))
     # The large tail taken as 1: the small one around e^-45.
     for a in [60.0, 500.0, 5000.0]:
         for aphi in [40.0, 44.0, 46.0, 50.0]:
