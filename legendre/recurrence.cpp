@@ -5,6 +5,7 @@
 // gives the value a fresh recurrence would give, whatever came before it.
 #include "legendre/recurrence.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "kernels/double_double.h"
@@ -21,9 +22,14 @@ using kernels::DD;
 
 constexpr double SQRTH = 0.70710678118654757;  // 1/sqrt(2)
 constexpr double SQRTPI = 1.7724538509055160;
-// Highest degree of the order-0 recurrence in blocks (a multiple of 6; the
-// products of six degrees stay below 2^53).
+// Highest degree of the order-0 recurrence in blocks (the products of six
+// degrees stay below 2^53), and the end of its first block.
 constexpr std::int32_t ORDER0_BLOCKS_TO = 384;
+constexpr std::int32_t ORDER0_FIRST_BLOCK = 22;
+// Highest degree of the recurrences of higher orders in blocks: there the
+// numerators, at most 22! times max |P_l^m| <= sqrt((2l)!), stay far below
+// the overflow threshold.
+constexpr std::int32_t ORDER_M_BLOCKS_TO = 100;
 
 // The same point, signed zeros told apart (a recurrence at -0 gives -0
 // where one at +0 gives +0).
@@ -85,22 +91,39 @@ double factorialRatio(double v, std::int32_t l, std::int32_t m) {
 
 // The order-0 recurrence P_k = ((2k - 1) x P_(k-1) - (k - 1) P_(k-2))/k
 // from degree k0 to l on the state (n1, n2, d) of degree k0, P_k0 = n1/d.
-// With blocks (|x| <= 1, l <= ORDER0_BLOCKS_TO) it runs in blocks of six
-// degrees (6j, 6j + 6] on numerators N_k = d_k P_k, d_k = (6j + 1) ... k
-// (exact below 2^53): N_k = (2k - 1) x N_(k-1) - (k - 1)^2 N_(k-2), with
-// one rounding for the sum, needs no division, so the steps do not wait
-// for one; at the end of a block the values become plain again (d = 1,
-// n2 = P_(k-1)).  Otherwise the plain recurrence.  Which step is taken
-// depends on k and the kind alone, so a recurrence resumed from a cached
-// state of the same kind gives what a fresh one gives.
+// With blocks (|x| <= 1, l <= ORDER0_BLOCKS_TO) it runs in blocks of
+// degrees, (0, 22] and then sixes (22 + 6j, 28 + 6j], on numerators
+// N_k = d_k P_k, d_k the product of the block's degrees up to k (exact:
+// the odd part of 22! and the products of six degrees stay below 2^53):
+// N_k = (2k - 1) x N_(k-1) - (k - 1)^2 N_(k-2), with one rounding for the
+// sum, needs no division, so the steps do not wait for one; at the end of a
+// block the values become plain again (d = 1, n2 = P_(k-1)).  Otherwise the
+// plain recurrence.  Which step is taken depends on k and the kind alone,
+// so a recurrence resumed from a cached state of the same kind gives what a
+// fresh one gives.
 KESTRUM_FMA_CLONES void order0Steps(double x, std::int32_t k0, std::int32_t l, bool blocks, double* n1, double* n2,
                                     double* d) {
     double a = *n1, b = *n2, den = *d;
     std::int32_t k = k0 + 1;
     if (blocks) {
+        // The first block: degree 1 is its first step, where the plain and
+        // the scaled forms agree (d_0 = 1, the factor of P_(-1) is 0).
+        for (const std::int32_t l1 = std::min(l, ORDER0_FIRST_BLOCK); k <= l1; ++k) {
+            const double kk = k;
+            const double n = std::fma(x * (2.0 * kk - 1.0), a, -((kk - 1.0) * (kk - 1.0) * b));
+            b = a;
+            a = n;
+            den *= kk;
+            if (k == ORDER0_FIRST_BLOCK) {
+                b = b / (den / kk);
+                a = a / den;
+                den = 1.0;
+            }
+        }
         for (; k <= l; ++k) {
             const double kk = k;
-            if (k % 6 == 1) {
+            const std::int32_t r = (k - ORDER0_FIRST_BLOCK) % 6;
+            if (r == 1) {
                 // First step of a block, from plain values.
                 const double n = std::fma(x * (2.0 * kk - 1.0), a, -((kk - 1.0) * b));
                 b = a;
@@ -112,7 +135,7 @@ KESTRUM_FMA_CLONES void order0Steps(double x, std::int32_t k0, std::int32_t l, b
                 a = n;
                 den *= kk;
             }
-            if (k % 6 == 0) {
+            if (r == 0) {
                 // P_(k-1) = N_(k-1)/d_(k-1), d_(k-1) = d_k/k exactly.
                 b = b / (den / kk);
                 a = a / den;
@@ -130,6 +153,111 @@ KESTRUM_FMA_CLONES void order0Steps(double x, std::int32_t k0, std::int32_t l, b
     *n1 = a;
     *n2 = b;
     *d = den;
+}
+
+// The recurrence of order m >= 1, (k - m) P_k = (2k - 1) x P_(k-1) -
+// (k + m - 1) P_(k-2), from degree k0 to l on the state (n1, n2, d) of
+// degree k0, P_k0 = n1/d, |x| <= 1.  With blocks (l <= ORDER_M_BLOCKS_TO)
+// in the blocks of the order-0 recurrence, counted in j = k - m, on
+// numerators N_k = d_k P_k, d_k the product of the block's k - m up to k:
+// N_k = (2k - 1) x N_(k-1) - (k - 1 - m)(k - 1 + m) N_(k-2), no division on
+// the chain.  Otherwise the plain recurrence, which stops once a value has
+// overflowed.
+KESTRUM_FMA_CLONES void orderMSteps(double x, std::int32_t m, std::int32_t k0, std::int32_t l, bool blocks, double* n1,
+                                    double* n2, double* d) {
+    double a = *n1, b = *n2, den = *d;
+    std::int32_t k = k0 + 1;
+    const double mm = m;
+    if (blocks) {
+        for (; k <= l; ++k) {
+            const double kk = k, j = kk - mm;
+            const std::int32_t r = k - m <= ORDER0_FIRST_BLOCK ? (k - m == ORDER0_FIRST_BLOCK ? 0 : 2)
+                                                              : (k - m - ORDER0_FIRST_BLOCK) % 6;
+            if (r == 1) {
+                // First step of a block, from plain values.
+                const double n = std::fma(x * (2.0 * kk - 1.0), a, -((kk + mm - 1.0) * b));
+                b = a;
+                a = n;
+                den = j;
+            } else {
+                // (At k = m + 1 the factor is 0 and P_(m-1) = 0.)
+                const double n = std::fma(x * (2.0 * kk - 1.0), a, -((kk - 1.0 - mm) * (kk - 1.0 + mm) * b));
+                b = a;
+                a = n;
+                den *= j;
+            }
+            if (r == 0) {
+                b = b / (den / j);
+                a = a / den;
+                den = 1.0;
+            }
+        }
+    } else {
+        for (; k <= l && std::isfinite(a); ++k) {
+            const double p = (x * (2.0 * k - 1.0) * a - (static_cast<double>(k) + m - 1.0) * b) / (k - m);
+            b = a;
+            a = p;
+        }
+    }
+    *n1 = a;
+    *n2 = b;
+    *d = den;
+}
+
+// Q_l for 1 <= l <= ORDER0_BLOCKS_TO from Q_0 = q0 = atanh(x), without a
+// division per step.  Below x = 1/2 the order-0 recurrence in blocks (Q_l
+// obeys the same recurrence as P_l) from Q_1 = x atanh(x) - 1, rounded once:
+// next to the zero of Q_1 the product carries the digits the difference
+// keeps.  From x = 1/2 on the terms approach one another (at x = 1 their
+// differences fall like 1/k), and the recurrence runs on the differences
+// d_k = Q_k - Q_(k-1), (k + 1) d_(k+1) = k d_k - (2k + 1)(1 - x) Q_k, with
+// 1 - x exact, so that no step cancels; within a block of degrees on
+// D_k = c_k d_k and S_k = c_k Q_k, c_k the product of the block's degrees
+// up to k (the blocks of the order-0 recurrence): D_(k+1) = k D_k - (2k + 1)(1 - x) S_k and
+// S_(k+1) = (k + 1) S_k + D_(k+1), one rounding for each sum.
+KESTRUM_FMA_CLONES double secondKindBlocks(double x, double q0, std::int32_t l) {
+    if (x < 0.5) {
+        double n1 = std::fma(x, q0, -1.0), n2 = q0, d = 1.0;
+        order0Steps(x, 1, l, true, &n1, &n2, &d);
+        return n1 / d;
+    }
+    const double e = 1.0 - x;
+    double dk = -std::fma(e, q0, 1.0);
+    double s = q0 + dk, c = 1.0;
+    for (std::int32_t k = 1; k < l; ++k) {
+        const double kk = k, t = (2.0 * kk + 1.0) * e;
+        dk = std::fma(kk, dk, -(t * s));
+        s = std::fma(kk + 1.0, s, dk);
+        c *= kk + 1.0;
+        if (k + 1 == ORDER0_FIRST_BLOCK || (k + 1 > ORDER0_FIRST_BLOCK && (k + 1 - ORDER0_FIRST_BLOCK) % 6 == 0)) {
+            dk /= c;
+            s /= c;
+            c = 1.0;
+        }
+    }
+    return s / c;
+}
+
+// The same recurrences in plain form, one division a step, for higher
+// degrees.
+KESTRUM_FMA_CLONES double secondKindPlain(double x, double q0, std::int32_t l) {
+    if (x >= 0.5) {
+        const double e = 1.0 - x;
+        double q = q0, d = -std::fma(e, q0, 1.0);
+        q += d;
+        for (std::int32_t k = 1; k < l; ++k) {
+            d = (k * d - (2.0 * k + 1.0) * e * q) / (k + 1.0);
+            q += d;
+        }
+        return q;
+    }
+    double q1 = std::fma(x, q0, -1.0), q2 = q0;
+    for (std::int32_t k = 1; k < l; ++k) {
+        const double q = (x * (2.0 * k + 1.0) * q1 - k * q2) / (k + 1.0);
+        q2 = q1;
+        q1 = q;
+    }
+    return q1;
 }
 
 } // namespace
@@ -154,6 +282,8 @@ double legendrepol(std::int32_t l, std::int32_t m, double x) {
     static double pmm = 1.0;
     static double plm1 = 1.0;
     static double plm2 = 0.0;
+    static double dm = 1.0;
+    static bool blocksm = true;
 
     if (outOfBounds(l, m) || std::isnan(x)) {
         mtherr("legendrepol", KERR_DOMAIN);
@@ -189,7 +319,8 @@ double legendrepol(std::int32_t l, std::int32_t m, double x) {
         return 0.0;
     }
     if (x == 1.0 || x == -1.0) return 0.0;
-    if (!same(x, xo) || m != mo) {
+    const bool blocks = l <= ORDER_M_BLOCKS_TO;
+    if (!same(x, xo) || m != mo || blocks != blocksm) {
         // (-1)^m (2m - 1)!! (1 - x^2)^(m/2).  From order 151 on the
         // semifactorial is beyond the double range: semifact reports the
         // domain error, and the value is not kept.
@@ -198,51 +329,29 @@ double legendrepol(std::int32_t l, std::int32_t m, double x) {
         pmm = start;
         plm1 = pmm;
         plm2 = 0.0;
+        dm = 1.0;
         lo = m;
         mo = m;
         xo = x;
+        blocksm = blocks;
     } else if (l < lo) {
         plm1 = pmm;
         plm2 = 0.0;
+        dm = 1.0;
         lo = m;
     }
-    for (std::int32_t k = lo + 1; k <= l && std::isfinite(plm1); ++k) {
-        const double p = (x * (2.0 * k - 1.0) * plm1 - (static_cast<double>(k) + m - 1.0) * plm2) / (k - m);
-        plm2 = plm1;
-        plm1 = p;
-    }
+    orderMSteps(x, m, lo, l, blocks, &plm1, &plm2, &dm);
     lo = l;
-    if (!negativeOrder) return checked(plm1, "legendrepol");
-    const double v = std::isfinite(plm1) ? factorialRatio(plm1, l, m) : plm1;
+    const double plm = plm1 / dm;
+    if (!negativeOrder) return checked(plm, "legendrepol");
+    const double v = std::isfinite(plm) ? factorialRatio(plm, l, m) : plm;
     return checked((m & 1) ? -v : v, "legendrepol");
 }
 
 double legendreq(std::int32_t l, double x) {
     const double q0 = std::atanh(x);
     if (l == 0) return q0;
-    if (x >= 0.5) {
-        // Near x = 1 the terms approach one another (at x = 1 their
-        // differences fall like 1/k): the recurrence runs on the differences
-        // d_k = Q_k - Q_(k-1), (k + 1) d_(k+1) = k d_k - (2k + 1)(1 - x) Q_k,
-        // with 1 - x exact, so that no step cancels.
-        const double e = 1.0 - x;
-        double q = q0, d = -std::fma(e, q0, 1.0);
-        q += d;
-        for (std::int32_t k = 1; k < l; ++k) {
-            d = (k * d - (2.0 * k + 1.0) * e * q) / (k + 1.0);
-            q += d;
-        }
-        return q;
-    }
-    // x atanh(x) - 1 rounded once: next to the zero of Q_1 the product
-    // carries the digits the difference keeps.
-    double q1 = std::fma(x, q0, -1.0), q2 = q0;
-    for (std::int32_t k = 1; k < l; ++k) {
-        const double q = (x * (2.0 * k + 1.0) * q1 - k * q2) / (k + 1.0);
-        q2 = q1;
-        q1 = q;
-    }
-    return q1;
+    return l <= ORDER0_BLOCKS_TO ? secondKindBlocks(x, q0, l) : secondKindPlain(x, q0, l);
 }
 
 double legendrepolnorm(std::int32_t l, std::int32_t m, double x) {
