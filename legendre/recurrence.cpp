@@ -31,6 +31,9 @@ constexpr std::int32_t ORDER0_FIRST_BLOCK = 22;
 // the overflow threshold.
 constexpr std::int32_t ORDER_M_BLOCKS_TO = 100;
 
+// The forms of the order-0 recurrence (a cached state belongs to one).
+enum class Order0Kind { plain, blocks, differences };
+
 // The same point, signed zeros told apart (a recurrence at -0 gives -0
 // where one at +0 gives +0).
 bool same(double a, double b) { return a == b && std::signbit(a) == std::signbit(b); }
@@ -71,11 +74,11 @@ double normalisingFactor(std::int32_t m) {
     return std::sqrt((m + 0.5) / (SQRTPI * std::sqrt(static_cast<double>(m)))) * std::exp(0.5 * s);
 }
 
-// v (l - m)!/(l + m)!, the product of the 2m factors carried in
+// (v/d) (l - m)!/(l + m)!, the product of d and the 2m factors carried in
 // double-double with its binary exponent split off, so that neither the
 // rounding of 2m products nor their range limits the result.
-double factorialRatio(double v, std::int32_t l, std::int32_t m) {
-    DD p{1.0, 0.0};
+double factorialRatio(double v, double d, std::int32_t l, std::int32_t m) {
+    DD p{d, 0.0};
     int e = 0;
     for (std::int64_t k = static_cast<std::int64_t>(l) - m + 1; k <= static_cast<std::int64_t>(l) + m; ++k) {
         p = kernels::ddMul(p, DD{static_cast<double>(k), 0.0});
@@ -204,17 +207,59 @@ KESTRUM_FMA_CLONES void orderMSteps(double x, std::int32_t m, std::int32_t k0, s
     *d = den;
 }
 
+// True where a block of the recurrences in blocks ends at degree k: 22,
+// 28, 34, ...
+bool blockEnd(std::int32_t k) {
+    return k == ORDER0_FIRST_BLOCK || (k > ORDER0_FIRST_BLOCK && (k - ORDER0_FIRST_BLOCK) % 6 == 0);
+}
+
+// The order-0 recurrence on the differences d_k = F_k - F_(k-1) of
+// consecutive degrees, k d_k = (k - 1) d_(k-1) - (2k - 1) e F_(k-1),
+// F_k = F_(k-1) + d_k, with e = 1 - x (exact for x >= 1/2), which both P_k
+// and Q_k obey: next to x = 1 the terms approach one another (at x = 1 the
+// differences of P vanish, those of Q fall like 1/k), and on the
+// differences no step cancels.  From degree k0 to l on the state (s, dd, c)
+// of degree k0, F_k0 = s/c, d_k0 = dd/c, in the blocks of the order-0
+// recurrence on S_k = c_k F_k and D_k = c_k d_k, c_k the product of the
+// block's degrees up to k: D_k = (k - 1) D_(k-1) - (2k - 1) e S_(k-1) and
+// S_k = k S_(k-1) + D_k, one rounding for each sum and no division.
+KESTRUM_FMA_CLONES void differenceSteps(double e, std::int32_t k0, std::int32_t l, double* s, double* dd, double* c) {
+    double sk = *s, dk = *dd, ck = *c;
+    for (std::int32_t k = k0 + 1; k <= l; ++k) {
+        const double kk = k, t = (2.0 * kk - 1.0) * e;
+        dk = std::fma(kk - 1.0, dk, -(t * sk));
+        sk = std::fma(kk, sk, dk);
+        ck *= kk;
+        if (blockEnd(k)) {
+            dk /= ck;
+            sk /= ck;
+            ck = 1.0;
+        }
+    }
+    *s = sk;
+    *dd = dk;
+    *c = ck;
+}
+
+// F_l from the state (s, dd, c) of degree l - 1 of differenceSteps: the
+// last step, and S_l/c_l with the rounding of that step's sum taken back
+// (the remainder l (S_(l-1) - q c_(l-1)) + D_l of the quotient q is small,
+// so its own rounding is too), so that the value is rounded about once.
+KESTRUM_FMA_CLONES double differenceValue(double e, std::int32_t l, double s, double dd, double c) {
+    const double kk = l;
+    const double dl = std::fma(kk - 1.0, dd, -(((2.0 * kk - 1.0) * e) * s));
+    const double sl = std::fma(kk, s, dl), cl = c * kk;
+    const double q = sl / cl;
+    const double r = std::fma(kk, std::fma(-q, c, s), dl);
+    return q + r / cl;
+}
+
 // Q_l for 1 <= l <= ORDER0_BLOCKS_TO from Q_0 = q0 = atanh(x), without a
 // division per step.  Below x = 1/2 the order-0 recurrence in blocks (Q_l
 // obeys the same recurrence as P_l) from Q_1 = x atanh(x) - 1, rounded once:
 // next to the zero of Q_1 the product carries the digits the difference
-// keeps.  From x = 1/2 on the terms approach one another (at x = 1 their
-// differences fall like 1/k), and the recurrence runs on the differences
-// d_k = Q_k - Q_(k-1), (k + 1) d_(k+1) = k d_k - (2k + 1)(1 - x) Q_k, with
-// 1 - x exact, so that no step cancels; within a block of degrees on
-// D_k = c_k d_k and S_k = c_k Q_k, c_k the product of the block's degrees
-// up to k (the blocks of the order-0 recurrence): D_(k+1) = k D_k - (2k + 1)(1 - x) S_k and
-// S_(k+1) = (k + 1) S_k + D_(k+1), one rounding for each sum.
+// keeps; from x = 1/2 on the recurrence on the differences, from
+// d_1 = -((1 - x) atanh(x) + 1).
 KESTRUM_FMA_CLONES double secondKindBlocks(double x, double q0, std::int32_t l) {
     if (x < 0.5) {
         double n1 = std::fma(x, q0, -1.0), n2 = q0, d = 1.0;
@@ -222,24 +267,15 @@ KESTRUM_FMA_CLONES double secondKindBlocks(double x, double q0, std::int32_t l) 
         return n1 / d;
     }
     const double e = 1.0 - x;
-    double dk = -std::fma(e, q0, 1.0);
-    double s = q0 + dk, c = 1.0;
-    for (std::int32_t k = 1; k < l; ++k) {
-        const double kk = k, t = (2.0 * kk + 1.0) * e;
-        dk = std::fma(kk, dk, -(t * s));
-        s = std::fma(kk + 1.0, s, dk);
-        c *= kk + 1.0;
-        if (k + 1 == ORDER0_FIRST_BLOCK || (k + 1 > ORDER0_FIRST_BLOCK && (k + 1 - ORDER0_FIRST_BLOCK) % 6 == 0)) {
-            dk /= c;
-            s /= c;
-            c = 1.0;
-        }
-    }
-    return s / c;
+    const double d1 = -std::fma(e, q0, 1.0);
+    if (l == 1) return q0 + d1;
+    double dk = d1, s = q0 + d1, c = 1.0;
+    differenceSteps(e, 1, l - 1, &s, &dk, &c);
+    return differenceValue(e, l, s, dk, c);
 }
 
 // The same recurrences in plain form, one division a step, for higher
-// degrees.
+// degrees and next to x = 1.
 KESTRUM_FMA_CLONES double secondKindPlain(double x, double q0, std::int32_t l) {
     if (x >= 0.5) {
         const double e = 1.0 - x;
@@ -274,7 +310,7 @@ double legendrepol(std::int32_t l, std::int32_t m, double x) {
     static double p0m1 = 1.0;
     static double p0m2 = 0.0;
     static double d0 = 1.0;
-    static bool blocks0 = true;
+    static Order0Kind kind0 = Order0Kind::blocks;
     // Orders 1 and more: x, order, degree reached, starting value, values.
     static double xo = 0.0;
     static std::int32_t mo = 0;
@@ -298,18 +334,31 @@ double legendrepol(std::int32_t l, std::int32_t m, double x) {
     if (m == 0) {
         if (x == 1.0) return 1.0;
         if (x == -1.0) return (l & 1) ? -1.0 : 1.0;
-        // Degrees up to 384 at |x| <= 1 take the blocks; a cached state
+        // Degrees up to 384 at |x| <= 1 take the blocks, from |x| = 0.7
+        // on the differences (at |x|, P_l(-x) = (-1)^l P_l(x); below 0.7
+        // the blocks on the values are the more accurate); a cached state
         // is resumed only by a recurrence of the same kind.
-        const bool blocks = std::fabs(x) <= 1.0 && l <= ORDER0_BLOCKS_TO;
-        if (!same(x, x0o) || l < l0o || blocks != blocks0) {
+        const Order0Kind kind = !(std::fabs(x) <= 1.0 && l <= ORDER0_BLOCKS_TO) ? Order0Kind::plain
+                                : std::fabs(x) >= 0.7                         ? Order0Kind::differences
+                                                                              : Order0Kind::blocks;
+        // The differences keep their state one degree below the value.
+        const std::int32_t to = kind == Order0Kind::differences ? l - 1 : l;
+        if (!same(x, x0o) || to < l0o || kind != kind0) {
             p0m2 = 0.0;
             p0m1 = 1.0;
             d0 = 1.0;
             l0o = 0;
             x0o = x;
-            blocks0 = blocks;
+            kind0 = kind;
         }
-        order0Steps(x, l0o, l, blocks, &p0m1, &p0m2, &d0);
+        if (kind == Order0Kind::differences) {
+            const double e = 1.0 - std::fabs(x);
+            differenceSteps(e, l0o, to, &p0m1, &p0m2, &d0);
+            l0o = to;
+            const double v = differenceValue(e, l, p0m1, p0m2, d0);
+            return x < 0.0 && (l & 1) ? -v : v;
+        }
+        order0Steps(x, l0o, l, kind == Order0Kind::blocks, &p0m1, &p0m2, &d0);
         l0o = l;
         return checked(p0m1 / d0, "legendrepol");
     }
@@ -342,16 +391,18 @@ double legendrepol(std::int32_t l, std::int32_t m, double x) {
     }
     orderMSteps(x, m, lo, l, blocks, &plm1, &plm2, &dm);
     lo = l;
-    const double plm = plm1 / dm;
-    if (!negativeOrder) return checked(plm, "legendrepol");
-    const double v = std::isfinite(plm) ? factorialRatio(plm, l, m) : plm;
+    if (!negativeOrder) return checked(plm1 / dm, "legendrepol");
+    // The scale of the numerator joins the factorials' product.
+    const double v = std::isfinite(plm1) ? factorialRatio(plm1, dm, l, m) : plm1 / dm;
     return checked((m & 1) ? -v : v, "legendrepol");
 }
 
 double legendreq(std::int32_t l, double x) {
     const double q0 = std::atanh(x);
     if (l == 0) return q0;
-    return l <= ORDER0_BLOCKS_TO ? secondKindBlocks(x, q0, l) : secondKindPlain(x, q0, l);
+    // Above x = 0.99 the plain recurrence on the differences, one division
+    // a step, is the slightly more accurate one.
+    return l <= ORDER0_BLOCKS_TO && x <= 0.99 ? secondKindBlocks(x, q0, l) : secondKindPlain(x, q0, l);
 }
 
 double legendrepolnorm(std::int32_t l, std::int32_t m, double x) {
