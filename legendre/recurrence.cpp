@@ -172,10 +172,22 @@ KESTRUM_FMA_CLONES void orderMSteps(double x, std::int32_t m, std::int32_t k0, s
     std::int32_t k = k0 + 1;
     const double mm = m;
     if (blocks) {
+        // The first block (at k = m + 1 the factor is 0 and P_(m-1) = 0).
+        for (const std::int32_t l1 = std::min(l, m + ORDER0_FIRST_BLOCK); k <= l1; ++k) {
+            const double kk = k, j = kk - mm;
+            const double n = std::fma(x * (2.0 * kk - 1.0), a, -((kk - 1.0 - mm) * (kk - 1.0 + mm) * b));
+            b = a;
+            a = n;
+            den *= j;
+            if (k - m == ORDER0_FIRST_BLOCK) {
+                b = b / (den / j);
+                a = a / den;
+                den = 1.0;
+            }
+        }
         for (; k <= l; ++k) {
             const double kk = k, j = kk - mm;
-            const std::int32_t r = k - m <= ORDER0_FIRST_BLOCK ? (k - m == ORDER0_FIRST_BLOCK ? 0 : 2)
-                                                              : (k - m - ORDER0_FIRST_BLOCK) % 6;
+            const std::int32_t r = (k - m - ORDER0_FIRST_BLOCK) % 6;
             if (r == 1) {
                 // First step of a block, from plain values.
                 const double n = std::fma(x * (2.0 * kk - 1.0), a, -((kk + mm - 1.0) * b));
@@ -183,7 +195,6 @@ KESTRUM_FMA_CLONES void orderMSteps(double x, std::int32_t m, std::int32_t k0, s
                 a = n;
                 den = j;
             } else {
-                // (At k = m + 1 the factor is 0 and P_(m-1) = 0.)
                 const double n = std::fma(x * (2.0 * kk - 1.0), a, -((kk - 1.0 - mm) * (kk - 1.0 + mm) * b));
                 b = a;
                 a = n;
