@@ -266,13 +266,14 @@ KESTRUM_FMA_CLONES double differenceValue(double e, std::int32_t l, double s, do
 }
 
 // Q_l for 1 <= l <= ORDER0_BLOCKS_TO from Q_0 = q0 = atanh(x), without a
-// division per step.  Below x = 1/2 the order-0 recurrence in blocks (Q_l
+// division per step.  Below x = 0.65 the order-0 recurrence in blocks (Q_l
 // obeys the same recurrence as P_l) from Q_1 = x atanh(x) - 1, rounded once:
 // next to the zero of Q_1 the product carries the digits the difference
-// keeps; from x = 1/2 on the recurrence on the differences, from
+// keeps; from x = 0.65 on (where the blocks on the values become the less
+// accurate) the recurrence on the differences, from
 // d_1 = -((1 - x) atanh(x) + 1).
 KESTRUM_FMA_CLONES double secondKindBlocks(double x, double q0, std::int32_t l) {
-    if (x < 0.5) {
+    if (x < 0.65) {
         double n1 = std::fma(x, q0, -1.0), n2 = q0, d = 1.0;
         order0Steps(x, 1, l, true, &n1, &n2, &d);
         return n1 / d;

@@ -6,8 +6,9 @@ next to 0 and at large degrees.  Plm(l, 0, x), whose recurrence runs in
 blocks of degrees up to degree 384 (the first to degree 22, then sixes):
 degrees at the ends of blocks and on both sides of 384, for x across
 [-1, 1] and next to +-1; around the end of the first block for P_l, Q_l
-and, at l - m = 22, P_l^m, and on both sides of degree 100, where P_l^m
-leaves its blocks.
+and, at l - m = 22, P_l^m, on both sides of degree 100, where P_l^m
+leaves its blocks, and where the blocks change from the values to the
+differences of consecutive degrees.
 
 Run with /usr/bin/python3 (needs mpmath).  Points are drawn from
 random.Random(20261225); the table is rewritten identically on every run:
@@ -139,5 +140,14 @@ for m in (3, 50):
     for l in (99, 100, 101, 102):
         for _ in range(2):
             addpm(l, m, rng.uniform(-1.0, 1.0))
+
+# Where the recurrences in blocks change from the values to the differences
+# of consecutive degrees: Q_l at x = 0.65, P_l at |x| = 0.7.
+for l in (1, 2, 7, 20, 23):
+    for x in (0.65, 0.6499999999999999, 0.6500000000000001, 0.6499, 0.6501):
+        add("int_order0_kinds", l, x)
+    for x in (0.7, 0.6999999999999998, 0.7000000000000001, 0.6999, 0.7001):
+        addp("int_order0_kinds", l, x)
+        addp("int_order0_kinds", l, -x)
 
 refgen.write("legendre_order0", 3, rows, __doc__.split("\n\n")[0].replace("\n", " "))
