@@ -346,12 +346,14 @@ double legendrepol(std::int32_t l, std::int32_t m, double x) {
     if (m == 0) {
         if (x == 1.0) return 1.0;
         if (x == -1.0) return (l & 1) ? -1.0 : 1.0;
-        // Degrees up to 384 at |x| <= 1 take the blocks, from |x| = 0.7
-        // on the differences (at |x|, P_l(-x) = (-1)^l P_l(x); below 0.7
-        // the blocks on the values are the more accurate); a cached state
-        // is resumed only by a recurrence of the same kind.
+        // Degrees up to 384 at |x| <= 1 take the blocks, next to +-1 on
+        // the differences (at |x|, P_l(-x) = (-1)^l P_l(x)): from |x| = 0.7
+        // on, below which the blocks on the values are the more accurate,
+        // and up to degree 20 only from 0.95 on, below which the values
+        // are as accurate as the plain recurrence's and the faster; a
+        // cached state is resumed only by a recurrence of the same kind.
         const Order0Kind kind = !(std::fabs(x) <= 1.0 && l <= ORDER0_BLOCKS_TO) ? Order0Kind::plain
-                                : std::fabs(x) >= 0.7                         ? Order0Kind::differences
+                                : std::fabs(x) >= (l <= 20 ? 0.95 : 0.7)      ? Order0Kind::differences
                                                                               : Order0Kind::blocks;
         // The differences keep their state one degree below the value.
         const std::int32_t to = kind == Order0Kind::differences ? l - 1 : l;

@@ -142,11 +142,15 @@ for m in (3, 50):
             addpm(l, m, rng.uniform(-1.0, 1.0))
 
 # Where the recurrences in blocks change from the values to the differences
-# of consecutive degrees: Q_l at x = 0.65, P_l at |x| = 0.7.
+# of consecutive degrees: Q_l at x = 0.65, P_l at |x| = 0.95 up to degree 20
+# and at |x| = 0.7 beyond.
 for l in (1, 2, 7, 20, 23):
     for x in (0.65, 0.6499999999999999, 0.6500000000000001, 0.6499, 0.6501):
         add("int_order0_kinds", l, x)
-    for x in (0.7, 0.6999999999999998, 0.7000000000000001, 0.6999, 0.7001):
+for l in (1, 2, 5, 20, 21, 23):
+    xs = ((0.95, 0.9499999999999998, 0.9500000000000001, 0.9499, 0.9501) if l <= 20 else
+          (0.7, 0.6999999999999998, 0.7000000000000001, 0.6999, 0.7001))
+    for x in xs:
         addp("int_order0_kinds", l, x)
         addp("int_order0_kinds", l, -x)
 
