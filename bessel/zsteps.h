@@ -26,10 +26,16 @@ inline void lnReduced(double m, double mlo, int e, int k, double& hi, double& lo
     const kernels::DD p = kernels::ddTwoProdSplit(sh, den.hi);
     const double sl = ((((f.hi - p.hi) - p.lo) + f.lo) - sh * den.lo) / den.hi;
     const double s2 = sh * sh;
+    // 1/19, 1/17, ..., 1/3 as the divisions round them.
     double tail = 1.0 / 19.0;
-    for (int j = 17; j >= 3; j -= 2) {
-        tail = 1.0 / j + s2 * tail;
-    }
+    tail = 1.0 / 17.0 + s2 * tail;
+    tail = 1.0 / 15.0 + s2 * tail;
+    tail = 1.0 / 13.0 + s2 * tail;
+    tail = 1.0 / 11.0 + s2 * tail;
+    tail = 1.0 / 9.0 + s2 * tail;
+    tail = 1.0 / 7.0 + s2 * tail;
+    tail = 1.0 / 5.0 + s2 * tail;
+    tail = 1.0 / 3.0 + s2 * tail;
     tail *= 2.0 * sh * s2;
     // ln m = 2 (sh + sl) + tail.
     const kernels::DD lm = kernels::ddAdd(kernels::DD{2.0 * sh, 2.0 * sl}, kernels::DD{tail, 0.0});

@@ -3,8 +3,12 @@
 recurrence runs on x itself: both sides of x = 1/2 (where it changes to
 the recurrence on the differences of consecutive degrees), next to x = 1,
 next to 0 and at large degrees.  Plm(l, 0, x), whose recurrence runs in
-blocks of six degrees up to degree 384: degrees at the ends of blocks and
-on both sides of 384, for x across [-1, 1] and next to +-1.
+blocks of degrees up to degree 384 (the first to degree 22, then sixes):
+degrees at the ends of blocks and on both sides of 384, for x across
+[-1, 1] and next to +-1; around the end of the first block for P_l, Q_l
+and, at l - m = 22, P_l^m, on both sides of degree 100, where P_l^m
+leaves its blocks, and where the blocks change from the values to the
+differences of consecutive degrees.
 
 Run with /usr/bin/python3 (needs mpmath).  Points are drawn from
 random.Random(20261225); the table is rewritten identically on every run:
@@ -109,5 +113,45 @@ for l in (5, 6, 7, 11, 12, 13, 377, 378, 379, 383, 384, 385, 390):
         addp("int_order0_blocks", l, rng.uniform(-1.0, 1.0))
     addp("int_order0_blocks", l, 1.0 - 10.0 ** rng.uniform(-12, -3))
     addp("int_order0_blocks", l, -1.0 + 10.0 ** rng.uniform(-12, -3))
+
+# The first block of the recurrences in blocks ends at degree 22 (for the
+# higher orders at l - m = 22), the next ones six degrees later; orders 1 and
+# up leave the blocks beyond degree 100.
+for l in (21, 22, 23, 24, 28, 29):
+    for _ in range(3):
+        addp("int_order0_first_block", l, rng.uniform(-1.0, 1.0))
+    addp("int_order0_first_block", l, 1.0 - 10.0 ** rng.uniform(-12, -3))
+    for _ in range(2):
+        add("int_order0_q_blocks", l, rng.uniform(0.0, 0.5))
+        add("int_order0_q_blocks", l, rng.uniform(0.5, 0.99))
+
+
+def addpm(l, m, x):
+    with mpmath.workdps(60):
+        v = mpmath.legenp(l, m, mpmath.mpf(x), type=2)
+    rows.append(refgen.row("Plm", "int_orderm_blocks", [l, m, x], v))
+
+
+for m in (1, 5, 17):
+    for j in (21, 22, 23, 28, 29):
+        for _ in range(2):
+            addpm(m + j, m, rng.uniform(-1.0, 1.0))
+for m in (3, 50):
+    for l in (99, 100, 101, 102):
+        for _ in range(2):
+            addpm(l, m, rng.uniform(-1.0, 1.0))
+
+# Where the recurrences in blocks change from the values to the differences
+# of consecutive degrees: Q_l at x = 0.65, P_l at |x| = 0.95 up to degree 20
+# and at |x| = 0.7 beyond.
+for l in (1, 2, 7, 20, 23):
+    for x in (0.65, 0.6499999999999999, 0.6500000000000001, 0.6499, 0.6501):
+        add("int_order0_kinds", l, x)
+for l in (1, 2, 5, 20, 21, 23):
+    xs = ((0.95, 0.9499999999999998, 0.9500000000000001, 0.9499, 0.9501) if l <= 20 else
+          (0.7, 0.6999999999999998, 0.7000000000000001, 0.6999, 0.7001))
+    for x in xs:
+        addp("int_order0_kinds", l, x)
+        addp("int_order0_kinds", l, -x)
 
 refgen.write("legendre_order0", 3, rows, __doc__.split("\n\n")[0].replace("\n", " "))
