@@ -60,6 +60,44 @@ double series67(double e2, double e3, double e4, double e5) {
     return e2 * (e2 * (c7a * e3 - c6a * e2) + c6c * e4 - c7b * e5) + e3 * (c6b * e3 - c7b * e4);
 }
 
+// The series of RF in the elementary symmetric functions E2, E3 of the
+// three relative deviations: the coefficient of E2^a E3^b is
+// (-1)^a (1/2)_(a+b) / (a! b! (2N + 1)) with N = 2a + 3b (numerator and
+// denominator exact in double, so that each coefficient is the rational
+// correctly rounded).
+constexpr double rfCoefficient(int a, int b) {
+    double num = 1.0, den = 2.0 * (2 * a + 3 * b) + 1.0;
+    for (int i = 0; i < a + b; ++i) num *= 0.5 + i;
+    for (int i = 2; i <= a; ++i) den *= i;
+    for (int i = 2; i <= b; ++i) den *= i;
+    return (a % 2 != 0 ? -num : num) / den;
+}
+
+// Terms to order 13, where RF stops its duplication: at a largest deviation
+// d = 0.045 the terms left out are below 1e-21 (measured with mpmath over
+// the shapes of the deviations), against 1.5e-20 of the seventh-order series
+// at d = errtol^(3/4) = 0.0056 and 2.4e-20 of the fifth-order one at
+// errtol = 0.001 for which the tolerance was set.  This is two passes of the
+// duplication fewer on most arguments.
+constexpr int RF_ORDER = 13;
+constexpr double RF_TOL = 0.045;
+
+template <int a, int b>
+constexpr double rfc = rfCoefficient(a, b);
+
+// sum over 1 <= 2a + 3b <= 13 of the coefficients times E2^a E3^b, by
+// Horner's rule in E2 for each power of E3 and then in E3; the
+// coefficients are constants of the compilation.
+double rfSeries(double e2, double e3) {
+    static_assert(RF_ORDER == 13, "the terms below are those of order 13");
+    const double p4 = rfc<0, 4>;
+    const double p3 = rfc<0, 3> + e2 * (rfc<1, 3> + e2 * (rfc<2, 3>));
+    const double p2 = rfc<0, 2> + e2 * (rfc<1, 2> + e2 * (rfc<2, 2> + e2 * (rfc<3, 2>)));
+    const double p1 = rfc<0, 1> + e2 * (rfc<1, 1> + e2 * (rfc<2, 1> + e2 * (rfc<3, 1> + e2 * (rfc<4, 1> + e2 * (rfc<5, 1>)))));
+    const double p0 = e2 * (rfc<1, 0> + e2 * (rfc<2, 0> + e2 * (rfc<3, 0> + e2 * (rfc<4, 0> + e2 * (rfc<5, 0> + e2 * (rfc<6, 0>))))));
+    return p0 + e3 * (p1 + e3 * (p2 + e3 * (p3 + e3 * (p4))));
+}
+
 } // namespace
 
 double rc_(const double* x, const double* y, const double* errtol, std::int32_t* ierr) {
@@ -127,11 +165,6 @@ double rcForRj(double xn, double yn, double tol) {
 double rf_(const double* x, const double* y, const double* z, const double* errtol, std::int32_t* ierr) {
     static const double lolim = 1.113e-307;
     static const double uplim = 3.59e307;
-    static const double c1 = 0.04166666666666666;  // 1/24
-    static const double c2 = 0.06818181818181818;  // 3/44
-    static const double c3 = 0.07142857142857142;  // 1/14
-    static const double c4 = 5.0 / 208.0;
-    static const double c5 = 3.0 / 104.0;
 
     *ierr = 1;
     if (anyNaN(*x, *y, *z)) return NaN;
@@ -141,13 +174,13 @@ double rf_(const double* x, const double* y, const double* z, const double* errt
     *ierr = 0;
 
     double xn = *x, yn = *y, zn = *z;
-    // The series below runs to the seventh order in the deviations, its
-    // truncation about 0.016 d^8 for the largest deviation d, against
-    // 0.024 d^6 of the fifth-order series that errtol was set for: the same
-    // error bound is reached at d = errtol^(3/4) (0.0056 for 0.001), about
-    // one pass earlier.  The test is |sum - 3a| < tol sum with mu = sum/3:
-    // no division per pass.
-    const double tol = stopTolerance(*errtol);
+    // The series below runs to the thirteenth order in the deviations (see
+    // RF_ORDER): for errtol = 0.001 the duplication stops at d < 0.045,
+    // otherwise at 8 errtol^(3/4) if that is smaller, where the terms left
+    // out stay below those of the seventh-order series at errtol^(3/4).  The
+    // test is |sum - 3a| < tol sum with mu = sum/3: no division per pass.
+    double tol = 8.0 * stopTolerance(*errtol);  // a NaN stays, to end at the cap
+    if (tol > RF_TOL) tol = RF_TOL;
     for (int pass = 0;; ++pass) {
         const double sum = xn + yn + zn, lim = tol * sum;
         if (std::fabs(sum - 3.0 * xn) < lim && std::fabs(sum - 3.0 * yn) < lim && std::fabs(sum - 3.0 * zn) < lim)
@@ -173,8 +206,8 @@ double rf_(const double* x, const double* y, const double* z, const double* errt
     const double xndev = (mu - xn) * rmu, yndev = (mu - yn) * rmu, zndev = (mu - zn) * rmu;
     const double e2 = xndev * yndev - zndev * zndev;
     const double e3 = xndev * yndev * zndev;
-    // 1 + t with t = -E2/10 + E3/14 + E2^2/24 - 3 E2 E3/44 - 5 E2^3/208 + 3 E3^2/104 + E2^2 E3/16
-    const double t = e2 * (-0.1 + e2 * (c1 - c4 * e2 + e3 / 16.0) - c2 * e3) + e3 * (c3 + c5 * e3);
+    // 1 + t with t = -E2/10 + E3/14 + E2^2/24 - 3 E2 E3/44 + ...
+    const double t = rfSeries(e2, e3);
     // (1 + t) / sqrt(mu + mul) = r (1 + t + d1 + d2) to about 2^-60, with
     // h = sqrt(mu) rounded and r = h / mu (the root and the quotient side by
     // side): d1 = 1 - r h and d2 = -(mu + mul - h^2) / (2 h^2).
