@@ -10,6 +10,8 @@
 #include <cmath>
 #include <limits>
 
+#include "kernels/fma_clones.h"
+
 namespace kestrum::carlson {
 
 namespace {
@@ -73,29 +75,32 @@ constexpr double rfCoefficient(int a, int b) {
     return (a % 2 != 0 ? -num : num) / den;
 }
 
-// Terms to order 13, where RF stops its duplication: at a largest deviation
-// d = 0.045 the terms left out are below 1e-21 (measured with mpmath over
+// Terms to order 19, where RF stops its duplication: at a largest deviation
+// d = 0.09 the terms left out are below 6e-24 (measured with mpmath over
 // the shapes of the deviations), against 1.5e-20 of the seventh-order series
 // at d = errtol^(3/4) = 0.0056 and 2.4e-20 of the fifth-order one at
-// errtol = 0.001 for which the tolerance was set.  This is two passes of the
-// duplication fewer on most arguments.
-constexpr int RF_ORDER = 13;
-constexpr double RF_TOL = 0.045;
+// errtol = 0.001 for which the tolerance was set.  On arguments spread over
+// six decades that is 3.3 passes of the duplication on average instead of
+// 5.3.
+constexpr int RF_ORDER = 19;
+constexpr double RF_TOL = 0.09;  // 16 x 0.005623..., errtol^(3/4) for 0.001
 
 template <int a, int b>
 constexpr double rfc = rfCoefficient(a, b);
 
-// sum over 1 <= 2a + 3b <= 13 of the coefficients times E2^a E3^b, by
+// sum over 1 <= 2a + 3b <= 19 of the coefficients times E2^a E3^b, by
 // Horner's rule in E2 for each power of E3 and then in E3; the
 // coefficients are constants of the compilation.
 double rfSeries(double e2, double e3) {
-    static_assert(RF_ORDER == 13, "the terms below are those of order 13");
-    const double p4 = rfc<0, 4>;
-    const double p3 = rfc<0, 3> + e2 * (rfc<1, 3> + e2 * (rfc<2, 3>));
-    const double p2 = rfc<0, 2> + e2 * (rfc<1, 2> + e2 * (rfc<2, 2> + e2 * (rfc<3, 2>)));
-    const double p1 = rfc<0, 1> + e2 * (rfc<1, 1> + e2 * (rfc<2, 1> + e2 * (rfc<3, 1> + e2 * (rfc<4, 1> + e2 * (rfc<5, 1>)))));
-    const double p0 = e2 * (rfc<1, 0> + e2 * (rfc<2, 0> + e2 * (rfc<3, 0> + e2 * (rfc<4, 0> + e2 * (rfc<5, 0> + e2 * (rfc<6, 0>))))));
-    return p0 + e3 * (p1 + e3 * (p2 + e3 * (p3 + e3 * (p4))));
+    static_assert(RF_ORDER == 19, "the terms below are those of order 19");
+    const double p6 = rfc<0, 6>;
+    const double p5 = rfc<0, 5> + e2 * (rfc<1, 5> + e2 * (rfc<2, 5>));
+    const double p4 = rfc<0, 4> + e2 * (rfc<1, 4> + e2 * (rfc<2, 4> + e2 * (rfc<3, 4>)));
+    const double p3 = rfc<0, 3> + e2 * (rfc<1, 3> + e2 * (rfc<2, 3> + e2 * (rfc<3, 3> + e2 * (rfc<4, 3> + e2 * (rfc<5, 3>)))));
+    const double p2 = rfc<0, 2> + e2 * (rfc<1, 2> + e2 * (rfc<2, 2> + e2 * (rfc<3, 2> + e2 * (rfc<4, 2> + e2 * (rfc<5, 2> + e2 * (rfc<6, 2>))))));
+    const double p1 = rfc<0, 1> + e2 * (rfc<1, 1> + e2 * (rfc<2, 1> + e2 * (rfc<3, 1> + e2 * (rfc<4, 1> + e2 * (rfc<5, 1> + e2 * (rfc<6, 1> + e2 * (rfc<7, 1> + e2 * (rfc<8, 1>))))))));
+    const double p0 = e2 * (rfc<1, 0> + e2 * (rfc<2, 0> + e2 * (rfc<3, 0> + e2 * (rfc<4, 0> + e2 * (rfc<5, 0> + e2 * (rfc<6, 0> + e2 * (rfc<7, 0> + e2 * (rfc<8, 0> + e2 * (rfc<9, 0>)))))))));
+    return p0 + e3 * (p1 + e3 * (p2 + e3 * (p3 + e3 * (p4 + e3 * (p5 + e3 * (p6))))));
 }
 
 } // namespace
@@ -162,7 +167,7 @@ double rcForRj(double xn, double yn, double tol) {
 
 } // namespace
 
-double rf_(const double* x, const double* y, const double* z, const double* errtol, std::int32_t* ierr) {
+KESTRUM_FMA_CLONES double rf_(const double* x, const double* y, const double* z, const double* errtol, std::int32_t* ierr) {
     static const double lolim = 1.113e-307;
     static const double uplim = 3.59e307;
 
@@ -174,12 +179,12 @@ double rf_(const double* x, const double* y, const double* z, const double* errt
     *ierr = 0;
 
     double xn = *x, yn = *y, zn = *z;
-    // The series below runs to the thirteenth order in the deviations (see
-    // RF_ORDER): for errtol = 0.001 the duplication stops at d < 0.045,
-    // otherwise at 8 errtol^(3/4) if that is smaller, where the terms left
+    // The series below runs to the nineteenth order in the deviations (see
+    // RF_ORDER): for errtol = 0.001 the duplication stops at d < 0.09,
+    // otherwise at 16 errtol^(3/4) if that is smaller, where the terms left
     // out stay below those of the seventh-order series at errtol^(3/4).  The
     // test is |sum - 3a| < tol sum with mu = sum/3: no division per pass.
-    double tol = 8.0 * stopTolerance(*errtol);  // a NaN stays, to end at the cap
+    double tol = 16.0 * stopTolerance(*errtol);  // a NaN stays, to end at the cap
     if (tol > RF_TOL) tol = RF_TOL;
     for (int pass = 0;; ++pass) {
         const double sum = xn + yn + zn, lim = tol * sum;
