@@ -10,6 +10,7 @@
 #include <cmath>
 #include <limits>
 
+#include "kernels/double_double.h"
 #include "kernels/fma_clones.h"
 
 namespace kestrum::carlson {
@@ -165,6 +166,29 @@ double rcForRj(double xn, double yn, double tol) {
     return (1.0 + s) / std::sqrt(mu);
 }
 
+// sqrt(v) as r + its rounding (v - r^2)/(2r), r = sqrt(v) rounded.
+kernels::DD rootWithRounding(double v, double r) {
+    return {r, r > 0.0 ? std::fma(-r, r, v) / (2.0 * r) : 0.0};
+}
+
+// RC(1, 1 + e) for e >= -1/2: atan(sqrt e)/sqrt e above 0,
+// atanh(sqrt(-e))/sqrt(-e) below; for |e| < 2^-6 the series
+// sum (-e)^k/(2k + 1) to k = 8, the next term below 2^-58.
+double rcOnePlus(double e) {
+    if (std::fabs(e) < 0x1p-6) {
+        constexpr double c[9] = {1.0, -1.0 / 3, 1.0 / 5, -1.0 / 7, 1.0 / 9, -1.0 / 11, 1.0 / 13, -1.0 / 15, 1.0 / 17};
+        double r = c[8];
+        for (int k = 7; k >= 0; --k) r = r * e + c[k];
+        return r;
+    }
+    if (e > 0.0) {
+        const double s = std::sqrt(e);
+        return std::atan(s) / s;
+    }
+    const double s = std::sqrt(-e);
+    return std::atanh(s) / s;
+}
+
 } // namespace
 
 KESTRUM_FMA_CLONES double rf_(const double* x, const double* y, const double* z, const double* errtol, std::int32_t* ierr) {
@@ -284,8 +308,8 @@ double rd_(const double* x, const double* y, const double* z, const double* errt
     return finish(sigma, sigmal, power4, mu, s1 + (s2 + s3), e1);
 }
 
-double rj_(const double* x, const double* y, const double* z, const double* p, const double* errtol,
-           std::int32_t* ierr) {
+KESTRUM_FMA_CLONES double rj_(const double* x, const double* y, const double* z, const double* p,
+                                 const double* errtol, std::int32_t* ierr) {
     static const double lolim = 4.81e-103;
     static const double uplim = 9.89e101;
     static const double c1 = 0.2142857142857143;  // 3/14
@@ -314,6 +338,7 @@ double rj_(const double* x, const double* y, const double* z, const double* p, c
         return NaN;
     }
     double mu = 0.0;
+    double deltaScaled = (pn - xn) * (pn - yn) * (pn - zn);
     for (int pass = 0;; ++pass) {
         mu = (xn + yn + zn + pn + pn) * 0.2;
         const double lim = tol * mu;
@@ -326,11 +351,46 @@ double rj_(const double* x, const double* y, const double* z, const double* p, c
         }
         const double xnroot = std::sqrt(xn), ynroot = std::sqrt(yn), znroot = std::sqrt(zn);
         const double lamda = xnroot * (ynroot + znroot) + ynroot * znroot;
-        double alfa = pn * (xnroot + ynroot + znroot) + xnroot * ynroot * znroot;
-        alfa = alfa * alfa;
-        const double beta = pn * (pn + lamda) * (pn + lamda);
-        sigma = twoSum(sigma, power4 * rcForRj(alfa, beta, tolrc), sigmal);
+        // The pass's term RC(alfa, beta) = 2 RC(1, 1 + e) / d with
+        // d = (sqrt p + sqrt x)(sqrt p + sqrt y)(sqrt p + sqrt z) and
+        // e = delta / d^2, delta = (p - x)(p - y)(p - z) of this pass, which
+        // is that of the first pass over 64^pass (each difference is
+        // quartered): no cancellation as the arguments close in.  e falls
+        // by about 64 per pass, so that after the first one or two RC is a
+        // short series.  Near e = -1 (p far below x, y, z) 1 + e would
+        // cancel: there the duplication of RC takes alfa and beta as before.
+        // The first pass's term is the largest and there RC(1, 1 + e) is
+        // farthest from 1: d is formed in double-double from the roots
+        // with their roundings, and e and 2/d are corrected by its low part.
+        const double pnroot = std::sqrt(pn);
+        double dm, dml = 0.0;
+        if (pass == 0) {
+            using kernels::DD;
+            const DD pr = rootWithRounding(pn, pnroot);
+            const DD dd = kernels::ddMul(kernels::ddMul(kernels::ddAdd(pr, rootWithRounding(xn, xnroot)),
+                                                        kernels::ddAdd(pr, rootWithRounding(yn, ynroot))),
+                                         kernels::ddAdd(pr, rootWithRounding(zn, znroot)));
+            dm = dd.hi;
+            dml = dd.lo;
+        } else {
+            dm = (pnroot + xnroot) * (pnroot + ynroot) * (pnroot + znroot);
+        }
+        const double dm2 = dm * dm, rel = dml / dm;
+        double em = deltaScaled / dm2;
+        if (pass == 0) em -= em * ((std::fma(dm, dm, -dm2) / dm2) + 2.0 * rel);
+        double rc;
+        if (em >= -0.5) {
+            rc = 2.0 * rcOnePlus(em) / dm;
+            rc -= rc * rel;
+        } else {
+            double alfa = pn * (xnroot + ynroot + znroot) + xnroot * ynroot * znroot;
+            alfa = alfa * alfa;
+            const double beta = pn * (pn + lamda) * (pn + lamda);
+            rc = rcForRj(alfa, beta, tolrc);
+        }
+        sigma = twoSum(sigma, power4 * rc, sigmal);
         power4 *= 0.25;
+        deltaScaled *= 1.0 / 64.0;
         xn = (xn + lamda) * 0.25;
         yn = (yn + lamda) * 0.25;
         zn = (zn + lamda) * 0.25;
