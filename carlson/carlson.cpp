@@ -29,8 +29,9 @@ constexpr int MAX_PASSES = 1000;
 bool anyNaN(double a, double b) { return std::isnan(a) || std::isnan(b); }
 bool anyNaN(double a, double b, double c) { return anyNaN(a, b) || std::isnan(c); }
 
-// errtol^(3/4), where the seventh-order series of RF, RD and RJ stop; the
-// tolerance the user functions pass is answered without the two roots.
+// errtol^(3/4), where the seventh-order series of RF, RD and RJ stopped
+// (the series now run further and stop at a multiple of it); the tolerance
+// the user functions pass is answered without the two roots.
 double stopTolerance(double errtol) {
     return errtol == 0.001 ? 0.005623413251903491 : std::sqrt(errtol * std::sqrt(errtol));
 }
@@ -46,21 +47,20 @@ double twoSum(double a, double b, double& err) {
 // A is the exact mean of the last arguments and mu its rounded value.  The
 // deviations from mu sum to e1 = 5 (mu - A)/mu (to about 1% of it), so that
 // A^(-3/2) = mu^(-3/2) (1 + 0.3 e1); 3 sigma = 2 sigma + sigma is summed with
-// its rounding.
-double finish(double sigma, double sigmal, double power4, double mu, double t, double e1) {
+// its rounding.  mu^(-3/2) = 1/(mu sqrt(mu)) carries the roundings of the
+// root, the product and the quotient to first order (by fma: the callers
+// are compiled with and without FMA), as the last term weighs more now
+// that the duplication stops earlier.
+[[gnu::always_inline]] inline double finish(double sigma, double sigmal, double power4, double mu, double t,
+                                            double e1) {
     double err = 3.0 * sigmal;
     const double s3 = twoSum(2.0 * sigma, sigma, err);
-    return s3 + (err + power4 * (1.0 + (t + 0.3 * e1)) / (mu * std::sqrt(mu)));
-}
-
-// The terms of degree 6 and 7 of the series of RD and RJ (both
-// R_{-3/2}(1/2, ..., 1/2) of five arguments) in the elementary symmetric
-// functions E2..E5 of the five relative deviations:
-// -E2^3/16 + 3 E3^2/40 + 3 E2 E4/20 + 45 E2^2 E3/272 - 9 (E3 E4 + E2 E5)/68.
-double series67(double e2, double e3, double e4, double e5) {
-    constexpr double c6a = 1.0 / 16.0, c6b = 3.0 / 40.0, c6c = 3.0 / 20.0;
-    constexpr double c7a = 45.0 / 272.0, c7b = 9.0 / 68.0;
-    return e2 * (e2 * (c7a * e3 - c6a * e2) + c6c * e4 - c7b * e5) + e3 * (c6b * e3 - c7b * e4);
+    const double h = std::sqrt(mu), p = mu * h, q = 1.0 / p;
+    const double dh = std::fma(-h, h, mu) / (2.0 * mu);  // sqrt(mu) = h (1 + dh)
+    const double pe = std::fma(mu, h, -p);               // mu h = p + pe
+    const double dq = -std::fma(q, p, -1.0);             // 1/p = q (1 + dq)
+    const double corr = dq - (pe * q + dh);
+    return s3 + (err + power4 * q * (1.0 + ((t + 0.3 * e1) + corr)));
 }
 
 // The series of RF in the elementary symmetric functions E2, E3 of the
@@ -102,6 +102,102 @@ double rfSeries(double e2, double e3) {
     const double p1 = rfc<0, 1> + e2 * (rfc<1, 1> + e2 * (rfc<2, 1> + e2 * (rfc<3, 1> + e2 * (rfc<4, 1> + e2 * (rfc<5, 1> + e2 * (rfc<6, 1> + e2 * (rfc<7, 1> + e2 * (rfc<8, 1>))))))));
     const double p0 = e2 * (rfc<1, 0> + e2 * (rfc<2, 0> + e2 * (rfc<3, 0> + e2 * (rfc<4, 0> + e2 * (rfc<5, 0> + e2 * (rfc<6, 0> + e2 * (rfc<7, 0> + e2 * (rfc<8, 0> + e2 * (rfc<9, 0>)))))))));
     return p0 + e3 * (p1 + e3 * (p2 + e3 * (p3 + e3 * (p4 + e3 * (p5 + e3 * (p6))))));
+}
+
+// The series of RD and RJ to order 13 in the elementary symmetric functions
+// E2..E5 of the five relative deviations from mu (RD: X, Y, Z, Z, Z; RJ: X,
+// Y, Z, P, P), both R_{-3/2}(1/2, ..., 1/2): the sum over N of
+// 3/(2N + 3) T_N, with T_N the coefficient of s^N in
+// (1 + E2 s^2 - E3 s^3 + E4 s^4 - E5 s^5)^(-1/2).  The coefficients are the
+// exact rationals (tools/gen_carlson_series.py; its terms to order 7 are
+// those of the former series), grouped by the powers of E3, E4 and E5 with
+// a polynomial in E2 for each, so that the groups run side by side.  At a
+// largest deviation of 0.045 the terms past order 13 are below 1.1e-20 (RJ)
+// and 6.3e-21 (RD), measured with mpmath over the shapes of the deviations,
+// against 1.3e-19 and 7.8e-20 of the seventh-order series where it stopped
+// (errtol^(3/4)).  E1, the rounding of mu, enters only to first order, in
+// finish().
+constexpr double R32_TOL = 0.045;  // 8 x 0.005623..., errtol^(3/4) for 0.001
+
+double series32(double e2, double e3, double e4, double e5) {
+    const double e3_2 = e3 * e3, e3_3 = e3_2 * e3, e3_4 = e3_2 * e3_2;
+    const double e4_2 = e4 * e4, e4_3 = e4_2 * e4, e5_2 = e5 * e5;
+    const double g000 = -3.0 / 14.0 +
+           e2 * (9.0 / 88.0 +
+           e2 * (-1.0 / 16.0 +
+           e2 * (105.0 / 2432.0 +
+           e2 * (-189.0 / 5888.0 +
+           e2 * (77.0 / 3072.0)))));
+    const double g001 = 3.0 / 26.0 +
+           e2 * (-9.0 / 68.0 +
+           e2 * (15.0 / 112.0 +
+           e2 * (-21.0 / 160.0 +
+           e2 * (945.0 / 7424.0))));
+    const double g002 = 9.0 / 184.0 +
+           e2 * (-5.0 / 48.0);
+    const double g010 = -3.0 / 22.0 +
+           e2 * (3.0 / 20.0 +
+           e2 * (-45.0 / 304.0 +
+           e2 * (105.0 / 736.0 +
+           e2 * (-35.0 / 256.0))));
+    const double g011 = -3.0 / 28.0 +
+           e2 * (9.0 / 40.0 +
+           e2 * (-315.0 / 928.0));
+    const double g020 = 9.0 / 152.0 +
+           e2 * (-45.0 / 368.0 +
+           e2 * (35.0 / 192.0));
+    const double g021 = 45.0 / 464.0;
+    const double g030 = -5.0 / 144.0;
+    const double g100 = 1.0 / 6.0 +
+           e2 * (-9.0 / 52.0 +
+           e2 * (45.0 / 272.0 +
+           e2 * (-5.0 / 32.0 +
+           e2 * (189.0 / 1280.0 +
+           e2 * (-2079.0 / 14848.0)))));
+    const double g101 = 9.0 / 76.0 +
+           e2 * (-45.0 / 184.0 +
+           e2 * (35.0 / 96.0));
+    const double g102 = 45.0 / 464.0;
+    const double g110 = -9.0 / 68.0 +
+           e2 * (15.0 / 56.0 +
+           e2 * (-63.0 / 160.0 +
+           e2 * (945.0 / 1856.0)));
+    const double g111 = -5.0 / 24.0;
+    const double g120 = 9.0 / 80.0 +
+           e2 * (-315.0 / 928.0);
+    const double g200 = 3.0 / 40.0 +
+           e2 * (-45.0 / 304.0 +
+           e2 * (315.0 / 1472.0 +
+           e2 * (-35.0 / 128.0)));
+    const double g201 = 9.0 / 80.0 +
+           e2 * (-315.0 / 928.0);
+    const double g210 = -45.0 / 368.0 +
+           e2 * (35.0 / 96.0);
+    const double g300 = 5.0 / 112.0 +
+           e2 * (-21.0 / 160.0 +
+           e2 * (945.0 / 3712.0));
+    const double g310 = -105.0 / 928.0;
+    const double g400 = 35.0 / 1152.0;
+    return e2 * g000 +
+           e5 * g001 +
+           e5_2 * g002 +
+           e4 * g010 +
+           e4*e5 * g011 +
+           e4_2 * g020 +
+           e4_2*e5 * g021 +
+           e4_3 * g030 +
+           e3 * g100 +
+           e3*e5 * g101 +
+           e3*e5_2 * g102 +
+           e3*e4 * g110 +
+           e3*e4*e5 * g111 +
+           e3*e4_2 * g120 +
+           e3_2 * g200 +
+           e3_2*e5 * g201 +
+           e3_2*e4 * g210 +
+           e3_3 * g300 +
+           e3_3*e4 * g310 +
+           e3_4 * g400;
 }
 
 } // namespace
@@ -246,13 +342,9 @@ KESTRUM_FMA_CLONES double rf_(const double* x, const double* y, const double* z,
     return r + r * (t + (d1 + d2));
 }
 
-double rd_(const double* x, const double* y, const double* z, const double* errtol, std::int32_t* ierr) {
+KESTRUM_FMA_CLONES double rd_(const double* x, const double* y, const double* z, const double* errtol, std::int32_t* ierr) {
     static const double lolim = 6.28e-206;
     static const double uplim = 2.72e202;
-    static const double c1 = 0.2142857142857143;  // 3/14
-    static const double c2 = 0.1666666666666667;  // 1/6
-    static const double c3 = 0.4090909090909091;  // 9/22
-    static const double c4 = 0.1153846153846154;  // 3/26
 
     *ierr = 1;
     if (anyNaN(*x, *y, *z)) return NaN;
@@ -264,12 +356,12 @@ double rd_(const double* x, const double* y, const double* z, const double* errt
     double xn = *x, yn = *y, zn = *z;
     // sigma + sigmal: the sum of the terms with the roundings of the additions.
     double sigma = 0.0, sigmal = 0.0, power4 = 1.0;
-    // The series below runs to the seventh order in the deviations, its
-    // truncation about 0.08 d^8 for the largest deviation d, against
-    // 0.11 d^6 of the fifth-order series that errtol was set for: the same
-    // bound is met at d = errtol^(3/4).  The test is |mu - a| < tol mu: no
-    // division per pass.
-    const double tol = stopTolerance(*errtol);
+    // The series below runs to the thirteenth order in the deviations (see
+    // series32): the duplication stops at d < 8 errtol^(3/4), at most 0.045,
+    // where the terms left out stay below those of the seventh-order series
+    // at errtol^(3/4).  The test is |mu - a| < tol mu: no division per pass.
+    double tol = 8.0 * stopTolerance(*errtol);  // a NaN stays, to end at the cap
+    if (tol > R32_TOL) tol = R32_TOL;
     double mu = 0.0;
     for (int pass = 0;; ++pass) {
         mu = (xn + yn + 3.0 * zn) * 0.2;
@@ -295,27 +387,19 @@ double rd_(const double* x, const double* y, const double* z, const double* errt
     const double eb = zndev * zndev;
     const double ec = ea - eb;
     const double ed = ea - 6.0 * eb;
-    const double ef = ed + ec + ec;
-    const double s1 = ed * (-c1 + 0.25 * c3 * ed - 1.5 * c4 * zndev * ef);
-    const double s2 = zndev * (c2 * ef + zndev * (-c3 * ec + zndev * c4 * ea));
-    // The sixth- and seventh-order terms; the elementary symmetric functions
-    // of the deviations (X, Y, Z, Z, Z) are E2 = ed = X Y - 6 Z^2,
+    // The elementary symmetric functions of the deviations (X, Y, Z, Z, Z)
+    // are E2 = ed = X Y - 6 Z^2,
     // E3 = 3 X Y Z - 8 Z^3, E4 = 3 (X Y - Z^2) Z^2 and E5 = X Y Z^3.
     const double z2 = eb, exyz = ea * zndev;
     const double e3 = 3.0 * exyz - 8.0 * z2 * zndev, e4 = 3.0 * ec * z2, e5 = exyz * z2;
-    const double s3 = series67(ed, e3, e4, e5);
     const double e1 = xndev + yndev + 3.0 * zndev;
-    return finish(sigma, sigmal, power4, mu, s1 + (s2 + s3), e1);
+    return finish(sigma, sigmal, power4, mu, series32(ed, e3, e4, e5), e1);
 }
 
 KESTRUM_FMA_CLONES double rj_(const double* x, const double* y, const double* z, const double* p,
                                  const double* errtol, std::int32_t* ierr) {
     static const double lolim = 4.81e-103;
     static const double uplim = 9.89e101;
-    static const double c1 = 0.2142857142857143;  // 3/14
-    static const double c2 = 0.3333333333333333;  // 1/3
-    static const double c3 = 0.1363636363636364;  // 3/22
-    static const double c4 = 0.1153846153846154;  // 3/26
 
     *ierr = 1;
     if (anyNaN(*x, *y, *z) || std::isnan(*p)) return NaN;
@@ -328,10 +412,11 @@ KESTRUM_FMA_CLONES double rj_(const double* x, const double* y, const double* z,
     // sigma + sigmal: the sum of the terms with the roundings of the additions.
     double sigma = 0.0, sigmal = 0.0, power4 = 1.0;
     const double tolrc = *errtol == 0.001 ? 0.0028 : 0.84 * stopTolerance(0.5 * *errtol);
-    // The series below runs to the seventh order (truncation about
-    // 0.15 d^8 against 0.19 d^6 of the fifth-order one at errtol): every
-    // deviation below errtol^(3/4), tested as |mu - a| < tol mu.
-    const double tol = stopTolerance(*errtol);
+    // The series below runs to the thirteenth order (see series32): every
+    // deviation below 8 errtol^(3/4), at most 0.045, tested as
+    // |mu - a| < tol mu.
+    double tol = 8.0 * stopTolerance(*errtol);  // a NaN stays, to end at the cap
+    if (tol > R32_TOL) tol = R32_TOL;
     if (!(tol > 0.0)) {
         // No pass could meet the test: refused at once, as at the cap.
         *ierr = 1;
@@ -406,15 +491,10 @@ KESTRUM_FMA_CLONES double rj_(const double* x, const double* y, const double* z,
     const double ec = pndev * pndev;
     const double e2 = ea - 3.0 * ec;
     const double e3 = eb + 2.0 * pndev * (ea - ec);
-    const double s1 = e2 * (-c1 + 0.75 * c3 * e2 - 1.5 * c4 * e3);
-    const double s2 = eb * (0.5 * c2 + pndev * (-c3 - c3 + pndev * c4));
-    const double s3 = pndev * ea * (c2 - pndev * c3) - c2 * pndev * ec;
-    // The sixth- and seventh-order terms; E4 and E5 of the deviations
-    // (x, y, z, p, p).
+    // E4 and E5 of the deviations (x, y, z, p, p).
     const double e4 = pndev * (2.0 * eb + pndev * ea), e5 = ec * eb;
-    const double s4 = series67(e2, e3, e4, e5);
     const double e1 = xndev + yndev + zndev + 2.0 * pndev;
-    return finish(sigma, sigmal, power4, mu, s1 + s2 + (s3 + s4), e1);
+    return finish(sigma, sigmal, power4, mu, series32(e2, e3, e4, e5), e1);
 }
 
 } // namespace kestrum::carlson

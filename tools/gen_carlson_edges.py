@@ -8,8 +8,9 @@ random.Random(20261226), so a rerun rewrites the same file.
 The first RF rows are where its seventh-order series stopped, once every
 relative deviation from the mean was below errtol^(3/4) = 0.00562
 (errtol = 0.001); later rows are where the nineteenth-order series stops
-(16 errtol^(3/4)), and where RJ's first pass switches the way it takes its
-RC term.  The first rows:
+(16 errtol^(3/4)), where RJ's first pass switches the way it takes its
+RC term, and where the thirteenth-order series of RD and RJ stop
+(8 errtol^(3/4)).  The first rows:
 arguments mu (1 - X), mu (1 - Y), mu (1 - Z) with X + Y + Z = 0 and the
 largest |deviation| within a few percent of that threshold, or of its
 fourfold (one pass more), and of errtol itself (where the fifth-order
@@ -94,6 +95,21 @@ def rows():
             args = xyz + [float(a)]
             v = mpmath.elliprj(*[mpf(x) for x in args])
             out.append(refgen.row("Rj", region, args, v))
+    # RD and RJ now run their series to the thirteenth order and stop at
+    # deviations below 8 errtol^(3/4) = 0.04499: rows there and at the
+    # fourfold.
+    for func, weights in (("Rd", (1, 1, 3)), ("Rj", (1, 1, 1, 2))):
+        for d0, region in ((0.04499, "stop_order13"), (4 * 0.04499, "stop_order13_after_one")):
+            for _ in range(20):
+                d = d0 * (1 + rng.uniform(-0.05, 0.05))
+                devs = [rng.uniform(-1, 1) for _ in weights[:-1]]
+                devs.append(-sum(w * t for w, t in zip(weights, devs)) / weights[-1])
+                top = max(abs(t) for t in devs)
+                mu = 10.0 ** rng.uniform(-5, 5)
+                args = [mu * (1 - d * t / top) for t in devs]
+                f = mpmath.elliprd if func == "Rd" else mpmath.elliprj
+                v = f(*[mpf(x) for x in args])
+                out.append(refgen.row(func, region, args, v))
     return out
 
 
