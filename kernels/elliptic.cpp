@@ -235,15 +235,60 @@ double ellik(double phi, double m) {
         a = 1.0;
         double d = 1.0;
         int mod = 0;
-        for (int pass = 0; std::fabs(a - b) > LANDEN_CLOSE * a && pass < AGM_PASSES; ++pass) {
-            t = nextTangent(t, a, b, mod);
-            const double g = std::sqrt(a * b);
-            a = (a + b) / 2.0;
-            b = g;
-            d += d;
+        if (m > 0.0) {
+            // The tangent as a quotient tn / td, td >= 0, so that a step
+            // takes no division: tan = tn td (a + b) / (a td^2 - b tn^2),
+            // whose denominator has the sign of a - b t^2 (see
+            // nextTangent).  Both parts are rescaled by powers of 2 when
+            // they pass 2^400.  Below m = 0 (b > 1) its extra roundings
+            // showed at small amplitudes: there each step divides.
+            double tn = t, td = 1.0;
+            for (int pass = 0; std::fabs(a - b) > LANDEN_CLOSE * a && pass < AGM_PASSES; ++pass) {
+                const double s = a + b;
+                const double n1 = tn * td * s, d1 = a * (td * td) - b * (tn * tn);
+                mod += mod;
+                if (d1 < 0.0) {
+                    mod += tn > 0.0 ? 1 : -1;
+                    tn = -n1;
+                    td = -d1;
+                } else {
+                    tn = n1;
+                    td = d1;
+                }
+                if (td > 0x1p400 || std::fabs(tn) > 0x1p400) {
+                    tn *= 0x1p-400;
+                    td *= 0x1p-400;
+                } else if (td < 0x1p-400 && std::fabs(tn) < 0x1p-400) {
+                    tn *= 0x1p400;
+                    td *= 0x1p400;
+                }
+                const double g = std::sqrt(a * b);
+                a = 0.5 * s;
+                b = g;
+                d += d;
+            }
+            t = tn / td;
+            const double theta = std::atan(t) + mod * PI;
+            value = (theta + 0.5 * (a - b) * (theta - sinCosOfTangent(t)) / a) / (d * a);
+        } else {
+            // Below m = 0 the steps keep the form t (1 + r)/(1 - r t^2) with
+            // r = b/a and run until the pair agrees to 2^-53: at small
+            // amplitudes the forms above lost up to two units there.
+            double c = std::sqrt(-m);  // only its size matters: the loop's stopping test
+            for (int pass = 0; std::fabs(c) > MACHEP * a && pass < AGM_PASSES; ++pass) {
+                const double r = b / a;
+                const double den = 1.0 - r * t * t;
+                mod += mod;
+                if (den < 0.0) mod += t > 0.0 ? 1 : -1;
+                t = std::isinf(t) ? -(1.0 + r) / (r * t) : t * (1.0 + r) / den;
+                c = (a - b) / 2.0;
+                const double g = std::sqrt(a * b);
+                a = (a + b) / 2.0;
+                b = g;
+                d += d;
+            }
+            value = (std::atan(t) + mod * PI) / (d * a);
         }
-        const double theta = std::atan(t) + mod * PI;
-        value = (theta + 0.5 * (a - b) * (theta - sinCosOfTangent(t)) / a) / (d * a);
     }
     if (negate) value = -value;
     return value + npio2 * K;
