@@ -74,21 +74,80 @@ double completeE(double m) {
     return ellpe(1.0 / s) * std::sqrt(s);
 }
 
+// K(m) and E(m) together for m < 1, with one logarithm: the same values as
+// completeK and completeE.
+void completeKE(double m, double& K, double& E) {
+    const double s = 1.0 - m;
+    const double x = m >= 0.0 ? s : 1.0 / s;
+    const double L = std::log(x);
+    K = x > MACHEP ? polevl(x, PK, 10) - L * polevl(x, QK, 10) : ac1 - 0.5 * L;
+    E = polevl(x, PE, 10) - L * (x * polevl(x, QE, 9));
+    if (m < 0.0) {
+        const double r = std::sqrt(s);
+        K /= r;
+        E *= r;
+    }
+}
+
 // Takes the nearest even multiple of pi/2 off the amplitude, leaving it in
 // [-pi/2, pi/2) as the Landen iteration wants; returns the multiple.
 double reduceAmplitude(double& phi) {
+    // [-pi/2, pi/2) needs nothing: the rest would give 0 there as well.
+    if (phi >= -PIO2 && phi < PIO2) return 0.0;
     double npio2 = std::floor(phi / PIO2);
     if (std::fmod(npio2, 2.0) != 0.0) npio2 += 1.0;
     if (npio2 != 0.0) phi = std::fma(-npio2, PIO2, phi);
     return npio2;
 }
 
-// One Landen step of the amplitude: tan(phi + atan(r t)) from t = tan(phi),
-// also when the new amplitude lands on an odd multiple of pi/2 and t is
-// infinite.
-double nextTangent(double t, double r) {
-    if (std::isinf(t)) return -(1.0 + r) / (r * t);
-    return t * (1.0 + r) / (1.0 - r * t * t);
+// One Landen step of the amplitude phi = j pi + alpha, alpha in
+// (-pi/2, pi/2] and t = tan(alpha), with the pair (a, b) of the mean: the
+// next amplitude is phi + atan(r t) + j pi = 2 j pi + alpha + beta with
+// r = b/a and beta = atan(r t) of the sign of alpha and no larger, so that
+// alpha + beta lies in (-pi, pi) and passes +-pi/2 exactly when r t^2 > 1,
+// where tan(alpha + beta) = t (a + b)/(a - b t^2) changes sign.  Returns the
+// new tangent and doubles j, adding the sign of t when the sum passed pi/2:
+// the multiple of pi comes from the tangent alone, without an arctangent per
+// step.  An infinite t (alpha = pi/2, where the last step landed on an odd
+// multiple of pi/2) counts as past.
+double nextTangent(double t, double a, double b, int& j) {
+    const double den = a - b * t * t;
+    j += j;
+    if (den < 0.0) j += t > 0.0 ? 1 : -1;
+    if (std::isinf(t)) return -(a + b) / (b * t);
+    return t * (a + b) / den;
+}
+
+// The Landen steps stop once the pair (a, b) of the mean agrees to
+// 2^-27: with b = a (1 - e), what is left of F is
+// (1/a) int_0^phi (1 - (2e - e^2) sin^2)^(-1/2) = (phi + (e/2)(phi - sin phi cos phi))/a
+// to within e^2 phi (below 2^-54 of the value), and the remaining steps
+// would only double phi and the divisor.
+constexpr double LANDEN_CLOSE = 0x1p-27;
+
+// sin(alpha) cos(alpha) = t / (1 + t^2).
+double sinCosOfTangent(double t) { return std::fabs(t) < 1e150 ? t / (1.0 + t * t) : 0.0; }
+
+// sin(j pi + alpha) from t = tan(alpha), alpha in (-pi/2, pi/2]:
+// t / sqrt(1 + t^2) to within a little over half a unit, as the sine of the
+// summed angle was.  q = 1 + t^2 is kept with its roundings, and the root
+// and the quotient are corrected to first order: with h = sqrt(q) and
+// y = t/h rounded, s = y + (t - y h)/h - y (q - h^2)/(2 h^2).  Inlined into
+// the callers' versions with and without FMA.
+[[gnu::always_inline]] inline double sinOfTangent(double t, int j) {
+    double s;
+    if (std::fabs(t) < 1e150) {
+        const double p = t * t, pe = std::fma(t, t, -p);
+        const double q = 1.0 + p, qb = q - 1.0;
+        const double ql = ((1.0 - (q - qb)) + (p - qb)) + pe;
+        const double h = std::sqrt(q), g = 1.0 / h, y = t * g;
+        const double rd = std::fma(-y, h, t);
+        const double rq = std::fma(-h, h, q) + ql;
+        s = y + g * (rd - 0.5 * y * g * rq);
+    } else {
+        s = t > 0.0 ? 1.0 : -1.0;
+    }
+    return (j & 1) != 0 ? -s : s;
 }
 
 void domain(const char* name) { mtherr(name, KERR_DOMAIN); }
@@ -174,27 +233,68 @@ double ellik(double phi, double m) {
     }
     if (!done) {
         a = 1.0;
-        double c = std::sqrt(std::fabs(m));  // only its size matters: the loop's stopping test
         double d = 1.0;
         int mod = 0;
-        for (int pass = 0; std::fabs(c / a) > MACHEP && pass < AGM_PASSES; ++pass) {
-            const double r = b / a;
-            phi = phi + std::atan(t * r) + mod * PI;
-            mod = static_cast<int>((phi + PIO2) / PI);
-            t = nextTangent(t, r);
-            c = (a - b) / 2.0;
-            const double g = std::sqrt(a * b);
-            a = (a + b) / 2.0;
-            b = g;
-            d += d;
+        if (m > 0.0) {
+            // The tangent as a quotient tn / td, td >= 0, so that a step
+            // takes no division: tan = tn td (a + b) / (a td^2 - b tn^2),
+            // whose denominator has the sign of a - b t^2 (see
+            // nextTangent).  Both parts are rescaled by powers of 2 when
+            // they pass 2^400.  Below m = 0 (b > 1) its extra roundings
+            // showed at small amplitudes: there each step divides.
+            double tn = t, td = 1.0;
+            for (int pass = 0; std::fabs(a - b) > LANDEN_CLOSE * a && pass < AGM_PASSES; ++pass) {
+                const double s = a + b;
+                const double n1 = tn * td * s, d1 = a * (td * td) - b * (tn * tn);
+                mod += mod;
+                if (d1 < 0.0) {
+                    mod += tn > 0.0 ? 1 : -1;
+                    tn = -n1;
+                    td = -d1;
+                } else {
+                    tn = n1;
+                    td = d1;
+                }
+                if (td > 0x1p400 || std::fabs(tn) > 0x1p400) {
+                    tn *= 0x1p-400;
+                    td *= 0x1p-400;
+                } else if (td < 0x1p-400 && std::fabs(tn) < 0x1p-400) {
+                    tn *= 0x1p400;
+                    td *= 0x1p400;
+                }
+                const double g = std::sqrt(a * b);
+                a = 0.5 * s;
+                b = g;
+                d += d;
+            }
+            t = tn / td;
+            const double theta = std::atan(t) + mod * PI;
+            value = (theta + 0.5 * (a - b) * (theta - sinCosOfTangent(t)) / a) / (d * a);
+        } else {
+            // Below m = 0 the steps keep the form t (1 + r)/(1 - r t^2) with
+            // r = b/a and run until the pair agrees to 2^-53: at small
+            // amplitudes the forms above lost up to two units there.
+            double c = std::sqrt(-m);  // only its size matters: the loop's stopping test
+            for (int pass = 0; std::fabs(c) > MACHEP * a && pass < AGM_PASSES; ++pass) {
+                const double r = b / a;
+                const double den = 1.0 - r * t * t;
+                mod += mod;
+                if (den < 0.0) mod += t > 0.0 ? 1 : -1;
+                t = std::isinf(t) ? -(1.0 + r) / (r * t) : t * (1.0 + r) / den;
+                c = (a - b) / 2.0;
+                const double g = std::sqrt(a * b);
+                a = (a + b) / 2.0;
+                b = g;
+                d += d;
+            }
+            value = (std::atan(t) + mod * PI) / (d * a);
         }
-        value = (std::atan(t) + mod * PI) / (d * a);
     }
     if (negate) value = -value;
     return value + npio2 * K;
 }
 
-double ellie(double phi, double m) {
+KESTRUM_FMA_CLONES double ellie(double phi, double m) {
     // Above m = 1 the complementary parameter is negative; the integral is
     // refused there as a whole.
     if (std::isnan(phi) || std::isnan(m) || std::isinf(m) || m > 1.0) {
@@ -208,7 +308,8 @@ double ellie(double phi, double m) {
     const bool negate = phi < 0.0;
     if (negate) phi = -phi;
     double a = 1.0 - m;
-    const double E = completeE(m);
+    double K = 0.0, E = 1.0;
+    if (a > 0.0) completeKE(m, K, E);
     double value;
     if (npio2 == 0.0 && phi < 1e-4 && std::fabs(m) * phi * phi < 1e-8) {
         // Small amplitude: E = phi - m phi^3 / 6 + O(m phi^5), the next
@@ -231,16 +332,14 @@ double ellie(double phi, double m) {
             }
         }
         if (!done) {
-            double c = std::sqrt(std::fabs(m));  // only its size matters: the loop's stopping test
+            double c = 0.0;
             a = 1.0;
             double d = 1.0;
             double sum = 0.0;
             int mod = 0;
-            for (int pass = 0; std::fabs(c / a) > MACHEP && pass < AGM_PASSES; ++pass) {
-                const double r = b / a;
-                phi = phi + std::atan(t * r) + mod * PI;
-                mod = static_cast<int>((phi + PIO2) / PI);
-                t = nextTangent(t, r);
+            int pass = 0;
+            for (; std::fabs(a - b) > LANDEN_CLOSE * a && pass < AGM_PASSES; ++pass) {
+                t = nextTangent(t, a, b, mod);
                 const double g = std::sqrt(a * b);
                 a = (a + b) / 2.0;
                 b = g;
@@ -248,9 +347,19 @@ double ellie(double phi, double m) {
                 // c1 = m / (4 a1), c(n+1) = c(n)^2 / (4 a(n+1)).
                 c = (pass == 0 ? m : c * c) / (4.0 * a);
                 d += d;
-                sum += c * std::sin(phi);
+                sum += c * sinOfTangent(t, mod);
             }
-            value = (E / completeK(m)) * (std::atan(t) + mod * PI) / (d * a) + sum;
+            // What the steps left out (see LANDEN_CLOSE): the correction of
+            // the first kind, and the next term of the sum, whose amplitude
+            // is 2 alpha to within 2^-27 (the terms after it are below
+            // 2^-56 of the value).
+            const double theta = std::atan(t) + mod * PI, sc = sinCosOfTangent(t);
+            const double cNext = (pass == 0 ? m : c * c) / (2.0 * (a + b));
+            sum += cNext * (2.0 * sc);
+            // (E/K) F with the quotient's rounding carried: q + qe = E/K.
+            const double q = E / K, qe = std::fma(-q, K, E) / K;
+            const double f = (theta + 0.5 * (a - b) * (theta - sc) / a) / (d * a);
+            value = q * f + (qe * f + sum);
         }
     }
     if (negate) value = -value;
