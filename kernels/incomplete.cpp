@@ -731,6 +731,13 @@ void reportIncgam(const char* name, int status) {
 // Incomplete beta integral.
 // ---------------------------------------------------------------------------
 
+// Where one parameter is large and the other moderate (largeBSeries).
+constexpr double LARGE_B = 1000.0;
+// For a, b < 1 and x above SMALL_AB_SPLIT the complement is tried first
+// (smallPairSeries), and kept where it is at most SMALL_AB_COMPLEMENT.
+constexpr double SMALL_AB_SPLIT = 0.5;
+constexpr double SMALL_AB_COMPLEMENT = 0.5;
+
 // The recurrence of both continued fractions of I_x(a, b): they differ in
 // the argument and in which of the factors k2, k6 rises (d = +1) or falls
 // (d = -1) from pass to pass.
@@ -877,10 +884,19 @@ double betaPrefactorDD(double a, double b, DD x, DD xc, DD d) {
     return expNegDD(e, g * std::sqrt(q / s) * std::exp(lgamCorrection(s) - lgamCorrection(q)));
 }
 
-// Power series for I_x(a, b), for b x <= 1 and x <= 0.95; d = x (a + b) - a.
-// x, xc = 1 - x and d in double-double.
-double pseries(double a, double b, DD xD, DD xcD, DD dD) {
-    const double x = xD.hi, d = dD.hi;
+// Gamma(a + b) / (Gamma(a) Gamma(b)) from the three gamma values; where
+// Gamma(a) Gamma(b) overflows (a and b both tiny, or one tiny and the other
+// large) from Gamma(1 + a), Gamma(1 + b) and Gamma(1 + a + b) instead, as
+// a/(a + b) b Gamma(1 + a + b) / (Gamma(1 + a) Gamma(1 + b)).
+double gammaQuotient(double a, double b) {
+    const double g = gamma(a) * gamma(b);
+    if (g < INF) return gamma(a + b) / g;
+    return (a / (a + b)) * b * (gamma(1.0 + a + b) / (gamma(1.0 + a) * gamma(1.0 + b)));
+}
+
+// The sum of the power series of I_x(a, b) = x^a Gamma(a + b)/(Gamma(a) Gamma(b)) s,
+// s = 1/a + sum_{n>=1} (1 - b)_n x^n / (n! (a + n)), for x <= 0.95.
+double pseriesSum(double a, double b, double x) {
     const double ai = 1.0 / a;
     double u = (1.0 - b) * x;
     double v = u / (a + 1.0);
@@ -888,7 +904,34 @@ double pseries(double a, double b, DD xD, DD xcD, DD dD) {
     double t = u, n = 2.0, s = 0.0;
     const double z = MACHEP * ai;
     // The ratio of the terms tends to x <= 0.95: 10000 terms are ample.
-    for (int k = 0; k < 10000 && std::fabs(v) > z; ++k) {
+    int k = 0;
+    // For b < 1 the terms are positive and the sum is above 1/a: below
+    // 1/16 of that the terms v = t/(a + n) are formed four at a time over
+    // one common divisor (t itself is formed as before).  The divisions,
+    // not the products, bound the pace of the loop.
+    if (b < 1.0) {
+        for (; k < 10000 && v > z; ++k) {
+            if (v < 0.0625 * ai) break;
+            u = (n - b) * x / n;
+            t *= u;
+            v = t / (a + n);
+            s += v;
+            n += 1.0;
+        }
+        for (; k < 10000 && v > z; k += 4) {
+            const double t0 = t * ((n - b) * x / n);
+            const double t1b = t0 * ((n + 1.0 - b) * x / (n + 1.0));
+            const double t2 = t1b * ((n + 2.0 - b) * x / (n + 2.0));
+            t = t2 * ((n + 3.0 - b) * x / (n + 3.0));
+            const double a0 = a + n, a1 = a + (n + 1.0), a2 = a + (n + 2.0), a3 = a + (n + 3.0);
+            const double a01 = a0 * a1, a23 = a2 * a3;
+            s += ((t0 * a1 + t1b * a0) * a23 + (t2 * a3 + t * a2) * a01) / (a01 * a23);
+            // Only the last term's size matters: whether it is below z.
+            if (!(t > z * a3)) v = 0.0;
+            n += 4.0;
+        }
+    }
+    for (; k < 10000 && std::fabs(v) > z; ++k) {
         u = (n - b) * x / n;
         t *= u;
         v = t / (a + n);
@@ -897,6 +940,14 @@ double pseries(double a, double b, DD xD, DD xcD, DD dD) {
     }
     s += t1;
     s += ai;
+    return s;
+}
+
+// Power series for I_x(a, b), for b x <= 1 and x <= 0.95; d = x (a + b) - a.
+// x, xc = 1 - x and d in double-double.
+double pseries(double a, double b, DD xD, DD xcD, DD dD) {
+    const double x = xD.hi, d = dD.hi;
+    double s = pseriesSum(a, b, x), t;
     // x^a Gamma(a + b)/(Gamma(a) Gamma(b)): as below with (1 - x)^b divided
     // out again (it is near e^(-b x) >= e^-1 here).
     if (a >= 10.0 || b >= 10.0) {
@@ -904,9 +955,9 @@ double pseries(double a, double b, DD xD, DD xcD, DD dD) {
         const double xcb = std::pow(xcD.hi, b) * (1.0 + b * (xcD.lo / xcD.hi));
         if (pf >= MIN_NORMAL && xcb >= MIN_NORMAL) return s * (pf / xcb);
     }
-    u = a * std::log(x);
+    const double u = a * std::log(x);
     if (a + b < MAXGAM && std::fabs(u) < MAXLOG) {
-        t = gamma(a + b) / (gamma(a) * gamma(b));
+        t = gammaQuotient(a, b);
         s = s * t * std::pow(x, a);
     } else {
         if (a >= 10.0 && b >= 10.0)
@@ -916,6 +967,17 @@ double pseries(double a, double b, DD xD, DD xcD, DD dD) {
         s = t < MINLOG ? 0.0 : std::exp(t);
     }
     return s;
+}
+
+// I_x(a, b) for a, b < 1 and SMALL_AB_SPLIT < x <= 0.95, where the series
+// in x needs up to hundreds of terms (their ratio tends to x): first as
+// 1 - I_{1-x}(b, a) by the series in 1 - x (exact), which loses nothing
+// where I_{1-x}(b, a) <= 1/2; otherwise by the series in x.
+double smallPairSeries(double a, double b, double x, double xc) {
+    const double g = gammaQuotient(a, b);
+    const double c = pseriesSum(b, a, xc) * g * std::pow(xc, b);
+    if (c <= SMALL_AB_COMPLEMENT) return 1.0 - c;
+    return pseriesSum(a, b, x) * g * std::pow(x, a);
 }
 
 // I_x(a, b) for one large parameter b (>= LARGE_B) and a moderate a, with
@@ -1152,8 +1214,7 @@ constexpr int IB_DOMAIN = 1;  // a parameter or x outside the domain
 constexpr int IB_TLOSS = 2;   // a continued fraction far from converged
 constexpr int IB_PLOSS = 4;   // a continued fraction not quite converged
 
-// Where one parameter is large and the other moderate (largeBSeries).
-constexpr double LARGE_B = 1000.0;
+// The moderate parameter beside a large one (largeBSeries).
 constexpr double MODERATE = 50.0;
 
 // I_x(a, b) without any report; *status collects the flags above.
@@ -1191,7 +1252,10 @@ double incbetq(double aa, double bb, double xx, int* status) {
     const double d0 = d0D.hi;
     DD xD{xx, 0.0}, xcD = ddTwoSum(1.0, -xx), dD = d0D;
     if (bb * xx <= 1.0 && xx <= 0.95) {
-        t = pseries(aa, bb, xD, xcD, d0D);
+        if (aa < 1.0 && bb < 1.0 && xx > SMALL_AB_SPLIT)
+            t = smallPairSeries(aa, bb, xx, xcD.hi);
+        else
+            t = pseries(aa, bb, xD, xcD, d0D);
         goto done;
     }
 
@@ -1263,7 +1327,7 @@ double incbetq(double aa, double bb, double xx, int* status) {
         t *= std::pow(x, a);
         t /= a;
         t *= w;
-        t *= gamma(a + b) / (gamma(a) * gamma(b));
+        t *= gammaQuotient(a, b);
         goto done;
     }
     if (a >= 10.0 && b >= 10.0)
