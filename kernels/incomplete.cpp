@@ -889,6 +889,14 @@ double betaPrefactorDD(double a, double b, DD x, DD xc, DD d) {
 // large) from Gamma(1 + a), Gamma(1 + b) and Gamma(1 + a + b) instead, as
 // a/(a + b) b Gamma(1 + a + b) / (Gamma(1 + a) Gamma(1 + b)).
 double gammaQuotient(double a, double b) {
+    // For 1e-150 < a, b < 1: Gamma(2 + .) on [2, 4) costs one division
+    // each, where Gamma(a) divides by a and a + 1 on its way there:
+    // a (a + 1) b (b + 1) Gamma(2 + a + b) / ((a + b)(a + b + 1) Gamma(2 + a) Gamma(2 + b)).
+    if (a < 1.0 && b < 1.0 && a > 1e-150 && b > 1e-150) {
+        const double c = a + b;
+        return (a * (a + 1.0)) * (b * (b + 1.0)) * gamma(2.0 + c) /
+               ((c * (c + 1.0)) * (gamma(2.0 + a) * gamma(2.0 + b)));
+    }
     const double g = gamma(a) * gamma(b);
     if (g < INF) return gamma(a + b) / g;
     return (a / (a + b)) * b * (gamma(1.0 + a + b) / (gamma(1.0 + a) * gamma(1.0 + b)));
@@ -906,9 +914,8 @@ double pseriesSum(double a, double b, double x) {
     // The ratio of the terms tends to x <= 0.95: 10000 terms are ample.
     int k = 0;
     // For b < 1 the terms are positive and the sum is above 1/a: below
-    // 1/16 of that the terms v = t/(a + n) are formed four at a time over
-    // one common divisor (t itself is formed as before).  The divisions,
-    // not the products, bound the pace of the loop.
+    // 1/16 of that they are formed four at a time with one division (the
+    // divisions, not the products, bound the pace of the loop).
     if (b < 1.0) {
         for (; k < 10000 && v > z; ++k) {
             if (v < 0.0625 * ai) break;
@@ -919,13 +926,18 @@ double pseriesSum(double a, double b, double x) {
             n += 1.0;
         }
         for (; k < 10000 && v > z; k += 4) {
-            const double t0 = t * ((n - b) * x / n);
-            const double t1b = t0 * ((n + 1.0 - b) * x / (n + 1.0));
-            const double t2 = t1b * ((n + 2.0 - b) * x / (n + 2.0));
-            t = t2 * ((n + 3.0 - b) * x / (n + 3.0));
-            const double a0 = a + n, a1 = a + (n + 1.0), a2 = a + (n + 2.0), a3 = a + (n + 3.0);
-            const double a01 = a0 * a1, a23 = a2 * a3;
-            s += ((t0 * a1 + t1b * a0) * a23 + (t2 * a3 + t * a2) * a01) / (a01 * a23);
+            // t_{n+j} = t p_j / (n (n + 1) ... (n + j)), p_j the product of
+            // (n + i - b) x for i <= j; one reciprocal serves all eight
+            // quotients, with the divisors a + n + i multiplied back in.
+            const double n1 = n + 1.0, n2 = n + 2.0, n3 = n + 3.0;
+            const double p0 = (n - b) * x, p1 = p0 * ((n1 - b) * x), p2 = p1 * ((n2 - b) * x),
+                         p3 = p2 * ((n3 - b) * x);
+            const double a0 = a + n, a1 = a + n1, a2 = a + n2, a3 = a + n3;
+            const double a01 = a0 * a1, a23 = a2 * a3, d = a01 * a23;
+            const double r = t / ((n * n1) * (n2 * n3) * d);
+            const double num = (p0 * (n1 * (n2 * n3)) * a1 + p1 * (n2 * n3) * a0) * a23 + (p2 * n3 * a3 + p3 * a2) * a01;
+            s += num * r;
+            t = p3 * d * r;
             // Only the last term's size matters: whether it is below z.
             if (!(t > z * a3)) v = 0.0;
             n += 4.0;
@@ -955,15 +967,16 @@ double pseries(double a, double b, DD xD, DD xcD, DD dD) {
         const double xcb = std::pow(xcD.hi, b) * (1.0 + b * (xcD.lo / xcD.hi));
         if (pf >= MIN_NORMAL && xcb >= MIN_NORMAL) return s * (pf / xcb);
     }
-    const double u = a * std::log(x);
-    if (a + b < MAXGAM && std::fabs(u) < MAXLOG) {
+    // |a ln x| < MAXLOG holds without the logarithm for a <= 1, x >= 1e-300.
+    const bool powerInRange = (a <= 1.0 && x >= 1e-300) || std::fabs(a * std::log(x)) < MAXLOG;
+    if (a + b < MAXGAM && powerInRange) {
         t = gammaQuotient(a, b);
         s = s * t * std::pow(x, a);
     } else {
         if (a >= 10.0 && b >= 10.0)
             t = betaLogPrefactor(a, b, x, 1.0 - x, d) - b * std::log1p(-x) + std::log(s);
         else
-            t = lgamQuotient(a, b) + u + std::log(s);
+            t = lgamQuotient(a, b) + a * std::log(x) + std::log(s);
         s = t < MINLOG ? 0.0 : std::exp(t);
     }
     return s;
