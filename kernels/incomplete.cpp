@@ -744,9 +744,8 @@ constexpr double SMALL_AB_COMPLEMENT = 0.5;
 double betaFraction(double a, double x, double k2, double d2, double k6, double d6, int passes, double* change,
                     int* used) {
     double k1 = a, k3 = a, k4 = a + 1.0, k5 = 1.0, k7 = a + 1.0, k8 = a + 2.0;
-    double pkm2 = 0.0, qkm2 = 1.0, pkm1 = 1.0, qkm1 = 1.0, ans = 1.0, r = 1.0, t;
+    double pkm2 = 0.0, qkm2 = 1.0, pkm1 = 1.0, qkm1 = 1.0, ans = 1.0, r = 1.0, diff = 1.0, scale = 1.0;
     const double thresh = 3.0 * MACHEP;
-    t = 1.0;
     for (int n = 0; n < passes; ++n) {
         double xk = -(x * k1 * k2) / (k3 * k4);
         double pk = pkm1 + pkm2 * xk;
@@ -765,13 +764,16 @@ double betaFraction(double a, double x, double k2, double d2, double k6, double 
         qkm1 = qk;
 
         if (qk != 0.0) r = pk / qk;
+        // The relative change |ans - r|/|r| against thresh without dividing.
         if (r != 0.0) {
-            t = std::fabs((ans - r) / r);
+            diff = std::fabs(ans - r);
+            scale = std::fabs(r);
             ans = r;
         } else {
-            t = 1.0;
+            diff = 1.0;
+            scale = 1.0;
         }
-        if (t < thresh) {
+        if (diff < thresh * scale) {
             *change = 0.0;
             *used = n + 1;
             return ans;
@@ -799,7 +801,7 @@ double betaFraction(double a, double x, double k2, double d2, double k6, double 
             qkm1 *= big;
         }
     }
-    *change = t;
+    *change = diff / scale;
     *used = passes;
     return ans;
 }
@@ -889,14 +891,6 @@ double betaPrefactorDD(double a, double b, DD x, DD xc, DD d) {
 // large) from Gamma(1 + a), Gamma(1 + b) and Gamma(1 + a + b) instead, as
 // a/(a + b) b Gamma(1 + a + b) / (Gamma(1 + a) Gamma(1 + b)).
 double gammaQuotient(double a, double b) {
-    // For 1e-150 < a, b < 1: Gamma(2 + .) on [2, 4) costs one division
-    // each, where Gamma(a) divides by a and a + 1 on its way there:
-    // a (a + 1) b (b + 1) Gamma(2 + a + b) / ((a + b)(a + b + 1) Gamma(2 + a) Gamma(2 + b)).
-    if (a < 1.0 && b < 1.0 && a > 1e-150 && b > 1e-150) {
-        const double c = a + b;
-        return (a * (a + 1.0)) * (b * (b + 1.0)) * gamma(2.0 + c) /
-               ((c * (c + 1.0)) * (gamma(2.0 + a) * gamma(2.0 + b)));
-    }
     const double g = gamma(a) * gamma(b);
     if (g < INF) return gamma(a + b) / g;
     return (a / (a + b)) * b * (gamma(1.0 + a + b) / (gamma(1.0 + a) * gamma(1.0 + b)));
@@ -913,10 +907,10 @@ double pseriesSum(double a, double b, double x) {
     const double z = MACHEP * ai;
     // The ratio of the terms tends to x <= 0.95: 10000 terms are ample.
     int k = 0;
-    // For b < 1 the terms are positive and the sum is above 1/a: below
-    // 1/16 of that they are formed four at a time with one division (the
-    // divisions, not the products, bound the pace of the loop).
-    if (b < 1.0) {
+    // For a, b < 1 the terms are positive and the sum is above 1/a > 1:
+    // below 1/16 of that they are formed four at a time with one division
+    // (the divisions, not the products, bound the pace of the loop).
+    if (a < 1.0 && b < 1.0) {
         for (; k < 10000 && v > z; ++k) {
             if (v < 0.0625 * ai) break;
             u = (n - b) * x / n;
@@ -1229,6 +1223,9 @@ constexpr int IB_PLOSS = 4;   // a continued fraction not quite converged
 
 // The moderate parameter beside a large one (largeBSeries).
 constexpr double MODERATE = 50.0;
+// The least number n of passes of a continued fraction with
+// MACHEP n^1.3 > 1e-12.
+constexpr int PLOSS_PASSES = 1102;
 
 // I_x(a, b) without any report; *status collects the flags above.
 double incbetq(double aa, double bb, double xx, int* status) {
@@ -1358,11 +1355,12 @@ done:
     // it by less than the rounding, unless the value is settled at 0 or 1.
     // The rounding of a long fraction grows about as n^1.3 MACHEP with the
     // number n of its passes (measured on I_1/2(a, a), up to a = 1e16);
-    // beyond 1e-12 that is a partial loss.
+    // beyond 1e-12 that is a partial loss (MACHEP n^1.3 > 1e-12 from
+    // n = PLOSS_PASSES on).
     if (!(change <= 1.0e-3) || std::isnan(t) ||
         (used > 0 && aa * (bb / (aa + bb)) > 1.0e32 && t != 0.0 && t < 1.0 - MACHEP))
         *status = IB_TLOSS;
-    else if (change > 0.0 || MACHEP * std::pow(static_cast<double>(used), 1.3) > 1.0e-12)
+    else if (change > 0.0 || used >= PLOSS_PASSES)
         *status = IB_PLOSS;
     return t;
 }
