@@ -11,6 +11,7 @@
 #include "kernels/double_double.h"
 #include "kernels/foundation.h"
 #include "kernels/gamma.h"
+#include "kernels/ibeta_rgamma.h"
 #include "kernels/incomplete_log_table.h"
 #include "kernels/incomplete_temme_degrees.h"
 
@@ -886,11 +887,27 @@ double betaPrefactorDD(double a, double b, DD x, DD xc, DD d) {
     return expNegDD(e, g * std::sqrt(q / s) * std::exp(lgamCorrection(s) - lgamCorrection(q)));
 }
 
-// Gamma(a + b) / (Gamma(a) Gamma(b)) from the three gamma values; where
-// Gamma(a) Gamma(b) overflows (a and b both tiny, or one tiny and the other
-// large) from Gamma(1 + a), Gamma(1 + b) and Gamma(1 + a + b) instead, as
+// 1/Gamma(1 + x) for 0 <= x <= 1 (tools/gen_ibeta_rgamma.py).
+inline double rgamma1p(double x) {
+    double y = IBETA_RGAMMA[0];
+    for (int i = 1; i <= IBETA_RGAMMA_DEGREE; ++i) y = y * x + IBETA_RGAMMA[i];
+    return y;
+}
+
+// Gamma(a + b) / (Gamma(a) Gamma(b)).  For a, b < 1 (and a b not near the
+// underflow) as a R(a) b R(b)/(c R(c)), c = a + b, R(x) = 1/Gamma(1 + x),
+// with c R(c) = R(c - 1) for c > 1: three polynomials and one division,
+// and more accurate than the three gamma values (on 4000 random pairs
+// 2.5 / 0.47 units of 2^-52 against 4.9 / 0.80, max / median).  Otherwise
+// from the gamma values; where Gamma(a) Gamma(b) overflows (a or b tiny)
+// from Gamma(1 + a), Gamma(1 + b) and Gamma(1 + a + b) instead, as
 // a/(a + b) b Gamma(1 + a + b) / (Gamma(1 + a) Gamma(1 + b)).
 double gammaQuotient(double a, double b) {
+    if (a < 1.0 && b < 1.0 && a * b >= 1e-290) {
+        const double c = a + b;
+        const double num = (a * rgamma1p(a)) * (b * rgamma1p(b));
+        return c <= 1.0 ? num / (c * rgamma1p(c)) : num / rgamma1p(c - 1.0);
+    }
     const double g = gamma(a) * gamma(b);
     if (g < INF) return gamma(a + b) / g;
     return (a / (a + b)) * b * (gamma(1.0 + a + b) / (gamma(1.0 + a) * gamma(1.0 + b)));
@@ -976,14 +993,17 @@ double pseries(double a, double b, DD xD, DD xcD, DD dD) {
     return s;
 }
 
-// I_x(a, b) for a, b < 1 and SMALL_AB_SPLIT < x <= 0.95, where the series
-// in x needs up to hundreds of terms (their ratio tends to x): first as
+// I_x(a, b) for a, b < 1 and 1e-300 <= x <= 0.95 by the power series, that
+// of pseries.  Above SMALL_AB_SPLIT the series in x needs up to hundreds of
+// terms (their ratio tends to x): there it is first taken as
 // 1 - I_{1-x}(b, a) by the series in 1 - x (exact), which loses nothing
-// where I_{1-x}(b, a) <= 1/2; otherwise by the series in x.
+// where I_{1-x}(b, a) <= 1/2.
 double smallPairSeries(double a, double b, double x, double xc) {
     const double g = gammaQuotient(a, b);
-    const double c = pseriesSum(b, a, xc) * g * std::pow(xc, b);
-    if (c <= SMALL_AB_COMPLEMENT) return 1.0 - c;
+    if (x > SMALL_AB_SPLIT) {
+        const double c = pseriesSum(b, a, xc) * g * std::pow(xc, b);
+        if (c <= SMALL_AB_COMPLEMENT) return 1.0 - c;
+    }
     return pseriesSum(a, b, x) * g * std::pow(x, a);
 }
 
@@ -1256,16 +1276,27 @@ double incbetq(double aa, double bb, double xx, int* status) {
     double a, b, x, xc, t, w, y, d, change = 0.0;
     int passes, used = 0;
     bool flag = false;
+    // Both parameters below 1e-20: I_x(a, b) = b/(a + b) (1 + delta), delta
+    // of the order of a ln x, b ln(1 - x) and (a + b) ln(1 - x), below 1e-17
+    // (the series below would divide by a subnormal a).  For a below the
+    // normal range beside a larger b, 1 - I_x(a, b) is of the order of
+    // a (1/b + ln(1/x)) < 1e-287.
+    if (aa < 1e-20 && bb < 1e-20) return bb / (aa + bb);
+    if (aa < MIN_NORMAL && bb >= 1e-20) return 1.0;
+    // Both parameters below 1: the power series, which needs neither the
+    // distance from the mean below nor x in double-double.
+    if (aa < 1.0 && bb < 1.0 && xx <= 0.95 && xx >= 1e-300) {
+        t = smallPairSeries(aa, bb, xx, 1.0 - xx);
+        if (std::isnan(t)) *status = IB_TLOSS;
+        return t;
+    }
     // x a + x b - a, to about one rounding: it carries the distance of x
     // from the mean a/(a + b) into the prefactor for large a and b.
     const DD d0D = meanDistanceDD(aa, bb, xx);
     const double d0 = d0D.hi;
     DD xD{xx, 0.0}, xcD = ddTwoSum(1.0, -xx), dD = d0D;
     if (bb * xx <= 1.0 && xx <= 0.95) {
-        if (aa < 1.0 && bb < 1.0 && xx > SMALL_AB_SPLIT)
-            t = smallPairSeries(aa, bb, xx, xcD.hi);
-        else
-            t = pseries(aa, bb, xD, xcD, d0D);
+        t = pseries(aa, bb, xD, xcD, d0D);
         goto done;
     }
 
