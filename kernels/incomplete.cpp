@@ -945,7 +945,8 @@ double pseriesSum(double a, double b, double x) {
                          p3 = p2 * ((n3 - b) * x);
             const double a0 = a + n, a1 = a + n1, a2 = a + n2, a3 = a + n3;
             const double a01 = a0 * a1, a23 = a2 * a3, d = a01 * a23;
-            const double r = t / ((n * n1) * (n2 * n3) * d);
+            // The reciprocal does not wait for t: only products are chained.
+            const double r = t * (1.0 / ((n * n1) * (n2 * n3) * d));
             const double num = (p0 * (n1 * (n2 * n3)) * a1 + p1 * (n2 * n3) * a0) * a23 + (p2 * n3 * a3 + p3 * a2) * a01;
             s += num * r;
             t = p3 * d * r;
