@@ -1248,9 +1248,13 @@ constexpr double MODERATE = 50.0;
 // MACHEP n^1.3 > 1e-12.
 constexpr int PLOSS_PASSES = 1102;
 
-// I_x(a, b) without any report; *status collects the flags above.
-double incbetq(double aa, double bb, double xx, int* status) {
+// I_x(a, b) without any report; *status collects the flags above.  Where
+// the value came from a continued fraction and Stirling's formula,
+// *prefactor (if given) is x^a (1 - x)^b Gamma(a + b)/(Gamma(a) Gamma(b)),
+// which incbi turns into the density; elsewhere -1.
+double incbetq(double aa, double bb, double xx, int* status, double* prefactor = nullptr) {
     *status = 0;
+    if (prefactor) *prefactor = -1.0;
     if (std::isnan(aa) || std::isnan(bb) || std::isnan(xx)) {
         *status = IB_DOMAIN;
         return NaN;
@@ -1358,6 +1362,7 @@ double incbetq(double aa, double bb, double xx, int* status) {
     if (a >= 10.0 || b >= 10.0) {
         const double pf = betaPrefactorDD(a, b, xD, xcD, dD);
         if (pf >= 0.0) {
+            if (prefactor) *prefactor = pf;
             t = pf * (w / a);
             goto done;
         }
@@ -1435,6 +1440,8 @@ double incbi(double aa, double bb, double yy0) {
     int i, dir, status = 0;
     bool rflg = false, nflg = false, halley = false, stepped = false;
     double xprev = 0.0, dlast = 0.0;
+    // The prefactor left by the evaluation that gave y (or -1).
+    double ypf = -1.0;
     // Each swap of the roles of a and b restarts the halving; a bounded
     // number of swaps keeps the search finite whatever incbet returns.
     int swaps = 0;
@@ -1456,7 +1463,7 @@ double incbi(double aa, double bb, double yy0) {
             y0 = 1.0 - yy0;
         }
         x = a / (a + b);
-        y = incbetq(a, b, x, &status);
+        y = incbetq(a, b, x, &status, &ypf);
         goto ihalve;
     }
     dithresh = 1.0e-4;
@@ -1477,7 +1484,7 @@ double incbi(double aa, double bb, double yy0) {
     d = 2.0 * d;
     if (d < MINLOG) goto under;
     x = a / (a + b * std::exp(d));
-    y = incbetq(a, b, x, &status);
+    y = incbetq(a, b, x, &status, &ypf);
     yp = (y - y0) / y0;
     if (std::fabs(yp) < 0.2) goto newt;
 
@@ -1494,7 +1501,7 @@ ihalve:
                 x = x0 + di * (x1 - x0);
                 if (x == 0.0) goto under;
             }
-            y = incbetq(a, b, x, &status);
+            y = incbetq(a, b, x, &status, &ypf);
             yp = (x1 - x0) / (x1 + x0);
             if (std::fabs(yp) < dithresh) goto newt;
             yp = (y - y0) / y0;
@@ -1531,7 +1538,7 @@ ihalve:
                     y0 = 1.0 - yy0;
                 }
                 x = 1.0 - x;
-                y = incbetq(a, b, x, &status);
+                y = incbetq(a, b, x, &status, &ypf);
                 x0 = 0.0;
                 yl = 0.0;
                 x1 = 1.0;
@@ -1579,13 +1586,15 @@ newt:
     nflg = true;
     lgm = lgamQuotient(a, b);
     for (i = 0; i < 8 && std::isfinite(lgm); ++i) {
-        if (i != 0) y = incbetq(a, b, x, &status);
+        if (i != 0) y = incbetq(a, b, x, &status, &ypf);
         if (y < yl) {
             x = x0;
             y = yl;
+            ypf = -1.0;
         } else if (y > yh) {
             x = x1;
             y = yh;
+            ypf = -1.0;
         } else if (y < y0) {
             x0 = x;
             yl = y;
@@ -1594,11 +1603,17 @@ newt:
             yh = y;
         }
         if (x == 1.0 || x == 0.0) break;
-        // ln of the density of the incomplete beta integral at x.
-        d = (a - 1.0) * std::log(x) + (b - 1.0) * std::log(1.0 - x) + lgm;
-        if (d < MINLOG) goto done;
-        if (d > MAXLOG) break;
-        d = std::exp(d);
+        // The density of the incomplete beta integral at x: from the
+        // prefactor of the evaluation at x where it made one (to the
+        // accuracy of its double-double exponent), else through its
+        // logarithm.
+        d = ypf > 0.0 ? ypf / (x * (1.0 - x)) : 0.0;
+        if (!(d >= MIN_NORMAL && d < INF)) {
+            d = (a - 1.0) * std::log(x) + (b - 1.0) * std::log(1.0 - x) + lgm;
+            if (d < MINLOG) goto done;
+            if (d > MAXLOG) break;
+            d = std::exp(d);
+        }
         d = (y - y0) / d;
         // Halley's correction for a, b >= 10 (where the integral is good to
         // a few units): the density's logarithmic derivative is
