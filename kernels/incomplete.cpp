@@ -1411,6 +1411,12 @@ void reportIncbet(const char* name, int status) {
 } // namespace
 
 double incbet(double aa, double bb, double xx) {
+    // Both parameters below 1 (and not below 1e-20): the power series of
+    // incbetq without its other tests; NaN fails these comparisons.
+    if (aa >= 1e-20 && aa < 1.0 && bb >= 1e-20 && bb < 1.0 && xx >= 1e-300 && xx <= 0.95) {
+        const double t = smallPairSeries(aa, bb, xx, 1.0 - xx);
+        if (!std::isnan(t)) return t;
+    }
     int status;
     const double t = incbetq(aa, bb, xx, &status);
     reportIncbet("incbet", status);
