@@ -735,9 +735,11 @@ void reportIncgam(const char* name, int status) {
 // Where one parameter is large and the other moderate (largeBSeries).
 constexpr double LARGE_B = 1000.0;
 // For a, b < 1 and x above SMALL_AB_SPLIT the complement is tried first
-// (smallPairSeries), and kept where it is at most SMALL_AB_COMPLEMENT.
+// (smallPairSeries), and kept where it is at most SMALL_AB_COMPLEMENT: its
+// rounding then enters 1 - c at most 5/3 times, which is less than the
+// long series in x loses.
 constexpr double SMALL_AB_SPLIT = 0.5;
-constexpr double SMALL_AB_COMPLEMENT = 0.5;
+constexpr double SMALL_AB_COMPLEMENT = 0.625;
 
 // The recurrence of both continued fractions of I_x(a, b): they differ in
 // the argument and in which of the factors k2, k6 rises (d = +1) or falls
@@ -997,8 +999,8 @@ double pseries(double a, double b, DD xD, DD xcD, DD dD) {
 // I_x(a, b) for a, b < 1 and 1e-300 <= x <= 0.95 by the power series, that
 // of pseries.  Above SMALL_AB_SPLIT the series in x needs up to hundreds of
 // terms (their ratio tends to x): there it is first taken as
-// 1 - I_{1-x}(b, a) by the series in 1 - x (exact), which loses nothing
-// where I_{1-x}(b, a) <= 1/2.
+// 1 - I_{1-x}(b, a) by the series in 1 - x (exact), where
+// I_{1-x}(b, a) <= SMALL_AB_COMPLEMENT.
 double smallPairSeries(double a, double b, double x, double xc) {
     const double g = gammaQuotient(a, b);
     if (x > SMALL_AB_SPLIT) {

@@ -12,8 +12,8 @@ It writes tests/data/ibeta_switches.ref.csv.  Regions:
                       1 - I_{1-x}(b, a) by the series in 1 - x is tried
                       first, and of 0.95, above which the general path
                       (the swapped series) takes over
-    small-complement  x above 1/2 around I_x(a, b) = 1/2, where the
-                      complement is kept (1 - I <= 1/2) or the series in x
+    small-complement  x above 1/2 around I_x(a, b) = 3/8, where the
+                      complement is kept (1 - I <= 5/8) or the series in x
                       is summed instead; and x near 0.95 with a small b,
                       where that series is long (its terms four per
                       division)
@@ -46,10 +46,10 @@ from gen_incomplete_edges import nudge  # noqa: E402
 mpf = mp.mpf
 
 
-def median_x(a, b):
-    """x with I_x(a, b) = 1/2."""
+def quantile_x(a, b, q):
+    """x with I_x(a, b) = q."""
     with mp.workdps(40):
-        f = lambda t: mp.betainc(a, b, 0, t, regularized=True) - mpf(1) / 2
+        f = lambda t: mp.betainc(a, b, 0, t, regularized=True) - q
         return float(mp.findroot(f, (mpf("1e-6"), 1 - mpf("1e-6")), solver="anderson"))
 
 
@@ -62,9 +62,9 @@ def gen():
                 gi.ibeta_row(rows, "small-split", a, b, nudge(x0, k))
             gi.ibeta_row(rows, "small-split", a, b, x0 - 1e-3)
             gi.ibeta_row(rows, "small-split", a, b, x0 + 1e-3)
-    # The median above 1/2 needs b well below a.
-    for a, b in [(0.9, 0.2), (0.6, 0.1), (0.99, 0.5), (0.3, 0.05)]:
-        m = median_x(a, b)
+    # The quantile 3/8 above 1/2 needs b well below a.
+    for a, b in [(0.9, 0.2), (0.6, 0.1), (0.99, 0.5), (0.3, 0.05), (0.5, 0.25)]:
+        m = quantile_x(a, b, mpf(3) / 8)
         if not 0.5 < m < 0.95:
             continue
         for r in [-1e-3, -1e-9, 0.0, 1e-9, 1e-3]:
