@@ -11,6 +11,7 @@
 #include "kernels/double_double.h"
 #include "kernels/foundation.h"
 #include "kernels/gamma.h"
+#include "kernels/ibeta_rgamma.h"
 #include "kernels/incomplete_log_table.h"
 #include "kernels/incomplete_temme_shift.h"
 
@@ -687,15 +688,23 @@ void reportIncgam(const char* name, int status) {
 // Incomplete beta integral.
 // ---------------------------------------------------------------------------
 
+// Where one parameter is large and the other moderate (largeBSeries).
+constexpr double LARGE_B = 1000.0;
+// For a, b < 1 and x above SMALL_AB_SPLIT the complement is tried first
+// (smallPairSeries), and kept where it is at most SMALL_AB_COMPLEMENT: its
+// rounding then enters 1 - c at most 5/3 times, which is less than the
+// long series in x loses.
+constexpr double SMALL_AB_SPLIT = 0.5;
+constexpr double SMALL_AB_COMPLEMENT = 0.625;
+
 // The recurrence of both continued fractions of I_x(a, b): they differ in
 // the argument and in which of the factors k2, k6 rises (d = +1) or falls
 // (d = -1) from pass to pass.
 double betaFraction(double a, double x, double k2, double d2, double k6, double d6, int passes, double* change,
                     int* used) {
     double k1 = a, k3 = a, k4 = a + 1.0, k5 = 1.0, k7 = a + 1.0, k8 = a + 2.0;
-    double pkm2 = 0.0, qkm2 = 1.0, pkm1 = 1.0, qkm1 = 1.0, ans = 1.0, r = 1.0, t;
+    double pkm2 = 0.0, qkm2 = 1.0, pkm1 = 1.0, qkm1 = 1.0, ans = 1.0, r = 1.0, diff = 1.0, scale = 1.0;
     const double thresh = 3.0 * MACHEP;
-    t = 1.0;
     for (int n = 0; n < passes; ++n) {
         double xk = -(x * k1 * k2) / (k3 * k4);
         double pk = pkm1 + pkm2 * xk;
@@ -714,13 +723,16 @@ double betaFraction(double a, double x, double k2, double d2, double k6, double 
         qkm1 = qk;
 
         if (qk != 0.0) r = pk / qk;
+        // The relative change |ans - r|/|r| against thresh without dividing.
         if (r != 0.0) {
-            t = std::fabs((ans - r) / r);
+            diff = std::fabs(ans - r);
+            scale = std::fabs(r);
             ans = r;
         } else {
-            t = 1.0;
+            diff = 1.0;
+            scale = 1.0;
         }
-        if (t < thresh) {
+        if (diff < thresh * scale) {
             *change = 0.0;
             *used = n + 1;
             return ans;
@@ -748,7 +760,7 @@ double betaFraction(double a, double x, double k2, double d2, double k6, double 
             qkm1 *= big;
         }
     }
-    *change = t;
+    *change = diff / scale;
     *used = passes;
     return ans;
 }
@@ -833,10 +845,35 @@ double betaPrefactorDD(double a, double b, DD x, DD xc, DD d) {
     return expNegDD(e, g * std::sqrt(q / s) * std::exp(lgamCorrection(s) - lgamCorrection(q)));
 }
 
-// Power series for I_x(a, b), for b x <= 1 and x <= 0.95; d = x (a + b) - a.
-// x, xc = 1 - x and d in double-double.
-double pseries(double a, double b, DD xD, DD xcD, DD dD) {
-    const double x = xD.hi, d = dD.hi;
+// 1/Gamma(1 + x) for 0 <= x <= 1 (tools/gen_ibeta_rgamma.py).
+inline double rgamma1p(double x) {
+    double y = IBETA_RGAMMA[0];
+    for (int i = 1; i <= IBETA_RGAMMA_DEGREE; ++i) y = y * x + IBETA_RGAMMA[i];
+    return y;
+}
+
+// Gamma(a + b) / (Gamma(a) Gamma(b)).  For a, b < 1 (and a b not near the
+// underflow) as a R(a) b R(b)/(c R(c)), c = a + b, R(x) = 1/Gamma(1 + x),
+// with c R(c) = R(c - 1) for c > 1: three polynomials and one division,
+// and more accurate than the three gamma values (on 4000 random pairs
+// 2.5 / 0.47 units of 2^-52 against 4.9 / 0.80, max / median).  Otherwise
+// from the gamma values; where Gamma(a) Gamma(b) overflows (a or b tiny)
+// from Gamma(1 + a), Gamma(1 + b) and Gamma(1 + a + b) instead, as
+// a/(a + b) b Gamma(1 + a + b) / (Gamma(1 + a) Gamma(1 + b)).
+double gammaQuotient(double a, double b) {
+    if (a < 1.0 && b < 1.0 && a * b >= 1e-290) {
+        const double c = a + b;
+        const double num = (a * rgamma1p(a)) * (b * rgamma1p(b));
+        return c <= 1.0 ? num / (c * rgamma1p(c)) : num / rgamma1p(c - 1.0);
+    }
+    const double g = gamma(a) * gamma(b);
+    if (g < INF) return gamma(a + b) / g;
+    return (a / (a + b)) * b * (gamma(1.0 + a + b) / (gamma(1.0 + a) * gamma(1.0 + b)));
+}
+
+// The sum of the power series of I_x(a, b) = x^a Gamma(a + b)/(Gamma(a) Gamma(b)) s,
+// s = 1/a + sum_{n>=1} (1 - b)_n x^n / (n! (a + n)), for x <= 0.95.
+double pseriesSum(double a, double b, double x) {
     const double ai = 1.0 / a;
     double u = (1.0 - b) * x;
     double v = u / (a + 1.0);
@@ -844,7 +881,39 @@ double pseries(double a, double b, DD xD, DD xcD, DD dD) {
     double t = u, n = 2.0, s = 0.0;
     const double z = MACHEP * ai;
     // The ratio of the terms tends to x <= 0.95: 10000 terms are ample.
-    for (int k = 0; k < 10000 && std::fabs(v) > z; ++k) {
+    int k = 0;
+    // For a, b < 1 the terms are positive and the sum is above 1/a > 1:
+    // below 1/16 of that they are formed four at a time with one division
+    // (the divisions, not the products, bound the pace of the loop).
+    if (a < 1.0 && b < 1.0) {
+        for (; k < 10000 && v > z; ++k) {
+            if (v < 0.0625 * ai) break;
+            u = (n - b) * x / n;
+            t *= u;
+            v = t / (a + n);
+            s += v;
+            n += 1.0;
+        }
+        for (; k < 10000 && v > z; k += 4) {
+            // t_{n+j} = t p_j / (n (n + 1) ... (n + j)), p_j the product of
+            // (n + i - b) x for i <= j; one reciprocal serves all eight
+            // quotients, with the divisors a + n + i multiplied back in.
+            const double n1 = n + 1.0, n2 = n + 2.0, n3 = n + 3.0;
+            const double p0 = (n - b) * x, p1 = p0 * ((n1 - b) * x), p2 = p1 * ((n2 - b) * x),
+                         p3 = p2 * ((n3 - b) * x);
+            const double a0 = a + n, a1 = a + n1, a2 = a + n2, a3 = a + n3;
+            const double a01 = a0 * a1, a23 = a2 * a3, d = a01 * a23;
+            // The reciprocal does not wait for t: only products are chained.
+            const double r = t * (1.0 / ((n * n1) * (n2 * n3) * d));
+            const double num = (p0 * (n1 * (n2 * n3)) * a1 + p1 * (n2 * n3) * a0) * a23 + (p2 * n3 * a3 + p3 * a2) * a01;
+            s += num * r;
+            t = p3 * d * r;
+            // Only the last term's size matters: whether it is below z.
+            if (!(t > z * a3)) v = 0.0;
+            n += 4.0;
+        }
+    }
+    for (; k < 10000 && std::fabs(v) > z; ++k) {
         u = (n - b) * x / n;
         t *= u;
         v = t / (a + n);
@@ -853,6 +922,14 @@ double pseries(double a, double b, DD xD, DD xcD, DD dD) {
     }
     s += t1;
     s += ai;
+    return s;
+}
+
+// Power series for I_x(a, b), for b x <= 1 and x <= 0.95; d = x (a + b) - a.
+// x, xc = 1 - x and d in double-double.
+double pseries(double a, double b, DD xD, DD xcD, DD dD) {
+    const double x = xD.hi, d = dD.hi;
+    double s = pseriesSum(a, b, x), t;
     // x^a Gamma(a + b)/(Gamma(a) Gamma(b)): as below with (1 - x)^b divided
     // out again (it is near e^(-b x) >= e^-1 here).
     if (a >= 10.0 || b >= 10.0) {
@@ -860,18 +937,33 @@ double pseries(double a, double b, DD xD, DD xcD, DD dD) {
         const double xcb = std::pow(xcD.hi, b) * (1.0 + b * (xcD.lo / xcD.hi));
         if (pf >= MIN_NORMAL && xcb >= MIN_NORMAL) return s * (pf / xcb);
     }
-    u = a * std::log(x);
-    if (a + b < MAXGAM && std::fabs(u) < MAXLOG) {
-        t = gamma(a + b) / (gamma(a) * gamma(b));
+    // |a ln x| < MAXLOG holds without the logarithm for a <= 1, x >= 1e-300.
+    const bool powerInRange = (a <= 1.0 && x >= 1e-300) || std::fabs(a * std::log(x)) < MAXLOG;
+    if (a + b < MAXGAM && powerInRange) {
+        t = gammaQuotient(a, b);
         s = s * t * std::pow(x, a);
     } else {
         if (a >= 10.0 && b >= 10.0)
             t = betaLogPrefactor(a, b, x, 1.0 - x, d) - b * std::log1p(-x) + std::log(s);
         else
-            t = lgamQuotient(a, b) + u + std::log(s);
+            t = lgamQuotient(a, b) + a * std::log(x) + std::log(s);
         s = t < MINLOG ? 0.0 : std::exp(t);
     }
     return s;
+}
+
+// I_x(a, b) for a, b < 1 and 1e-300 <= x <= 0.95 by the power series, that
+// of pseries.  Above SMALL_AB_SPLIT the series in x needs up to hundreds of
+// terms (their ratio tends to x): there it is first taken as
+// 1 - I_{1-x}(b, a) by the series in 1 - x (exact), where
+// I_{1-x}(b, a) <= SMALL_AB_COMPLEMENT.
+double smallPairSeries(double a, double b, double x, double xc) {
+    const double g = gammaQuotient(a, b);
+    if (x > SMALL_AB_SPLIT) {
+        const double c = pseriesSum(b, a, xc) * g * std::pow(xc, b);
+        if (c <= SMALL_AB_COMPLEMENT) return 1.0 - c;
+    }
+    return pseriesSum(a, b, x) * g * std::pow(x, a);
 }
 
 // I_x(a, b) for one large parameter b (>= LARGE_B) and a moderate a, with
@@ -1121,13 +1213,19 @@ constexpr int IB_DOMAIN = 1;  // a parameter or x outside the domain
 constexpr int IB_TLOSS = 2;   // a continued fraction far from converged
 constexpr int IB_PLOSS = 4;   // a continued fraction not quite converged
 
-// Where one parameter is large and the other moderate (largeBSeries).
-constexpr double LARGE_B = 1000.0;
+// The moderate parameter beside a large one (largeBSeries).
 constexpr double MODERATE = 50.0;
+// The least number n of passes of a continued fraction with
+// MACHEP n^1.3 > 1e-12.
+constexpr int PLOSS_PASSES = 1102;
 
-// I_x(a, b) without any report; *status collects the flags above.
-double incbetq(double aa, double bb, double xx, int* status) {
+// I_x(a, b) without any report; *status collects the flags above.  Where
+// the value came from a continued fraction and Stirling's formula,
+// *prefactor (if given) is x^a (1 - x)^b Gamma(a + b)/(Gamma(a) Gamma(b)),
+// which incbi turns into the density; elsewhere -1.
+double incbetq(double aa, double bb, double xx, int* status, double* prefactor = nullptr) {
     *status = 0;
+    if (prefactor) *prefactor = -1.0;
     if (std::isnan(aa) || std::isnan(bb) || std::isnan(xx)) {
         *status = IB_DOMAIN;
         return NaN;
@@ -1154,6 +1252,20 @@ double incbetq(double aa, double bb, double xx, int* status) {
     double a, b, x, xc, t, w, y, d, change = 0.0;
     int passes, used = 0;
     bool flag = false;
+    // Both parameters below 1e-20: I_x(a, b) = b/(a + b) (1 + delta), delta
+    // of the order of a ln x, b ln(1 - x) and (a + b) ln(1 - x), below 1e-17
+    // (the series below would divide by a subnormal a).  For a below the
+    // normal range beside a larger b, 1 - I_x(a, b) is of the order of
+    // a (1/b + ln(1/x)) < 1e-287.
+    if (aa < 1e-20 && bb < 1e-20) return bb / (aa + bb);
+    if (aa < MIN_NORMAL && bb >= 1e-20) return 1.0;
+    // Both parameters below 1: the power series, which needs neither the
+    // distance from the mean below nor x in double-double.
+    if (aa < 1.0 && bb < 1.0 && xx <= 0.95 && xx >= 1e-300) {
+        t = smallPairSeries(aa, bb, xx, 1.0 - xx);
+        if (std::isnan(t)) *status = IB_TLOSS;
+        return t;
+    }
     // x a + x b - a, to about one rounding: it carries the distance of x
     // from the mean a/(a + b) into the prefactor for large a and b.
     const DD d0D = meanDistanceDD(aa, bb, xx);
@@ -1221,6 +1333,7 @@ double incbetq(double aa, double bb, double xx, int* status) {
     if (a >= 10.0 || b >= 10.0) {
         const double pf = betaPrefactorDD(a, b, xD, xcD, dD);
         if (pf >= 0.0) {
+            if (prefactor) *prefactor = pf;
             t = pf * (w / a);
             goto done;
         }
@@ -1232,7 +1345,7 @@ double incbetq(double aa, double bb, double xx, int* status) {
         t *= std::pow(x, a);
         t /= a;
         t *= w;
-        t *= gamma(a + b) / (gamma(a) * gamma(b));
+        t *= gammaQuotient(a, b);
         goto done;
     }
     if (a >= 10.0 && b >= 10.0)
@@ -1250,11 +1363,12 @@ done:
     // it by less than the rounding, unless the value is settled at 0 or 1.
     // The rounding of a long fraction grows about as n^1.3 MACHEP with the
     // number n of its passes (measured on I_1/2(a, a), up to a = 1e16);
-    // beyond 1e-12 that is a partial loss.
+    // beyond 1e-12 that is a partial loss (MACHEP n^1.3 > 1e-12 from
+    // n = PLOSS_PASSES on).
     if (!(change <= 1.0e-3) || std::isnan(t) ||
         (used > 0 && aa * (bb / (aa + bb)) > 1.0e32 && t != 0.0 && t < 1.0 - MACHEP))
         *status = IB_TLOSS;
-    else if (change > 0.0 || MACHEP * std::pow(static_cast<double>(used), 1.3) > 1.0e-12)
+    else if (change > 0.0 || used >= PLOSS_PASSES)
         *status = IB_PLOSS;
     return t;
 }
@@ -1268,6 +1382,12 @@ void reportIncbet(const char* name, int status) {
 } // namespace
 
 double incbet(double aa, double bb, double xx) {
+    // Both parameters below 1 (and not below 1e-20): the power series of
+    // incbetq without its other tests; NaN fails these comparisons.
+    if (aa >= 1e-20 && aa < 1.0 && bb >= 1e-20 && bb < 1.0 && xx >= 1e-300 && xx <= 0.95) {
+        const double t = smallPairSeries(aa, bb, xx, 1.0 - xx);
+        if (!std::isnan(t)) return t;
+    }
     int status;
     const double t = incbetq(aa, bb, xx, &status);
     reportIncbet("incbet", status);
@@ -1297,6 +1417,8 @@ double incbi(double aa, double bb, double yy0) {
     int i, dir, status = 0;
     bool rflg = false, nflg = false, halley = false, stepped = false;
     double xprev = 0.0, dlast = 0.0;
+    // The prefactor left by the evaluation that gave y (or -1).
+    double ypf = -1.0;
     // Each swap of the roles of a and b restarts the halving; a bounded
     // number of swaps keeps the search finite whatever incbet returns.
     int swaps = 0;
@@ -1318,7 +1440,7 @@ double incbi(double aa, double bb, double yy0) {
             y0 = 1.0 - yy0;
         }
         x = a / (a + b);
-        y = incbetq(a, b, x, &status);
+        y = incbetq(a, b, x, &status, &ypf);
         goto ihalve;
     }
     dithresh = 1.0e-4;
@@ -1339,7 +1461,7 @@ double incbi(double aa, double bb, double yy0) {
     d = 2.0 * d;
     if (d < MINLOG) goto under;
     x = a / (a + b * std::exp(d));
-    y = incbetq(a, b, x, &status);
+    y = incbetq(a, b, x, &status, &ypf);
     yp = (y - y0) / y0;
     if (std::fabs(yp) < 0.2) goto newt;
 
@@ -1356,7 +1478,7 @@ ihalve:
                 x = x0 + di * (x1 - x0);
                 if (x == 0.0) goto under;
             }
-            y = incbetq(a, b, x, &status);
+            y = incbetq(a, b, x, &status, &ypf);
             yp = (x1 - x0) / (x1 + x0);
             if (std::fabs(yp) < dithresh) goto newt;
             yp = (y - y0) / y0;
@@ -1393,7 +1515,7 @@ ihalve:
                     y0 = 1.0 - yy0;
                 }
                 x = 1.0 - x;
-                y = incbetq(a, b, x, &status);
+                y = incbetq(a, b, x, &status, &ypf);
                 x0 = 0.0;
                 yl = 0.0;
                 x1 = 1.0;
@@ -1441,13 +1563,15 @@ newt:
     nflg = true;
     lgm = lgamQuotient(a, b);
     for (i = 0; i < 8 && std::isfinite(lgm); ++i) {
-        if (i != 0) y = incbetq(a, b, x, &status);
+        if (i != 0) y = incbetq(a, b, x, &status, &ypf);
         if (y < yl) {
             x = x0;
             y = yl;
+            ypf = -1.0;
         } else if (y > yh) {
             x = x1;
             y = yh;
+            ypf = -1.0;
         } else if (y < y0) {
             x0 = x;
             yl = y;
@@ -1456,11 +1580,17 @@ newt:
             yh = y;
         }
         if (x == 1.0 || x == 0.0) break;
-        // ln of the density of the incomplete beta integral at x.
-        d = (a - 1.0) * std::log(x) + (b - 1.0) * std::log(1.0 - x) + lgm;
-        if (d < MINLOG) goto done;
-        if (d > MAXLOG) break;
-        d = std::exp(d);
+        // The density of the incomplete beta integral at x: from the
+        // prefactor of the evaluation at x where it made one (to the
+        // accuracy of its double-double exponent), else through its
+        // logarithm.
+        d = ypf > 0.0 ? ypf / (x * (1.0 - x)) : 0.0;
+        if (!(d >= MIN_NORMAL && d < INF)) {
+            d = (a - 1.0) * std::log(x) + (b - 1.0) * std::log(1.0 - x) + lgm;
+            if (d < MINLOG) goto done;
+            if (d > MAXLOG) break;
+            d = std::exp(d);
+        }
         d = (y - y0) / d;
         // Halley's correction for a, b >= 10 (where the integral is good to
         // a few units): the density's logarithmic derivative is
