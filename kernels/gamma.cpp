@@ -1028,16 +1028,11 @@ double semifact(std::int32_t n) {
         mtherr("semifact", KERR_DOMAIN);
         return std::numeric_limits<double>::quiet_NaN();
     }
-    // 35 <= n < 60: the product of doubles down to 33!! or 34!!, as before
-    // (within an ulp of the table; the Legendre recurrences start from these
-    // values).  Everywhere else the table of exact products, correctly
-    // rounded.
-    if (n >= 35 && n < 60) {
-        double p = n;
-        std::int32_t m = n - 2;
-        for (; m >= 35; m -= 2) p *= m;
-        return p * SEMIFACT[m];
-    }
+    // 35 <= n < 60: the product of doubles n (n - 2) ... 33!! (or 34!!),
+    // read from its own table (within an ulp of the correctly rounded
+    // values; the Legendre recurrences start from these values).  Everywhere
+    // else the table of exact products, correctly rounded.
+    if (n >= 35 && n < 60) return SEMIFACT_PRODUCT[n - 35];
     return SEMIFACT[n];
 }
 
