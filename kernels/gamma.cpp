@@ -15,6 +15,8 @@
 #include "kernels/gamma_series.h"
 #include "kernels/factorial_tables.h"
 #include "kernels/fma_clones.h"
+#include "kernels/lgam_pieces.h"
+#include "kernels/piece_poly.h"
 #include "kernels/psi_tables.h"
 
 namespace kestrum::kernels {
@@ -85,8 +87,25 @@ inline double horner(double x, const double* c) {
     return y;
 }
 
-// ln gamma(2 + t) for |t| <= 3/4.
-double lgamSeries(double t) { return t * polevl(t, LGS, 37); }
+// ln gamma(x) for 1/2 <= x < 13 from its piece of lgam_pieces.h:
+// (x - 1)(x - 2) H(x).  Both factors are exact but for x - 2 below 1, where
+// Fast2Sum gives its rounding error ve; the product (x - 1)(x - 2) is
+// carried to twice the precision, and the large part p h0 of the result by
+// fma, so that the value rounds once and is exactly zero at 1 and 2.
+[[gnu::always_inline]] inline double lgamPiece(double x) {
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
+    const double* c = LGAM_PIECES[static_cast<int>(bits >> 49) - ((1023 + LGAM_PIECE_FIRST_EXP) << 3)];
+    // The piece's centre: x's exponent and first three significand bits, then a 1.
+    const double t = x - std::bit_cast<double>((bits & ~((std::uint64_t{1} << 49) - 1)) | (std::uint64_t{1} << 48));
+    const double u = x - 1.0;
+    const double v = x - 2.0;
+    const double ve = x - (v + 2.0);
+    const double p = u * v;
+    const double pe = std::fma(u, v, -p) + u * ve;
+    const double hl = std::fma(t, estrin11(c + 2, t), c[1]);
+    const double hi = p * c[0];
+    return hi + (std::fma(p, c[0], -hi) + (pe * c[0] + p * hl));
+}
 
 bool isNonPositiveInteger(double x) { return x <= 0.0 && x == std::floor(x); }
 
@@ -233,25 +252,15 @@ KESTRUM_FMA_CLONES double lgam(double x) {
             sgngam = x < 0.0 ? -1 : 1;
             return -std::log(std::fabs(x));
         }
-        // Next to the zeros at 1 and 2 the series in the exact t = x - 1 or
-        // t = x - 2: the recurrence would round the low bits of t away in
-        // x + 1 and add the absolute error of ln(1/x) to a value near 0.
-        if (x >= 0.5 && x <= 2.5) {
+        // From 1/2 on the fitted pieces, with the zeros at 1 and 2 factored
+        // out: the recurrence would round the low bits of x - 1 away in x + 1
+        // and add the absolute error of ln(1/x) to a value near 0.
+        if (x >= 0.5) {
             sgngam = 1;
-            if (x >= 1.5) return lgamSeries(x - 2.0);
-            const double t = x - 1.0;
-            return lgamSeries(t) - std::log1p(t);
+            return lgamPiece(x);
         }
         double lz;
-        if (x >= 3.0) {
-            double z = 1.0;
-            while (x >= 3.0) {
-                x -= 1.0;
-                z *= x;
-            }
-            sgngam = 1;
-            lz = std::log(z);
-        } else {
+        {
             // ln|gamma(x)| = ln gamma(x + n) - ln|x (x + 1) ... (x + n - 1)|,
             // the product in two independent chains that carry their
             // rounding errors, the low part added to the logarithm.
@@ -1028,16 +1037,11 @@ double semifact(std::int32_t n) {
         mtherr("semifact", KERR_DOMAIN);
         return std::numeric_limits<double>::quiet_NaN();
     }
-    // 35 <= n < 60: the product of doubles down to 33!! or 34!!, as before
-    // (within an ulp of the table; the Legendre recurrences start from these
-    // values).  Everywhere else the table of exact products, correctly
-    // rounded.
-    if (n >= 35 && n < 60) {
-        double p = n;
-        std::int32_t m = n - 2;
-        for (; m >= 35; m -= 2) p *= m;
-        return p * SEMIFACT[m];
-    }
+    // 35 <= n < 60: the product of doubles n (n - 2) ... 33!! (or 34!!),
+    // read from its own table (within an ulp of the correctly rounded
+    // values; the Legendre recurrences start from these values).  Everywhere
+    // else the table of exact products, correctly rounded.
+    if (n >= 35 && n < 60) return SEMIFACT_PRODUCT[n - 35];
     return SEMIFACT[n];
 }
 

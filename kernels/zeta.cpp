@@ -6,8 +6,11 @@
 
 #include "kernels/double_double.h"
 #include "kernels/error_model.h"
+#include "kernels/fma_clones.h"
 #include "kernels/foundation.h"
 #include "kernels/gamma.h"
+#include "kernels/piece_poly.h"
+#include "kernels/zeta_pieces.h"
 
 namespace kestrum::kernels {
 
@@ -251,6 +254,25 @@ double zetaSmallTerms(double x) {
     return (((((t8 + t7) + t6) + t5) + t4) + t3) + t2;
 }
 
+// zeta(x) for 0 < x < 10 off the integers (i = the integer part of x), as
+// 1/(x - 1) + g(x) with g = zeta - 1/(x - 1) from its piece of
+// zeta_pieces.h.  d = x - 1 is exact from x = 1/2 on; below, e is its
+// rounding error (d + e = x - 1 exactly).  The reciprocal is carried to
+// twice the precision through the exact remainder 1 - r d, and r + g0 is
+// added exactly, so that the sum rounds once: no exponential and no
+// rational function, and the rounding of neither 1/x nor 1/(x - 1) reaches
+// the result.
+KESTRUM_FMA_CLONES double zetaPieces(double x, int i) {
+    const double* p = ZETA_PIECES[i];
+    const double t = x - (i + 0.5);
+    const double d = x - 1.0;
+    const double e = x - (d + 1.0);
+    const double r = 1.0 / d;
+    const double lo = (std::fma(-r, d, 1.0) - r * e) * r;
+    const DD s = ddTwoSum(r, p[0]);
+    return s.hi + (s.lo + (lo + std::fma(t, estrin11(p + 2, t), p[1])));
+}
+
 } // namespace
 
 double zetac(double x) {
@@ -292,9 +314,6 @@ double zetac(double x) {
 }
 
 double rzeta(double x) {
-    if (x < 0.0 && std::isfinite(x)) return zetaNegative(x);
-    // 1 + (zeta(x) - 1) rounds once from a sum accurate to 2^-65.
-    if (x >= 21.0 && x <= 50.0) return 1.0 + zetaSmallTerms(x);
     if (x > 50.0) {
         // zeta(x) - 1 = z lies in [b, b (1 + 2^-28)] with b = 2^-x (the
         // terms from 3^-x on add less than (2/3)^50 of b), so 1 + z rounds
@@ -306,6 +325,18 @@ double rzeta(double x) {
         const double t = 1.0 + b;
         const double err = (1.0 - t) + b;  // exact: 1 + b = t + err
         if (std::fabs(err) + 0x1p-28 * b < 0x1p-53) return t;
+        return 1.0 + zetac(x);
+    }
+    // 1 + (zeta(x) - 1) rounds once from a sum accurate to 2^-65.
+    if (x >= 21.0) return 1.0 + zetaSmallTerms(x);
+    if (x > 0.0) {
+        if (x < 10.0) {
+            // The integers keep their table values.
+            const int i = static_cast<int>(x);
+            if (x != i) return zetaPieces(x, i);
+        }
+    } else if (x < 0.0 && std::isfinite(x)) {
+        return zetaNegative(x);
     }
     return 1.0 + zetac(x);
 }

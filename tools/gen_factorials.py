@@ -13,6 +13,14 @@ It writes kernels/factorial_tables.h.  The products are exact Python
 integers; float() of an integer rounds to nearest, ties to even, so every
 entry is the correctly rounded value (300!! = 8.15e307 is the last
 semifactorial below the double limit).
+
+For 35 <= n < 60 the kernel's semifactorials are not the correctly rounded
+values but the product of doubles n (n - 2) ... 35 (or 36) times the rounded
+33!! (or 34!!), multiplied in that order: the values the Legendre functions
+of negative order were measured with (their start value is this product).
+SEMIFACT_PRODUCT repeats that product here with Python's floats, IEEE
+doubles rounded to nearest like the kernel's, so that the lookup gives the
+same bits.
 """
 import math
 import os
@@ -29,6 +37,17 @@ def semifact(n):
         p *= n
         n -= 2
     return p
+
+
+def semifact_product(n):
+    """n!! as the product of doubles n (n - 2) ... down to 35 or 36, times
+    the correctly rounded 33!! or 34!!."""
+    p = float(n)
+    m = n - 2
+    while m >= 35:
+        p *= float(m)
+        m -= 2
+    return p * float(semifact(m))
 
 
 def table(name, comment, values):
@@ -56,6 +75,9 @@ def main():
                    [math.comb(n, k) for n in range(N_FACT + 1) for k in range(n + 1)])
     lines.append("")
     lines += table("SEMIFACT", "n!! for n = 0 ... 300.", [semifact(n) for n in range(N_SEMI + 1)])
+    lines.append("")
+    lines += table("SEMIFACT_PRODUCT", "n!! for n = 35 ... 59 as the product of doubles (see the generator).",
+                   [semifact_product(n) for n in range(35, 60)])
     lines.append("")
     lines += ["// n! = (hi + lo) 2^e for n = 0 ... %d: hi, lo." % N_SCALED,
               "static const double FACTORIAL_SCALED[%d][2] = {" % (N_SCALED + 1)]
