@@ -1,6 +1,7 @@
 """Shared steps of the generators of fitted polynomial pieces
 (tools/gen_airy_pieces.py, gen_ci_pieces.py, gen_psi_pieces.py,
-gen_bessel_ik_k01.py, gen_bessel_j01.py, gen_bessel_j01_hankel.py).
+gen_bessel_ik_k01.py, gen_bessel_j01.py, gen_bessel_j01_hankel.py,
+gen_lgam_pieces.py, gen_zeta_pieces.py).
 
 A piece is f(x) = q0 + t P(t), t = x - c: the Chebyshev interpolant of f
 on [a, b] at high precision, in powers of t, with q0 rounded as hi + lo and
