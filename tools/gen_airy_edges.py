@@ -29,22 +29,13 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import refgen  # noqa: E402
+from refgen import around  # noqa: E402
 from mpmath import mp, mpf  # noqa: E402
 
 mp.dps = 60
 
 FUNCS = [("Ai", lambda x: mp.airyai(x)), ("Aip", lambda x: mp.airyai(x, derivative=1)),
          ("Bi", lambda x: mp.airybi(x)), ("Bip", lambda x: mp.airybi(x, derivative=1))]
-
-
-def around(x, ulps):
-    pts = [x]
-    up = down = x
-    for _ in range(ulps):
-        up = math.nextafter(up, math.inf)
-        down = math.nextafter(down, -math.inf)
-        pts += [down, up]
-    return pts
 
 
 def main():

@@ -29,6 +29,23 @@ import refgen
 rng = random.Random(20261226)
 
 
+def rd_rj_stops(out, thresholds):
+    """RD and RJ rows whose largest relative deviation from the mean is
+    about each d0 (within 5%), at random deviations and scales."""
+    for func, weights in (("Rd", (1, 1, 3)), ("Rj", (1, 1, 1, 2))):
+        for d0, region in thresholds:
+            for _ in range(20):
+                d = d0 * (1 + rng.uniform(-0.05, 0.05))
+                devs = [rng.uniform(-1, 1) for _ in weights[:-1]]
+                devs.append(-sum(w * t for w, t in zip(weights, devs)) / weights[-1])
+                top = max(abs(t) for t in devs)
+                mu = 10.0 ** rng.uniform(-5, 5)
+                args = [mu * (1 - d * t / top) for t in devs]
+                f = mpmath.elliprd if func == "Rd" else mpmath.elliprj
+                v = f(*[mpf(x) for x in args])
+                out.append(refgen.row(func, region, args, v))
+
+
 def rows():
     out = []
     for d0, region in ((0.00562, "stop_now"), (4 * 0.00562, "stop_after_one"), (0.001, "old_stop")):
@@ -42,18 +59,7 @@ def rows():
             v = mpmath.elliprf(*[mpf(x) for x in args])
             out.append(refgen.row("Rf", region, args, v))
     # RD and RJ after RF, so that the RF rows stay as they were.
-    for func, weights in (("Rd", (1, 1, 3)), ("Rj", (1, 1, 1, 2))):
-        for d0, region in ((0.00562, "stop_now"), (4 * 0.00562, "stop_after_one"), (0.001, "old_stop")):
-            for _ in range(20):
-                d = d0 * (1 + rng.uniform(-0.05, 0.05))
-                devs = [rng.uniform(-1, 1) for _ in weights[:-1]]
-                devs.append(-sum(w * t for w, t in zip(weights, devs)) / weights[-1])
-                top = max(abs(t) for t in devs)
-                mu = 10.0 ** rng.uniform(-5, 5)
-                args = [mu * (1 - d * t / top) for t in devs]
-                f = mpmath.elliprd if func == "Rd" else mpmath.elliprj
-                v = f(*[mpf(x) for x in args])
-                out.append(refgen.row(func, region, args, v))
+    rd_rj_stops(out, ((0.00562, "stop_now"), (4 * 0.00562, "stop_after_one"), (0.001, "old_stop")))
     # Rows added later, after all the above so that those stay as they were.
     # RF now runs its series to the nineteenth order and stops at deviations
     # below 16 errtol^(3/4) = 0.08998: rows at that threshold and at its
@@ -98,18 +104,7 @@ def rows():
     # RD and RJ now run their series to the thirteenth order and stop at
     # deviations below 8 errtol^(3/4) = 0.04499: rows there and at the
     # fourfold.
-    for func, weights in (("Rd", (1, 1, 3)), ("Rj", (1, 1, 1, 2))):
-        for d0, region in ((0.04499, "stop_order13"), (4 * 0.04499, "stop_order13_after_one")):
-            for _ in range(20):
-                d = d0 * (1 + rng.uniform(-0.05, 0.05))
-                devs = [rng.uniform(-1, 1) for _ in weights[:-1]]
-                devs.append(-sum(w * t for w, t in zip(weights, devs)) / weights[-1])
-                top = max(abs(t) for t in devs)
-                mu = 10.0 ** rng.uniform(-5, 5)
-                args = [mu * (1 - d * t / top) for t in devs]
-                f = mpmath.elliprd if func == "Rd" else mpmath.elliprj
-                v = f(*[mpf(x) for x in args])
-                out.append(refgen.row(func, region, args, v))
+    rd_rj_stops(out, ((0.04499, "stop_order13"), (4 * 0.04499, "stop_order13_after_one")))
     return out
 
 

@@ -17,27 +17,16 @@ It writes tests/data/fit_pieces.ref.csv:
   the recurrence, from 13 on Stirling's series.  The doubles at and next
   to every piece boundary, x next to the zeros 1 and 2, and random points.
 """
-import math
 import random
 
 import mpmath
 
 import refgen
+from refgen import around
 
 SEED = 20261226
 rnd = random.Random(SEED)
 rows = []
-
-
-def around(x, k=2):
-    """x and its k neighbouring doubles on each side."""
-    out = [x]
-    lo = hi = x
-    for _ in range(k):
-        lo = math.nextafter(lo, -math.inf)
-        hi = math.nextafter(hi, math.inf)
-        out += [lo, hi]
-    return out
 
 
 def zeta_row(x):

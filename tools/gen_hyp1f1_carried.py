@@ -36,20 +36,11 @@ from fractions import Fraction
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import refgen  # noqa: E402
+from refgen import around  # noqa: E402
 from gen_incomplete import stable, in_range  # noqa: E402
 import mpmath as mp  # noqa: E402
 
 SEED = 20261225
-
-
-def around(x, n):
-    pts = [x]
-    up = down = x
-    for _ in range(n):
-        up = math.nextafter(up, math.inf)
-        down = math.nextafter(down, -math.inf)
-        pts += [down, up]
-    return pts
 
 
 def main():

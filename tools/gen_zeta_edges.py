@@ -28,21 +28,11 @@ import random
 import mpmath
 
 import refgen
+from refgen import around
 
 SEED = 20261225
 rnd = random.Random(SEED)
 rows = []
-
-
-def around(x, k=2):
-    """x and its k neighbouring doubles on each side."""
-    out = [x]
-    lo = hi = x
-    for _ in range(k):
-        lo = math.nextafter(lo, -math.inf)
-        hi = math.nextafter(hi, math.inf)
-        out += [lo, hi]
-    return out
 
 
 # Zeta

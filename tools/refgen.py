@@ -32,6 +32,18 @@ def above(x):
     return math.nextafter(x, math.inf)
 
 
+def around(x, k=2):
+    """x and its k neighbouring doubles on each side: x, then the pairs
+    below and above, nearest first."""
+    out = [x]
+    lo = hi = x
+    for _ in range(k):
+        lo = math.nextafter(lo, -math.inf)
+        hi = math.nextafter(hi, math.inf)
+        out += [lo, hi]
+    return out
+
+
 def nonint(rng, lo, hi):
     """Uniform in [lo, hi] from rng, neither an integer nor a half-integer."""
     while True:
