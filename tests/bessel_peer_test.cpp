@@ -93,10 +93,10 @@ const PeerTable realTables[] = {
     {"bessel_y01_data.csv", "Yv", {"v", "x"}, "cyl_neumann", 2, ""},
     {"bessel_yn_data.csv", "Yv", {"v", "x"}, "cyl_neumann", 700, "forward recurrence of Y next to a zero"},
     {"sph_bessel_data.csv", "jv", {"n", "x"}, "sph_bessel", 62, "J of order n + 1/2 next to a zero at x of 1000"},
-    {"airy_spots.csv", "Ai", {"x"}, "airy_ai", 250, "the rounded phase at x = -300.5"},
-    {"airy_spots.csv", "Bi", {"x"}, "airy_bi", 750, "the rounded phase at x = -300.5"},
-    {"airy_spots.csv", "Aip", {"x"}, "airy_ai_prime", 750, "the rounded phase at x = -300.5"},
-    {"airy_spots.csv", "Bip", {"x"}, "airy_bi_prime", 250, "the rounded phase at x = -300.5"},
+    {"airy_spots.csv", "Ai", {"x"}, "airy_ai", 3, ""},
+    {"airy_spots.csv", "Bi", {"x"}, "airy_bi", 3, ""},
+    {"airy_spots.csv", "Aip", {"x"}, "airy_ai_prime", 3, ""},
+    {"airy_spots.csv", "Bip", {"x"}, "airy_bi_prime", 3, ""},
 };
 
 // Rows beyond the real paths (non-integer orders of Y and K, I beyond x =
