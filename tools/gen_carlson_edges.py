@@ -29,6 +29,21 @@ import refgen
 rng = random.Random(20261226)
 
 
+def rf_stops(out, thresholds):
+    """RF rows whose largest relative deviation from the mean is about each
+    d0 (within 5%), at random deviations and scales."""
+    for d0, region in thresholds:
+        for _ in range(20):
+            d = d0 * (1 + rng.uniform(-0.05, 0.05))
+            a, b = rng.uniform(-1, 1), rng.uniform(-1, 1)
+            c = -(a + b)
+            top = max(abs(a), abs(b), abs(c))
+            mu = 10.0 ** rng.uniform(-5, 5)
+            args = [mu * (1 - d * t / top) for t in (a, b, c)]
+            v = mpmath.elliprf(*[mpf(x) for x in args])
+            out.append(refgen.row("Rf", region, args, v))
+
+
 def rd_rj_stops(out, thresholds):
     """RD and RJ rows whose largest relative deviation from the mean is
     about each d0 (within 5%), at random deviations and scales."""
@@ -48,32 +63,14 @@ def rd_rj_stops(out, thresholds):
 
 def rows():
     out = []
-    for d0, region in ((0.00562, "stop_now"), (4 * 0.00562, "stop_after_one"), (0.001, "old_stop")):
-        for _ in range(20):
-            d = d0 * (1 + rng.uniform(-0.05, 0.05))
-            a, b = rng.uniform(-1, 1), rng.uniform(-1, 1)
-            c = -(a + b)
-            top = max(abs(a), abs(b), abs(c))
-            mu = 10.0 ** rng.uniform(-5, 5)
-            args = [mu * (1 - d * t / top) for t in (a, b, c)]
-            v = mpmath.elliprf(*[mpf(x) for x in args])
-            out.append(refgen.row("Rf", region, args, v))
+    rf_stops(out, ((0.00562, "stop_now"), (4 * 0.00562, "stop_after_one"), (0.001, "old_stop")))
     # RD and RJ after RF, so that the RF rows stay as they were.
     rd_rj_stops(out, ((0.00562, "stop_now"), (4 * 0.00562, "stop_after_one"), (0.001, "old_stop")))
     # Rows added later, after all the above so that those stay as they were.
     # RF now runs its series to the nineteenth order and stops at deviations
     # below 16 errtol^(3/4) = 0.08998: rows at that threshold and at its
     # fourfold.
-    for d0, region in ((0.08998, "stop_order19"), (4 * 0.08998, "stop_order19_after_one")):
-        for _ in range(20):
-            d = d0 * (1 + rng.uniform(-0.05, 0.05))
-            a, b = rng.uniform(-1, 1), rng.uniform(-1, 1)
-            c = -(a + b)
-            top = max(abs(a), abs(b), abs(c))
-            mu = 10.0 ** rng.uniform(-5, 5)
-            args = [mu * (1 - d * t / top) for t in (a, b, c)]
-            v = mpmath.elliprf(*[mpf(x) for x in args])
-            out.append(refgen.row("Rf", region, args, v))
+    rf_stops(out, ((0.08998, "stop_order19"), (4 * 0.08998, "stop_order19_after_one")))
     # RJ takes the term of each pass from RC(1, 1 + e), e = delta / d^2 with
     # delta = (p - x)(p - y)(p - z) and d = (sqrt p + sqrt x)(sqrt p + sqrt y)
     # (sqrt p + sqrt z): by RC's duplication below e = -1/2, by the series
