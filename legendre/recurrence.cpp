@@ -92,80 +92,20 @@ double factorialRatio(double v, double d, std::int32_t l, std::int32_t m) {
     return std::ldexp(r, -e);
 }
 
-// The order-0 recurrence P_k = ((2k - 1) x P_(k-1) - (k - 1) P_(k-2))/k
-// from degree k0 to l on the state (n1, n2, d) of degree k0, P_k0 = n1/d.
-// With blocks (|x| <= 1, l <= ORDER0_BLOCKS_TO) it runs in blocks of
-// degrees, (0, 22] and then sixes (22 + 6j, 28 + 6j], on numerators
-// N_k = d_k P_k, d_k the product of the block's degrees up to k (exact:
-// the odd part of 22! and the products of six degrees stay below 2^53):
-// N_k = (2k - 1) x N_(k-1) - (k - 1)^2 N_(k-2), with one rounding for the
-// sum, needs no division, so the steps do not wait for one; at the end of a
-// block the values become plain again (d = 1, n2 = P_(k-1)).  Otherwise the
-// plain recurrence.  Which step is taken depends on k and the kind alone,
-// so a recurrence resumed from a cached state of the same kind gives what a
-// fresh one gives.
-KESTRUM_FMA_CLONES void order0Steps(double x, std::int32_t k0, std::int32_t l, bool blocks, double* n1, double* n2,
-                                    double* d) {
-    double a = *n1, b = *n2, den = *d;
-    std::int32_t k = k0 + 1;
-    if (blocks) {
-        // The first block: degree 1 is its first step, where the plain and
-        // the scaled forms agree (d_0 = 1, the factor of P_(-1) is 0).
-        for (const std::int32_t l1 = std::min(l, ORDER0_FIRST_BLOCK); k <= l1; ++k) {
-            const double kk = k;
-            const double n = std::fma(x * (2.0 * kk - 1.0), a, -((kk - 1.0) * (kk - 1.0) * b));
-            b = a;
-            a = n;
-            den *= kk;
-            if (k == ORDER0_FIRST_BLOCK) {
-                b = b / (den / kk);
-                a = a / den;
-                den = 1.0;
-            }
-        }
-        for (; k <= l; ++k) {
-            const double kk = k;
-            const std::int32_t r = (k - ORDER0_FIRST_BLOCK) % 6;
-            if (r == 1) {
-                // First step of a block, from plain values.
-                const double n = std::fma(x * (2.0 * kk - 1.0), a, -((kk - 1.0) * b));
-                b = a;
-                a = n;
-                den = kk;
-            } else {
-                const double n = std::fma(x * (2.0 * kk - 1.0), a, -((kk - 1.0) * (kk - 1.0) * b));
-                b = a;
-                a = n;
-                den *= kk;
-            }
-            if (r == 0) {
-                // P_(k-1) = N_(k-1)/d_(k-1), d_(k-1) = d_k/k exactly.
-                b = b / (den / kk);
-                a = a / den;
-                den = 1.0;
-            }
-        }
-    } else {
-        // Once a value has overflowed (|x| > 1) no later one is finite: stop.
-        for (; k <= l && std::isfinite(a); ++k) {
-            const double p = (x * (2.0 * k - 1.0) * a - (k - 1.0) * b) / k;
-            b = a;
-            a = p;
-        }
-    }
-    *n1 = a;
-    *n2 = b;
-    *d = den;
-}
-
-// The recurrence of order m >= 1, (k - m) P_k = (2k - 1) x P_(k-1) -
+// The recurrence of order m >= 0, (k - m) P_k = (2k - 1) x P_(k-1) -
 // (k + m - 1) P_(k-2), from degree k0 to l on the state (n1, n2, d) of
-// degree k0, P_k0 = n1/d, |x| <= 1.  With blocks (l <= ORDER_M_BLOCKS_TO)
-// in the blocks of the order-0 recurrence, counted in j = k - m, on
-// numerators N_k = d_k P_k, d_k the product of the block's k - m up to k:
-// N_k = (2k - 1) x N_(k-1) - (k - 1 - m)(k - 1 + m) N_(k-2), no division on
-// the chain.  Otherwise the plain recurrence, which stops once a value has
-// overflowed.
+// degree k0, P_k0 = n1/d.  With blocks (|x| <= 1 and l <= ORDER0_BLOCKS_TO
+// for order 0, ORDER_M_BLOCKS_TO above) it runs in blocks counted in
+// j = k - m, (0, 22] and then sixes (22 + 6i, 28 + 6i], on numerators
+// N_k = d_k P_k, d_k the product of the block's k - m up to k (exact: the
+// odd part of 22! and the products of six of them stay below 2^53):
+// N_k = (2k - 1) x N_(k-1) - (k - 1 - m)(k - 1 + m) N_(k-2), with one
+// rounding for the sum, needs no division, so the steps do not wait for
+// one; at the end of a block the values become plain again (d = 1,
+// n2 = P_(k-1)).  Otherwise the plain recurrence, which stops once a value
+// has overflowed (|x| > 1).  Which step is taken depends on k and the kind
+// alone, so a recurrence resumed from a cached state of the same kind gives
+// what a fresh one gives.
 KESTRUM_FMA_CLONES void orderMSteps(double x, std::int32_t m, std::int32_t k0, std::int32_t l, bool blocks, double* n1,
                                     double* n2, double* d) {
     double a = *n1, b = *n2, den = *d;
@@ -275,7 +215,7 @@ KESTRUM_FMA_CLONES double differenceValue(double e, std::int32_t l, double s, do
 KESTRUM_FMA_CLONES double secondKindBlocks(double x, double q0, std::int32_t l) {
     if (x < 0.65) {
         double n1 = std::fma(x, q0, -1.0), n2 = q0, d = 1.0;
-        order0Steps(x, 1, l, true, &n1, &n2, &d);
+        orderMSteps(x, 0, 1, l, true, &n1, &n2, &d);
         return n1 / d;
     }
     const double e = 1.0 - x;
@@ -372,7 +312,7 @@ double legendrepol(std::int32_t l, std::int32_t m, double x) {
             const double v = differenceValue(e, l, p0m1, p0m2, d0);
             return x < 0.0 && (l & 1) ? -v : v;
         }
-        order0Steps(x, l0o, l, kind == Order0Kind::blocks, &p0m1, &p0m2, &d0);
+        orderMSteps(x, 0, l0o, l, kind == Order0Kind::blocks, &p0m1, &p0m2, &d0);
         l0o = l;
         return checked(p0m1 / d0, "legendrepol");
     }
