@@ -122,6 +122,25 @@ def cpp_table(name, vals, comment):
     return "\n".join(lines)
 
 
+def write_dd_table(path, comment, name, rows):
+    """A header of one table `static const double NAME[NAME_COUNT][2k]`,
+    each row's values as hi + lo pairs (the double nearest v and the double
+    nearest the rest), under the comment lines given (with their // and
+    line ends)."""
+    with open(path, "w") as out:
+        out.write(comment)
+        out.write("#pragma once\n\nnamespace kestrum::kernels {\n\n")
+        out.write("inline constexpr int %s_COUNT = %d;\n\n" % (name, len(rows)))
+        out.write("static const double %s[%s_COUNT][%d] = {\n" % (name, name, 2 * len(rows[0])))
+        for row in rows:
+            pairs = []
+            for v in row:
+                hi = float(v)
+                pairs += [hi, float(v - mpmath.mpf(hi))]
+            out.write("    {" + ", ".join(repr(v) for v in pairs) + "},\n")
+        out.write("};\n\n} // namespace kestrum::kernels\n")
+
+
 def write_kernel_rows(name, rows, comment):
     """Write tests/data/<name>.csv of rows (kernel, region, a, b, value,
     cond): a kernel at its own arguments a and b, with cond the condition
